@@ -1,0 +1,41 @@
+# Shared by scripts/run and scripts/test: installs the Debian packages the
+# build needs (only those missing), then configures and builds into build/.
+# Sourced, not run.
+
+VAULTIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+VAULTIX_BUILD="$VAULTIX_ROOT/build"
+
+vaultix_packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev libgl-dev
+  libzip-dev zipcmp zipmerge ziptool zlib1g-dev
+  libpcre2-dev libsimpleini-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-crosextra-carlito xvfb xauth
+)
+
+vaultix_install_missing() {
+  local missing=()
+  local p
+  for p in "${vaultix_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq || return 1
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || return 1
+}
+
+vaultix_build() {
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  if [ ! -f "$VAULTIX_BUILD/CMakeCache.txt" ]; then
+    cmake -S "$VAULTIX_ROOT" -B "$VAULTIX_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
+  fi
+  cmake --build "$VAULTIX_BUILD" --parallel "$jobs" -- --no-print-directory 2>&1 \
+    | grep -v -E '^\[ *[0-9]+%\] (Building|Linking|Built|Automatic|Generating)|^Consolidate compiler' ;
+  return "${PIPESTATUS[0]}"
+}

@@ -1,0 +1,39 @@
+#include "exit_codes.h"
+#include "types_command.h"
+#include "usage.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#ifndef VAULTIX_VERSION
+#define VAULTIX_VERSION "unknown"
+#endif
+
+int main(int argc, char** argv)
+{
+    using namespace vaultix::cli;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return usageError(std::cerr, "no command given");
+
+    const std::string command = args.front();
+    args.erase(args.begin());
+    try {
+        if (command == "--help" || command == "-h" || command == "help") {
+            printUsage(std::cout);
+            return exitcode::Clean;
+        }
+        if (command == "--version") {
+            std::cout << "vaultix-cli " VAULTIX_VERSION "\n";
+            return exitcode::Clean;
+        }
+        if (command == "types")
+            return runTypes(args, std::cout, std::cerr);
+        return usageError(std::cerr, "unknown command '" + command + "'");
+    } catch (const std::exception& error) {
+        std::cerr << "error: " << error.what() << '\n';
+        return exitcode::OperationalError;
+    }
+}

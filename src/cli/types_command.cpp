@@ -1,0 +1,99 @@
+#include "types_command.h"
+
+#include "console_ui.h"
+#include "exit_codes.h"
+#include "usage.h"
+
+#include "definitions/definitions.h"
+#include "platform/io_error.h"
+#include "records/database_folder.h"
+#include "records/size_types.h"
+#include "text/display_text.h"
+
+#include <iomanip>
+#include <ostream>
+
+namespace vaultix::cli {
+
+namespace {
+
+std::string shownName(const DBDef& defs, int code)
+{
+    const std::string& name = defs.typeName(code);
+    return name.empty() ? "(dropped)" : displayText(name);
+}
+
+void printFields(const DBDef& defs, int code, std::ostream& out)
+{
+    for (int i = 0; i < defs.entryCount(code); ++i) {
+        const int type = defs.entryType(code, i);
+        const std::string& typeName = defs.typeName(type);
+        out << "      " << std::setw(2) << i << "  " << std::left << std::setw(20)
+            << displayText(defs.entryName(code, i)) << std::right << "  "
+            << (typeName.empty() ? "(undeclared)" : displayText(typeName)) << '\n';
+    }
+}
+
+void printWords(const DBDef& defs, int code, std::ostream& out)
+{
+    for (int i = 0; i < defs.entryCount(code); ++i) {
+        const std::string& word = defs.entryName(code, i);
+        out << "      " << std::setw(2) << i << "  " << (i == 0 ? "(no choice)" : displayText(word))
+            << '\n';
+    }
+}
+
+void printCategory(const DBDef& defs, const char* title, int first, int end, bool words,
+                   std::ostream& out)
+{
+    out << '\n' << title << '\n';
+    if (first == end)
+        out << "  (none)\n";
+    for (int code = first; code < end; ++code) {
+        out << "  " << std::setw(2) << code << "  " << shownName(defs, code) << '\n';
+        words ? printWords(defs, code, out) : printFields(defs, code, out);
+    }
+}
+
+}  // namespace
+
+int runTypes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 1)
+        return usageError(err, "types takes one database folder");
+
+    const FolderMatch match = matchDatabaseFolder(args[0]);
+    if (match.kind == FolderKind::PlainFolder) {
+        err << "error: not a database folder (its name has no size-type extension): " << args[0] << '\n';
+        return exitcode::OperationalError;
+    }
+    if (match.kind == FolderKind::NoDefinitionFile) {
+        err << "error: No definition file (control.ged) present\n";
+        return exitcode::OperationalError;
+    }
+
+    ConsoleUi ui(err);
+    try {
+        const DatabaseFolder& db = match.database;
+        const DBDef defs(db.controlGed(), ui);
+        const SizeTypeInfo& sizeType = SizeTypes[db.sizeType];
+        out << "Database     " << db.name() << '\n'
+            << "Size-type    " << sizeType.extension << ", block size " << sizeType.blockSize
+            << " bytes, capacity " << sizeType.capacityMb << " MB\n"
+            << "Definitions  " << (defs.isComplete() ? "complete" : "not complete") << '\n';
+        printCategory(defs, "Record types", typecode::FirstRecord, defs.nextRecordCode(), false, out);
+        printCategory(defs, "Group types", typecode::FirstGroup, defs.nextGroupCode(), false, out);
+        printCategory(defs, "Choice types", typecode::FirstChoice, defs.nextChoiceCode(), true, out);
+
+        if (!defs.isComplete()) {
+            err << "error: File control.ged not complete\n";
+            return exitcode::OperationalError;
+        }
+        return exitcode::Clean;
+    } catch (const IoError& error) {
+        err << "error: " << error.what() << '\n';
+        return exitcode::OperationalError;
+    }
+}
+
+}  // namespace vaultix::cli

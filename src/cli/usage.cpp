@@ -1,0 +1,32 @@
+#include "usage.h"
+
+#include "exit_codes.h"
+
+#include <ostream>
+
+namespace vaultix::cli {
+
+void printUsage(std::ostream& out)
+{
+    out << "Usage: vaultix-cli COMMAND [OPTIONS] DBFOLDER\n"
+           "\n"
+           "Checks and maintains the database folders of the Stirpex genealogy program.\n"
+           "\n"
+           "Commands:\n"
+           "  types DBFOLDER   show the size-type and the record, group and choice types\n"
+           "\n"
+           "Options:\n"
+           "  --help           show this text\n"
+           "  --version        show the program's version\n"
+           "\n"
+           "Exit codes: 0 clean, 1 warnings, 4 errors, 8 operational error, 16 usage error.\n";
+}
+
+int usageError(std::ostream& err, const std::string& problem)
+{
+    err << "vaultix-cli: " << problem << "\n\n";
+    printUsage(err);
+    return exitcode::UsageError;
+}
+
+}  // namespace vaultix::cli

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "definitions/type_codes.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vaultix {
+
+class UserInterface;
+
+// One entry of a type: a field of a record or group type, or a word of a
+// choice type (whose type code is never used).
+struct Field {
+    int typeCode = typecode::None;
+    std::string name;
+};
+
+// The table of record, group and choice types that a database declares in
+// its control.ged. Every record of the database is decoded by it.
+class DBDef {
+public:
+    // An empty table, not complete.
+    DBDef() = default;
+
+    // Reads the definition file. A missing file leaves the table empty and
+    // not complete. Throws IoError when the file exists but cannot be opened.
+    // Read failures and tables that overflow are reported through ui.
+    DBDef(const std::filesystem::path& controlGed, UserInterface& ui);
+
+    // The file held a level-0 EOF line.
+    [[nodiscard]] bool isComplete() const { return complete_; }
+
+    // "date", "text", "longtext" for 25-27; a declared type's name (empty
+    // when dropped) within the allocated ranges; empty otherwise.
+    [[nodiscard]] const std::string& typeName(int code) const;
+
+    [[nodiscard]] bool isEntry(int code, int index) const;
+    [[nodiscard]] int entryType(int code, int index) const;
+    [[nodiscard]] const std::string& entryName(int code, int index) const;
+    [[nodiscard]] int entryCount(int code) const;
+
+    // The type code a name stands for, as a FIELD line's value is resolved:
+    // built-in names exactly, declared names ignoring ASCII case.
+    [[nodiscard]] int lookup(const std::string& name) const;
+
+    // The next free code of each category: the end of its allocated range.
+    [[nodiscard]] int nextRecordCode() const { return next_[0]; }
+    [[nodiscard]] int nextGroupCode() const { return next_[1]; }
+    [[nodiscard]] int nextChoiceCode() const { return next_[2]; }
+
+private:
+    struct TypeSlot {
+        std::string name;
+        std::vector<Field> entries;
+    };
+
+    void read(const std::filesystem::path& controlGed, UserInterface& ui);
+    [[nodiscard]] bool isAllocated(int code) const;
+
+    std::array<TypeSlot, typecode::TableSize> slots_{};
+    std::array<int, 3> next_{typecode::FirstRecord, typecode::FirstGroup, typecode::FirstChoice};
+    bool complete_ = false;
+};
+
+}  // namespace vaultix

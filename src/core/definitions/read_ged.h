@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace vaultix {
+
+// Raised for a line that cannot be read or split, an empty line included.
+class ReadGedError : public std::runtime_error {
+public:
+    ReadGedError() : std::runtime_error("Read failure in ReadGed") {}
+};
+
+// Reads a definition file one line at a time and splits each line into a
+// level digit, an optional @id@, a tag and a value. Knows no tags itself.
+// Text stays as bytes: no change of code page or case.
+class ReadGed {
+public:
+    // Throws IoError when the file cannot be opened.
+    explicit ReadGed(const std::filesystem::path& path);
+
+    // True when the next line is usable and the fields below describe it.
+    // False at the end of the file or for a line without the required
+    // shape; the fields are then not meaningful. Throws ReadGedError for an
+    // empty line or a failed read.
+    bool readLine();
+
+    // Splits one line (without its line break) as readLine does, updating
+    // the fields. Exposed for the line-splitting rules' own tests.
+    bool splitLine(const std::string& line);
+
+    int level = 0;
+    std::string xref;
+    std::string tag;
+    std::string value;
+
+private:
+    std::ifstream in_;
+};
+
+}  // namespace vaultix

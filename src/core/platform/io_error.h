@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace vaultix {
+
+// A failed file operation. The text carries the platform's own words.
+class IoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "<what> <path>: <system text>" for the current errno.
+[[nodiscard]] IoError ioErrorFromErrno(const std::string& what, const std::filesystem::path& path);
+
+}  // namespace vaultix

@@ -1,0 +1,20 @@
+#include "records/rec_data.h"
+
+namespace vaultix {
+
+void RecData::resetCounts(int recordType)
+{
+    types_.at(recordType) = Totals{};
+}
+
+void RecData::countRecord(int recordType, int length)
+{
+    Totals& totals = types_.at(recordType);
+    ++totals.recCount;
+    if (length <= 0)
+        return;
+    for (int i = 0; i < SizeTypeCount; ++i)
+        totals.blocks[i] += (length + SizeTypes[i].blockSize - 1) / SizeTypes[i].blockSize;
+}
+
+}  // namespace vaultix

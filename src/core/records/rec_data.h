@@ -1,0 +1,30 @@
+#pragma once
+
+#include "definitions/type_codes.h"
+#include "records/size_types.h"
+
+#include <array>
+
+namespace vaultix {
+
+// The size totals: for each record type, how many records a scan counted and
+// how many blocks they would occupy in each size-type.
+class RecData {
+public:
+    void resetCounts(int recordType);
+    void countRecord(int recordType, int length);
+    [[nodiscard]] int recordCount(int recordType) const { return types_.at(recordType).recCount; }
+    [[nodiscard]] int blockCount(int recordType, int sizeType) const
+    {
+        return types_.at(recordType).blocks.at(sizeType);
+    }
+
+private:
+    struct Totals {
+        int recCount = 0;
+        std::array<int, SizeTypeCount> blocks{};
+    };
+    std::array<Totals, MaxTypesPerCategory> types_{};
+};
+
+}  // namespace vaultix

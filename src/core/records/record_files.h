@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/file_reading.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vaultix {
+
+// Values that the record files' 16-bit fields give a meaning of their own.
+inline constexpr std::uint16_t NoBlock = 0xFFFF;  // unused index or space entry
+inline constexpr int MaxRin = 32767;
+inline constexpr int MaxBlocks = 65535;  // addressable blocks of one data file
+inline constexpr int RecordHeaderSize = 6;
+inline constexpr std::uint16_t DeletedMark = 0x8000;
+
+// Little-endian unsigned value of 1 to 4 bytes.
+[[nodiscard]] inline std::uint32_t readLittleEndian(const std::uint8_t* bytes, int width)
+{
+    std::uint32_t value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// The three files of one record type.
+struct RecordFilePaths {
+    std::filesystem::path index;
+    std::filesystem::path data;
+    std::filesystem::path space;
+};
+
+[[nodiscard]] RecordFilePaths recordFilePaths(const std::filesystem::path& folder,
+                                              const std::string& recordTypeName);
+
+// The index file: one 16-bit block number per RIN, RIN 1 first.
+class IndexFile {
+public:
+    IndexFile() = default;
+    explicit IndexFile(const Bytes& bytes);
+    static IndexFile load(const std::filesystem::path& path) { return IndexFile(readWholeFile(path)); }
+
+    [[nodiscard]] int entryCount() const { return static_cast<int>(entries_.size()); }
+    // Entry k (0-based) belongs to RIN k + 1.
+    [[nodiscard]] std::uint16_t entry(int k) const { return entries_[k]; }
+    [[nodiscard]] const std::vector<std::uint16_t>& entries() const { return entries_; }
+
+private:
+    std::vector<std::uint16_t> entries_;
+};
+
+// The data file, held in memory; every read is bounds-checked.
+class DataFile {
+public:
+    DataFile() = default;
+    explicit DataFile(Bytes bytes) : bytes_(std::move(bytes)) {}
+    static DataFile load(const std::filesystem::path& path) { return DataFile(readWholeFile(path)); }
+
+    [[nodiscard]] std::int64_t size() const { return static_cast<std::int64_t>(bytes_.size()); }
+    [[nodiscard]] bool contains(std::int64_t position, std::int64_t width) const
+    {
+        return position >= 0 && width >= 0 && position + width <= size();
+    }
+    // Nothing when the bytes are not all inside the file.
+    [[nodiscard]] std::optional<std::uint32_t> read(std::int64_t position, int width) const
+    {
+        if (!contains(position, width))
+            return std::nullopt;
+        return readLittleEndian(bytes_.data() + position, width);
+    }
+    [[nodiscard]] const Bytes& bytes() const { return bytes_; }
+
+private:
+    Bytes bytes_;
+};
+
+// The space file: entry 0 holds the end block, the others free chunks.
+class SpaceFile {
+public:
+    struct Entry {
+        std::uint16_t first;   // end block (entry 0) or a chunk's first block
+        std::uint16_t second;  // a chunk's length in blocks
+    };
+
+    SpaceFile() = default;
+    explicit SpaceFile(const Bytes& bytes);
+    static SpaceFile load(const std::filesystem::path& path) { return SpaceFile(readWholeFile(path)); }
+
+    [[nodiscard]] int entryCount() const { return static_cast<int>(entries_.size()); }
+    [[nodiscard]] const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// The six bytes in front of every record's field data.
+struct RecordHeader {
+    std::uint16_t ownRin = 0;
+    std::uint16_t blocks = 0;  // deleted mark cleared
+    bool deleted = false;
+    std::uint16_t dataLength = 0;
+
+    [[nodiscard]] int recordLength() const { return dataLength + RecordHeaderSize; }
+
+    // Nothing when the header does not lie wholly inside the file.
+    [[nodiscard]] static std::optional<RecordHeader> decode(const DataFile& data, std::int64_t position);
+};
+
+}  // namespace vaultix

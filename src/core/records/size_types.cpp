@@ -1,0 +1,29 @@
+#include "records/size_types.h"
+
+#include <string>
+
+namespace vaultix {
+
+std::optional<int> matchSizeType(const std::filesystem::path& folder)
+{
+    // The last component, ignoring a trailing delimiter as a folder path may
+    // carry one.
+    std::string name = folder.string();
+    while (name.size() > 1 && (name.back() == '/' || name.back() == '\\'))
+        name.pop_back();
+    const auto delimiter = name.find_last_of("/\\");
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos || (delimiter != std::string::npos && dot < delimiter))
+        return std::nullopt;
+
+    std::string extension = name.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    for (int i = 0; i < SizeTypeCount; ++i)
+        if (extension == SizeTypes[i].extension)
+            return i;
+    return std::nullopt;
+}
+
+}  // namespace vaultix

@@ -1,0 +1,52 @@
+#include "text/display_text.h"
+
+#include <cstdint>
+
+namespace vaultix {
+
+namespace {
+
+// Code points of bytes 80 to 9F hex in Windows-1252; the undefined ones map
+// to themselves.
+constexpr char32_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+}  // namespace
+
+std::string displayText(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const auto b = static_cast<std::uint8_t>(ch);
+        char32_t c = b;
+        if (b < 0x20)
+            c = 0x2400 + b;
+        else if (b == 0x7F)
+            c = 0x2421;
+        else if (b >= 0x80 && b < 0xA0)
+            c = kHighControls[b - 0x80];
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+}  // namespace vaultix

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vaultix {
+
+// Texts stay bytes, as stored, everywhere in the core. Where one is shown it
+// is decoded as Windows-1252 (the five bytes that code page leaves undefined
+// become the code points of the same value) and given as UTF-8. A control
+// byte becomes its visible symbol from the Control Pictures block (U+2400 to
+// U+241F, U+2421 for DEL), so that it shows and takes one column.
+[[nodiscard]] std::string displayText(std::string_view bytes);
+
+}  // namespace vaultix
