@@ -35,7 +35,8 @@ vaultix_build() {
   if [ ! -f "$VAULTIX_BUILD/CMakeCache.txt" ]; then
     cmake -S "$VAULTIX_ROOT" -B "$VAULTIX_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
   fi
-  cmake --build "$VAULTIX_BUILD" --parallel "$jobs" -- --no-print-directory 2>&1 \
-    | grep -v -E '^\[ *[0-9]+%\] (Building|Linking|Built|Automatic|Generating)|^Consolidate compiler' ;
-  return "${PIPESTATUS[0]}"
+  # Progress lines are noise; warnings and errors come through. The
+  # pipeline's status is the build's (the callers run with pipefail).
+  cmake --build "$VAULTIX_BUILD" --parallel "$jobs" 2>&1 \
+    | { grep -v -E '^\[ *[0-9]+%\] (Building|Linking|Built|Automatic|Generating)|^Consolidate compiler|^gmake|Scanning dependencies' || true; }
 }
