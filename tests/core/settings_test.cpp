@@ -1,0 +1,107 @@
+#include "settings/settings.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace vaultix {
+namespace {
+
+using testing::TempFolder;
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(SettingsPath, FollowsAppdataThenTheUsersConfigurationFolder)
+{
+    struct Case {
+        SettingsLocation where;
+        std::string program;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"C:\\Users\\ann\\AppData\\Roaming", "/x", "/home/ann"}, "VAULTIX.EXE",
+         "C:\\Users\\ann\\AppData\\Roaming/Stirpex Software/VAULTIX.INI"},
+        {{"", "/home/ann/conf", "/home/ann"}, "/usr/bin/vaultix", "/home/ann/conf/Stirpex Software/vaultix.INI"},
+        {{"", "", "/home/ann"}, "vaultix", "/home/ann/.config/Stirpex Software/vaultix.INI"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Settings::pathFor(c.where, c.program).string(), c.expected) << c.program;
+}
+
+TEST(Settings, MissingFileReadsAsEmptyAndIsNotCreatedByReading)
+{
+    TempFolder temp;
+    std::ostringstream errors;
+    auto settings = Settings::open(temp / "Stirpex Software" / "vaultix.INI", errors);
+    EXPECT_EQ(settings->readString("Folder", "StartFolder", "C:\\Stirpex"), "C:\\Stirpex");
+    EXPECT_EQ(settings->readInteger("Form", "Left", 17), 17);
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "Stirpex Software"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "Stirpex Software" / "vaultix.INI"));
+    EXPECT_EQ(errors.str(), "");
+}
+
+TEST(Settings, EachWriteReachesTheFileWithValuesKeptAsWritten)
+{
+    TempFolder temp;
+    std::ostringstream errors;
+    const auto file = temp / "vaultix.INI";
+    writeText(file, "[Backup]\nFolder=D:\\Saves\\\n");
+    Settings settings(file, errors);
+
+    settings.writeString("Folder", "StartFolder", "C:\\Stirpex\\");
+    EXPECT_NE(fileText(file).find("\nStartFolder=C:\\Stirpex\\\n"), std::string::npos) << fileText(file);
+    settings.writeInteger("Form", "expert", 1);
+
+    Settings again(file, errors);
+    EXPECT_EQ(again.readString("folder", "STARTFOLDER", ""), "C:\\Stirpex\\");
+    EXPECT_EQ(again.readString("Backup", "Folder", ""), "D:\\Saves\\");
+    EXPECT_EQ(again.readInteger("Form", "expert", 0), 1);
+    EXPECT_EQ(errors.str(), "");
+}
+
+TEST(Settings, IntegersThatAreNotWholeNumbersGiveTheFallback)
+{
+    TempFolder temp;
+    std::ostringstream errors;
+    writeText(temp / "s.INI", "[Form]\na=2\nb=-40\nc=+7\nd=\ne=1x\nf=abc\ng=99999999999999999999\n");
+    Settings settings(temp / "s.INI", errors);
+    const std::pair<const char*, long> cases[] = {{"a", 2},  {"b", -40}, {"c", 7},  {"d", -1},
+                                                  {"e", -1}, {"f", -1},  {"g", -1}, {"missing", -1}};
+    for (const auto& [key, expected] : cases)
+        EXPECT_EQ(settings.readInteger("Form", key, -1), expected) << key;
+}
+
+TEST(Settings, AFolderThatCannotBeCreatedIsReportedOnceOnWriting)
+{
+    TempFolder temp;
+    std::ostringstream errors;
+    // Only one level is created: a missing parent makes the folder impossible.
+    auto settings = Settings::open(temp / "missing" / "Stirpex Software" / "vaultix.INI", errors);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(settings->readInteger("Form", "Top", 5), 5);
+
+    settings->writeInteger("Form", "Left", 10);
+    settings->writeInteger("Form", "Top", 20);
+    const std::string said = errors.str();
+    EXPECT_NE(said.find("cannot create the folder"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    // What was written is still known for the rest of the run.
+    EXPECT_EQ(settings->readInteger("Form", "Left", 0), 10);
+}
+
+}  // namespace
+}  // namespace vaultix
