@@ -1,3 +1,4 @@
+#include "check_command.h"
 #include "exit_codes.h"
 #include "types_command.h"
 #include "usage.h"
@@ -31,6 +32,10 @@ int main(int argc, char** argv)
         }
         if (command == "types")
             return runTypes(args, std::cout, std::cerr);
+        if (command == "check")
+            return runCheck(args, std::cout, std::cerr);
+        if (command == "fields")
+            return runFields(args, std::cout, std::cerr);
         return usageError(std::cerr, "unknown command '" + command + "'");
     } catch (const std::exception& error) {
         std::cerr << "error: " << error.what() << '\n';

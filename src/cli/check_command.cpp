@@ -1,0 +1,209 @@
+#include "check_command.h"
+
+#include "exit_codes.h"
+#include "opened_database.h"
+#include "usage.h"
+
+#include "platform/file_writing.h"
+#include "platform/io_error.h"
+#include "text/display_text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <iomanip>
+#include <ostream>
+
+namespace vaultix::cli {
+
+namespace {
+
+struct CheckOptions {
+    bool advanced = false;
+    bool all = false;
+    bool json = false;
+    bool recreateLists = false;
+    std::optional<std::filesystem::path> saveLists;
+    std::vector<std::string> operands;
+};
+
+// Parses the options; gives the problem when the words do not fit.
+std::optional<std::string> parse(const std::vector<std::string>& args, CheckOptions& options)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--advanced")
+            options.advanced = true;
+        else if (arg == "--all")
+            options.all = true;
+        else if (arg == "--json")
+            options.json = true;
+        else if (arg == "--recreate-lists")
+            options.recreateLists = true;
+        else if (arg == "--save-lists") {
+            if (++i == args.size())
+                return "--save-lists needs a folder";
+            options.saveLists = args[i];
+        } else if (arg.starts_with("--"))
+            return "unknown option '" + arg + "'";
+        else
+            options.operands.push_back(arg);
+    }
+    return std::nullopt;
+}
+
+int exitCodeOf(OpenedDatabase& opened)
+{
+    const Session& session = opened.session();
+    if (!opened.failedTypes().empty() || session.sizeCheck() == SizeCheck::WrongSizeType)
+        return exitcode::OperationalError;
+    if (session.hasErrors())
+        return exitcode::Errors;
+    if (session.hasWarnings())
+        return exitcode::Warnings;
+    return exitcode::Clean;
+}
+
+void printSummary(const Session& session, std::ostream& out)
+{
+    out << "Database  " << displayText(session.database().name()) << "\n\n";
+    out << std::left << std::setw(20) << "Type" << std::right << std::setw(9) << "Records"
+        << std::setw(8) << "Errors" << std::setw(10) << "Warnings" << "  Remark\n";
+    const auto& rows = session.summaryRows();
+    for (std::size_t code = 0; code < rows.size(); ++code) {
+        if (!rows[code])
+            continue;
+        const SummaryRow& row = *rows[code];
+        out << std::left << std::setw(20) << displayText(session.defs().typeName(static_cast<int>(code)))
+            << std::right << std::setw(9) << row.records << std::setw(8) << row.errors << std::setw(10)
+            << row.warnings << "  " << row.remark << '\n';
+    }
+    if (!session.statusLine().empty())
+        out << '\n' << session.statusLine() << '\n';
+}
+
+nlohmann::json jsonOf(const Session& session, const std::string& advice)
+{
+    nlohmann::json types = nlohmann::json::array();
+    for (std::size_t code = 0; code < session.summaryRows().size(); ++code) {
+        const auto& summary = session.summaryRows()[code];
+        if (!summary)
+            continue;
+        nlohmann::json type{{"code", code},
+                            {"name", displayText(session.defs().typeName(static_cast<int>(code)))},
+                            {"records", summary->records},
+                            {"errors", summary->errors},
+                            {"warnings", summary->warnings},
+                            {"remark", summary->remark}};
+        const std::string& name = session.defs().typeName(static_cast<int>(code));
+        if (const RecordScanner* scanner = session.scanner(name)) {
+            type["lastRin"] = scanner->totals().lastRin;
+            nlohmann::json rows = nlohmann::json::array();
+            for (const RecordRow& row : scanner->recordRows())
+                rows.push_back({{"key", row.key},
+                                {"rin", row.rin},
+                                {"caption", row.caption()},
+                                {"status", displayText(row.status)},
+                                {"remark", displayText(row.remark)},
+                                {"start", row.start},
+                                {"size", row.size}});
+            type["rows"] = std::move(rows);
+        } else {
+            type["failed"] = true;
+        }
+        types.push_back(std::move(type));
+    }
+    return {{"database", displayText(session.database().name())},
+            {"path", session.database().path.string()},
+            {"sizeType", session.sizeType()},
+            {"recordTypes", std::move(types)},
+            {"statusLine", session.statusLine()},
+            {"advice", advice}};
+}
+
+}  // namespace
+
+int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    CheckOptions options;
+    if (const auto problem = parse(args, options))
+        return usageError(err, *problem);
+    if (options.operands.size() != 1)
+        return usageError(err, "check takes one database folder");
+
+    OpenedDatabase opened(err, options.advanced, options.all,
+                          options.recreateLists ? Answer::Yes : Answer::No);
+    if (const auto code = opened.open(options.operands[0], options.recreateLists))
+        return *code;
+    Session& session = opened.session();
+
+    if (!options.recreateLists && session.hasDefinitions() &&
+        !std::filesystem::exists(session.database().listsFile()))
+        err << "warning: File Lists.dat missing (--recreate-lists re-creates it)\n";
+
+    if (options.saveLists) {
+        try {
+            std::filesystem::create_directories(*options.saveLists);
+            for (const auto& scanner : session.scanners()) {
+                const std::string text = savedListText(session.recordListText(*scanner));
+                writeFileDurably(*options.saveLists / (scanner->name() + ".txt"), Bytes(text.begin(), text.end()));
+            }
+        } catch (const std::exception& error) {
+            err << "error: " << error.what() << '\n';
+            return exitcode::OperationalError;
+        }
+    }
+
+    const int code = exitCodeOf(opened);
+    if (options.json)
+        out << jsonOf(session, session.adviceText()).dump(2) << '\n';
+    else
+        printSummary(session, out);
+    return code;
+}
+
+int runFields(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    CheckOptions options;
+    if (const auto problem = parse(args, options))
+        return usageError(err, *problem);
+    if (options.all || options.json || options.recreateLists || options.saveLists)
+        return usageError(err, "fields takes only --advanced");
+    if (options.operands.size() != 3)
+        return usageError(err, "fields takes a database folder, a record type and a RIN");
+    int rin = 0;
+    const std::string& rinText = options.operands[2];
+    const auto [end, ec] = std::from_chars(rinText.data(), rinText.data() + rinText.size(), rin);
+    if (ec != std::errc() || end != rinText.data() + rinText.size() || rin < 1)
+        return usageError(err, "RIN must be a whole number from 1 up");
+
+    OpenedDatabase opened(err, options.advanced, false, Answer::No);
+    if (const auto code = opened.open(options.operands[0], false))
+        return *code;
+    Session& session = opened.session();
+    RecordScanner* scanner = session.scanner(options.operands[1]);
+    if (!scanner) {
+        err << "error: no record type '" << options.operands[1] << "' was scanned in this database\n";
+        return exitcode::OperationalError;
+    }
+    try {
+        const RecordDisplay display = scanner->displayRin(rin);
+        out << displayText(display.title) << "\n\n";
+        const auto columns = fieldColumns(session.expert(), display.title);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            out << (i ? "\t" : "") << displayText(columns[i]);
+        out << '\n';
+        for (const FieldRow& row : display.fields) {
+            const auto items = row.items(session.expert());
+            for (std::size_t i = 0; i < items.size(); ++i)
+                out << (i ? "\t" : "") << displayText(items[i]);
+            out << '\n';
+        }
+    } catch (const std::exception& error) {
+        err << "error: " << error.what() << '\n';
+        return exitcode::OperationalError;
+    }
+    return exitcode::Clean;
+}
+
+}  // namespace vaultix::cli

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace vaultix::cli {
+
+// `vaultix-cli check [--advanced] [--all] [--save-lists DIR] [--json]
+// [--recreate-lists] DBFOLDER`: checks every record type.
+int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// `vaultix-cli fields [--advanced] DBFOLDER RECORDTYPE RIN`: the field list
+// of one record.
+int runFields(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace vaultix::cli

@@ -1,0 +1,51 @@
+#include "opened_database.h"
+
+#include "exit_codes.h"
+
+#include "platform/io_error.h"
+
+#include <ostream>
+
+namespace vaultix::cli {
+
+OpenedDatabase::OpenedDatabase(std::ostream& err, bool expert, bool showAll, Answer questionAnswer)
+    : err_(err), ui_(err, questionAnswer), session_(ui_, this)
+{
+    session_.setExpert(expert);
+    session_.setShowAllRecords(showAll);
+}
+
+void OpenedDatabase::recordTypeFinished(int code, bool kept)
+{
+    if (!kept && session_.sizeCheck() != SizeCheck::WrongSizeType)
+        failed_.push_back(code);
+}
+
+std::optional<int> OpenedDatabase::open(const std::filesystem::path& folder, bool checkListsFile)
+{
+    session_.setCheckListsFile(checkListsFile);
+    OpenResult result;
+    try {
+        result = session_.openFolder(folder);
+    } catch (const IoError& error) {
+        err_ << "error: " << error.what() << '\n';
+        return exitcode::OperationalError;
+    }
+    switch (result) {
+    case OpenResult::PlainFolder:
+        err_ << "error: not a database folder (its name has no size-type extension): " << folder.string()
+             << '\n';
+        return exitcode::OperationalError;
+    case OpenResult::NoDefinitionFile:
+        err_ << "error: " << session_.statusLine() << '\n';
+        return exitcode::OperationalError;
+    case OpenResult::Incomplete:
+        return exitcode::OperationalError;  // the message box said so
+    case OpenResult::ScanStopped:
+    case OpenResult::Open:
+        break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vaultix::cli

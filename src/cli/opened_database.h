@@ -1,0 +1,37 @@
+#pragma once
+
+#include "console_ui.h"
+
+#include "session/session.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <vector>
+
+namespace vaultix::cli {
+
+// A database opened as the window opens it, for the commands that check
+// it: the session, with what its walk reported.
+class OpenedDatabase : public SessionObserver {
+public:
+    OpenedDatabase(std::ostream& err, bool expert, bool showAll, Answer questionAnswer);
+
+    // Opens the folder; gives an exit code when it is not a usable database
+    // (the reason already on stderr), nothing when it opened.
+    std::optional<int> open(const std::filesystem::path& folder, bool checkListsFile);
+
+    Session& session() { return session_; }
+    // Record types whose scan failed with an error of its own.
+    [[nodiscard]] const std::vector<int>& failedTypes() const { return failed_; }
+
+    void recordTypeFinished(int code, bool kept) override;
+
+private:
+    std::ostream& err_;
+    ConsoleUi ui_;
+    Session session_;
+    std::vector<int> failed_;
+};
+
+}  // namespace vaultix::cli

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "check/scan_rows.h"
+#include "check/space_map.h"
+#include "check/warn_list.h"
+#include "records/record_files.h"
+#include "records/size_type_check.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vaultix {
+
+class ScanHost;
+
+// What selecting a row of the record list shows.
+struct RecordDisplay {
+    std::string title;  // of the field list's text column
+    std::vector<FieldRow> fields;
+    bool showFields = false;
+    bool eraseEnabled = false;
+    bool useMode = false;  // the button takes a spare copy back into use
+};
+
+// Checks one record type's index, data and space files and lists what it
+// finds; in display mode the same code lists the fields of one record. It
+// only reads the files.
+class RecordScanner {
+public:
+    RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int recordType);
+
+    // Opens the files and runs the first scan. False when the record type is
+    // to be left out: its files could not be scanned (reported, with a
+    // summary row of one error), or it has the wrong size-type (reported by
+    // the check, no summary row).
+    bool checkRecords(SizeCheck& sizeCheck);
+
+    // A complete scan of the files as they are now.
+    void scanRecords();
+
+    // The fields and findings of the record a row names.
+    [[nodiscard]] RecordDisplay selectRow(const RecordRow& row);
+    // The record that a RIN's index entry leads to, as a selected row shows it.
+    [[nodiscard]] RecordDisplay displayRin(int rin);
+
+    void setShowAll(bool showAll) { showAll_ = showAll; }
+    [[nodiscard]] bool showAll() const { return showAll_; }
+    [[nodiscard]] bool reScanEnabled() const { return reScanEnabled_; }
+
+    [[nodiscard]] int recordType() const { return recType_; }
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] const RecordFilePaths& paths() const { return paths_; }
+    [[nodiscard]] const std::vector<RecordRow>& recordRows() const { return rows_; }
+    [[nodiscard]] const ScanTotals& totals() const { return totals_; }
+    [[nodiscard]] const IndexFile& index() const { return index_; }
+
+private:
+    struct RecordCheck {
+        bool errors = false;
+        bool warnings = false;
+    };
+
+    void loadFiles();
+    RecordCheck checkRecord(std::int64_t posn, bool display);
+    bool checkFields(int type, int level, bool display, std::int64_t& pos, int depth = 0);
+    void showField(int type, int code, int level, std::int64_t pos, std::int64_t itemStart,
+                   std::int64_t width, int fieldType);
+    std::uint32_t readPosn(std::int64_t posn, int width);
+    void reportReadFailure(std::int64_t posn, std::int64_t width);
+    void ensureData();
+    std::string readText(std::int64_t posn, std::int64_t length) const;
+    void checkSpaceFile(int& warnings);
+    void checkGaps();
+    void findSpareRecords(std::int64_t start, std::int64_t length);
+    [[nodiscard]] std::string usageRemark() const;
+    [[nodiscard]] int blockSize() const;
+
+    void addRecordRow(int key, std::string status, std::string remark, std::int64_t start,
+                      std::int64_t size);
+    void addFieldRow(std::string name, std::string type, std::int64_t start, std::int64_t length,
+                     std::string flag, std::string text);
+
+    ScanHost& host_;
+    std::filesystem::path dbFolder_;
+    int recType_;
+    std::string name_;
+    RecordFilePaths paths_;
+
+    IndexFile index_;
+    DataFile data_;
+    bool dataLoaded_ = false;
+    bool filesFresh_ = false;
+
+    // Working state of a scan.
+    int curRin_ = 0;
+    std::int64_t endBlock_ = 0;
+    std::vector<bool> usedRins_;
+    bool showAll_ = false;
+    bool reScanEnabled_ = false;
+    SpaceMap spaceMap_;
+    WarnList clashes_;
+    std::vector<std::pair<std::int64_t, char>> extentLog_;  // (position, 'e' or 's')
+    std::vector<std::int64_t> spareFound_;
+
+    // A read past the end of the data file is reported once for a record,
+    // and ends that record's walk.
+    bool readFailed_ = false;
+    bool quietReads_ = false;
+
+    std::vector<RecordRow> rows_;
+    std::vector<FieldRow> fieldRows_;
+    ScanTotals totals_;
+};
+
+}  // namespace vaultix

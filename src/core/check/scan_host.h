@@ -1,0 +1,32 @@
+#pragma once
+
+namespace vaultix {
+
+class DBDef;
+class RecData;
+class UserInterface;
+struct SummaryRow;
+
+// What the scan of one record type needs of the open database.
+class ScanHost {
+public:
+    virtual ~ScanHost() = default;
+
+    [[nodiscard]] virtual const DBDef& defs() const = 0;
+    [[nodiscard]] virtual bool expert() const = 0;  // the Advanced setting
+    [[nodiscard]] virtual int sizeType() const = 0;
+    virtual RecData& recData() = 0;
+    virtual UserInterface& ui() = 0;
+
+    // Once per scan, with its totals.
+    virtual void showSummaryRow(const SummaryRow& row) = 0;
+    virtual void setSpaceFileMissing() = 0;
+
+    // Position out of maximum, every 100 index entries.
+    virtual void scanProgress(int recordType, int position, int maximum)
+    {
+        (void)recordType, (void)position, (void)maximum;
+    }
+};
+
+}  // namespace vaultix

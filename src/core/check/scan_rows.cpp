@@ -1,0 +1,121 @@
+#include "check/scan_rows.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vaultix {
+
+std::string hexPosition(std::int64_t value)
+{
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%llXh", static_cast<unsigned long long>(value));
+    return buffer;
+}
+
+std::string RecordRow::caption() const
+{
+    if (key == rowkey::Space)
+        return "space";
+    if (key == rowkey::RinLimit)
+        return "RINs";
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%5d", rin);
+    return buffer;
+}
+
+std::vector<std::string> RecordRow::items(bool expert) const
+{
+    std::vector<std::string> result{caption(), status};
+    if (expert)
+        result.push_back(remark);
+    result.push_back(start >= 0 ? hexPosition(start) : " ");
+    if (size != 0)
+        result.push_back(std::to_string(size));
+    return result;
+}
+
+std::vector<std::string> FieldRow::items(bool expert) const
+{
+    std::vector<std::string> result{name, type};
+    if (expert) {
+        result.push_back(hexPosition(start));
+        result.push_back(length >= 0 ? std::to_string(length) : std::string());
+        result.push_back(flag);
+    }
+    result.push_back(text);
+    return result;
+}
+
+std::vector<std::string> recordColumns(bool expert)
+{
+    if (expert)
+        return {"RIN", "Status", "Remarks", "Start", "Size"};
+    return {"RIN", "Status"};
+}
+
+std::vector<std::string> fieldColumns(bool expert, const std::string& textTitle)
+{
+    if (expert)
+        return {"Field", "Type", "Start", "Length", "!", textTitle};
+    return {"Field", "Type", textTitle};
+}
+
+void sortByCaption(std::vector<RecordRow>& rows)
+{
+    // Captions are formed once; comparing them ignores case, so "RINs" comes
+    // before "space" and both after every numbered row.
+    const auto lower = [](char c) {
+        return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    };
+    std::vector<std::pair<std::string, std::size_t>> order;
+    order.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        order.emplace_back(rows[i].caption(), i);
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        return std::lexicographical_compare(a.first.begin(), a.first.end(), b.first.begin(),
+                                            b.first.end(),
+                                            [&](char x, char y) { return lower(x) < lower(y); });
+    });
+    std::vector<RecordRow> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& entry : order)
+        sorted.push_back(std::move(rows[entry.second]));
+    rows = std::move(sorted);
+}
+
+std::string listText(const std::string& title, const std::vector<std::string>& columns,
+                     const std::vector<std::vector<std::string>>& rows)
+{
+    const auto join = [](const std::vector<std::string>& fields) {
+        std::string line;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                line += '\t';
+            line += fields[i];
+        }
+        return line;
+    };
+    std::string text = title + "\r\r" + join(columns);
+    for (const auto& row : rows)
+        text += '\r' + join(row);
+    return text;
+}
+
+std::string savedListText(const std::string& text)
+{
+    return text + "\r\n";
+}
+
+std::string copiedListText(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size() + text.size() / 16 + 2);
+    for (const char c : text + '\r') {
+        result += c;
+        if (c == '\r')
+            result += '\n';
+    }
+    return result;
+}
+
+}  // namespace vaultix

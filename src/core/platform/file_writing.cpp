@@ -1,0 +1,70 @@
+#include "platform/file_writing.h"
+
+#include "platform/io_error.h"
+
+#include <cerrno>
+#include <fstream>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace vaultix {
+
+#ifndef _WIN32
+
+void writeFileDurably(const std::filesystem::path& path, const Bytes& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw ioErrorFromErrno("Cannot create", path);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const IoError error = ioErrorFromErrno("Cannot write", path);
+            ::close(fd);
+            throw error;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const IoError error = ioErrorFromErrno("Cannot write", path);
+        ::close(fd);
+        throw error;
+    }
+    if (::close(fd) != 0)
+        throw ioErrorFromErrno("Cannot close", path);
+}
+
+void syncFolder(const std::filesystem::path& folder) noexcept
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+#else
+
+void writeFileDurably(const std::filesystem::path& path, const Bytes& bytes)
+{
+    errno = 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw ioErrorFromErrno("Cannot create", path);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out)
+        throw ioErrorFromErrno("Cannot write", path);
+}
+
+void syncFolder(const std::filesystem::path&) noexcept {}
+
+#endif
+
+}  // namespace vaultix

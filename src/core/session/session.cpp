@@ -1,0 +1,207 @@
+#include "session/session.h"
+
+#include "platform/user_interface.h"
+#include "session/lists_file.h"
+
+namespace vaultix {
+
+Session::Session(UserInterface& ui, SessionObserver* observer)
+    : ui_(ui), observer_(observer ? observer : &noObserver_)
+{
+}
+
+Session::~Session() = default;
+
+OpenResult Session::openFolder(const std::filesystem::path& folder)
+{
+    database_.path = folder;
+    maintenanceEnabled_ = false;
+    expertBoxEnabled_ = false;
+    showAdvice();
+    errorBits_ = 0;
+    warningBits_ = 0;
+    if (defs_) {
+        defs_.reset();
+        backupEnabled_ = false;
+    }
+    freeSheets();
+    clearSummary();
+    statusLine_.clear();
+    caption_ = "Stirpex Vaultix";
+    listsFileMissing_ = false;
+
+    const FolderMatch match = matchDatabaseFolder(folder);
+    if (match.kind == FolderKind::PlainFolder)
+        return OpenResult::PlainFolder;
+    database_.sizeType = match.database.sizeType;
+    if (match.kind == FolderKind::NoDefinitionFile) {
+        statusLine_ = "No definition file (control.ged) present";
+        return OpenResult::NoDefinitionFile;
+    }
+
+    auto parent = database_.path.parent_path().string();
+    if (parent.empty() || (parent.back() != '/' && parent.back() != '\\'))
+        parent += static_cast<char>(std::filesystem::path::preferred_separator);
+    observer_->startFolderChanged(parent);
+    caption_ = "Stirpex Vaultix: " + database_.name();
+
+    defs_.emplace(database_.controlGed(), ui_);
+    backupEnabled_ = true;
+    if (!defs_->isComplete()) {
+        ui_.message(MessageKind::Error, "File control.ged not complete", Buttons::Ok, help::Definitions);
+        return OpenResult::Incomplete;
+    }
+
+    expertBoxEnabled_ = true;
+    const bool scanned = scanRecordTypes();
+    if (scanned) {
+        maintenanceEnabled_ = !hasErrors_;
+        backupEnabled_ = true;
+    } else {
+        maintenanceEnabled_ = false;
+    }
+    if (checkListsFileOnOpen_)
+        listsFileMissing_ = checkListsFile(database_, ui_);
+    return scanned ? OpenResult::Open : OpenResult::ScanStopped;
+}
+
+bool Session::scanRecordTypes()
+{
+    freeSheets();
+    clearSummary();
+    spaceFileMissing_ = false;
+    sizeCheck_ = expert_ ? SizeCheck::Pending : SizeCheck::None;
+
+    int code = 0;
+    for (; code < MaxTypesPerCategory && !defs().typeName(code).empty(); ++code) {
+        observer_->recordTypeStarted(code);
+        auto scanner = std::make_unique<RecordScanner>(*this, database_.path, code);
+        scanner->setShowAll(showAllRecords_);
+        if (scanner->checkRecords(sizeCheck_)) {
+            scanners_.push_back(std::move(scanner));
+            observer_->recordTypeFinished(code, true);
+            continue;
+        }
+        observer_->recordTypeFinished(code, false);
+        if (sizeCheck_ == SizeCheck::WrongSizeType)
+            return false;
+    }
+    if (code == 0) {
+        ui_.message(MessageKind::Warning, "No record-types defined\nPossible corrupt control.ged?",
+                    Buttons::Ok, help::Definitions);
+        return false;
+    }
+    return true;
+}
+
+void Session::showSummaryRow(const SummaryRow& row)
+{
+    summary_.at(row.recordType) = row;
+    const auto update = [&](std::uint16_t& bits, int count) {
+        const auto bit = static_cast<std::uint16_t>(1u << row.recordType);
+        if (count > 0)
+            bits = static_cast<std::uint16_t>(bits | bit);
+        else if (count == 0)
+            bits = static_cast<std::uint16_t>(bits & ~bit);
+    };
+    update(errorBits_, row.errors);
+    update(warningBits_, row.warnings);
+    hasWarnings_ = warningBits_ != 0;
+    hasErrors_ = errorBits_ != 0;
+    if (!hasErrors_)
+        maintenanceEnabled_ = true;
+    updateStatusLine();
+    observer_->summaryChanged();
+}
+
+void Session::updateStatusLine()
+{
+    if (hasErrors_)
+        statusLine_ = "Errors must be removed";
+    else if (spaceFileMissing_)
+        statusLine_ = "Reorganise to add missing Space-file(s)";
+    else if (hasWarnings_)
+        statusLine_ = "Reorganise to clear space warnings";
+    else
+        statusLine_.clear();
+}
+
+void Session::scanProgress(int recordType, int position, int maximum)
+{
+    observer_->scanProgress(recordType, position, maximum);
+}
+
+std::string Session::adviceText() const
+{
+    std::string text;
+    if (hasErrors_)
+        text = "Errors must be removed";
+    if (recordsChanged_) {
+        text = "Record(s) have been erased or added";
+        if (hasErrors_)
+            text += ", but you needed\nto remove all errors before proceeding.";
+    }
+    if (spaceFileMissing_ && !hasErrors_ && !reorganised_) {
+        if (!text.empty())
+            text += ".\n";
+        text += "You MUST use Reorganise to\nrestore missing Space-file(s) before proceeding.";
+    } else if (hasWarnings_ && !hasErrors_ && !reorganised_) {
+        if (!text.empty())
+            text += ".\n";
+        text += "Use Reorganise to clear space warnings.";
+    }
+    if (recordsChanged_ && !hasErrors_ && !spaceFileMissing_)
+        text += " Use Stirpview to\ncheck this database and correct any faulty links.";
+    return text;
+}
+
+void Session::showAdvice()
+{
+    const std::string text = adviceText();
+    if (!text.empty())
+        ui_.message(MessageKind::Information, text, Buttons::Ok, help::Advice);
+    recordsChanged_ = false;
+    hasWarnings_ = false;
+    hasErrors_ = false;
+    spaceFileMissing_ = false;
+    reorganised_ = false;
+}
+
+void Session::freeSheets()
+{
+    while (!scanners_.empty())
+        scanners_.pop_back();
+}
+
+void Session::clearSummary()
+{
+    summary_.fill(std::nullopt);
+    observer_->summaryChanged();
+}
+
+std::string Session::recordListText(const RecordScanner& scanner) const
+{
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(scanner.recordRows().size());
+    for (const RecordRow& row : scanner.recordRows())
+        rows.push_back(row.items(expert_));
+    return listText(caption_ + ": " + scanner.name(), recordColumns(expert_), rows);
+}
+
+std::string Session::fieldListText(const RecordScanner& scanner, const RecordDisplay& display) const
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const FieldRow& row : display.fields)
+        rows.push_back(row.items(expert_));
+    return listText(caption_ + ": " + scanner.name(), fieldColumns(expert_, display.title), rows);
+}
+
+RecordScanner* Session::scanner(const std::string& recordTypeName) const
+{
+    for (const auto& s : scanners_)
+        if (s->name() == recordTypeName)
+            return s.get();
+    return nullptr;
+}
+
+}  // namespace vaultix

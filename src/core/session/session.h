@@ -1,0 +1,160 @@
+#pragma once
+
+#include "check/record_scanner.h"
+#include "check/scan_host.h"
+#include "definitions/definitions.h"
+#include "records/database_folder.h"
+#include "records/rec_data.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vaultix {
+
+class UserInterface;
+
+// What the window does as the session works: the pages it shows and the
+// setting it keeps. Every call has a default that does nothing.
+class SessionObserver {
+public:
+    virtual ~SessionObserver() = default;
+    // The folder that holds the database just opened, with its trailing
+    // delimiter, to be kept as the start folder.
+    virtual void startFolderChanged(const std::string& folder) { (void)folder; }
+    // A record type's scan is about to start; its page becomes the active one.
+    virtual void recordTypeStarted(int code) { (void)code; }
+    // A record type's scan ended: kept (its scanner stays) or left out.
+    virtual void recordTypeFinished(int code, bool kept) { (void)code, (void)kept; }
+    virtual void summaryChanged() {}
+    virtual void scanProgress(int code, int position, int maximum) { (void)code, (void)position, (void)maximum; }
+};
+
+// How opening a folder ended.
+enum class OpenResult {
+    PlainFolder,       // not a database: nothing more happened
+    NoDefinitionFile,  // named like a database, without control.ged
+    Incomplete,        // control.ged is not complete: nothing scanned
+    ScanStopped,       // no record types, or a wrong size-type stopped the walk
+    Open,
+};
+
+// The open database as the main window sees it: its definitions, one
+// scanner per record type, the summary rows, the flags that the work on it
+// leaves, the status line and the advice given when it is left.
+class Session : public ScanHost {
+public:
+    explicit Session(UserInterface& ui, SessionObserver* observer = nullptr);
+    ~Session() override;
+
+    // Leaves the open database (with its advice) and opens `folder` when it
+    // is one: definitions, every record type's scan, the lists file.
+    // Throws IoError when control.ged exists but cannot be read.
+    OpenResult openFolder(const std::filesystem::path& folder);
+
+    // Scans every record type again, from new scanners. False when no record
+    // type is defined or a wrong size-type stopped the walk.
+    bool scanRecordTypes();
+
+    // The advice about the database being left, shown when not empty; then
+    // the flags it reads are cleared.
+    void showAdvice();
+    [[nodiscard]] std::string adviceText() const;
+
+    void freeSheets();
+
+    // A record type's lists as text, as saving or copying them gives it:
+    // titled with the window's caption and the record type's name.
+    [[nodiscard]] std::string recordListText(const RecordScanner& scanner) const;
+    [[nodiscard]] std::string fieldListText(const RecordScanner& scanner,
+                                            const RecordDisplay& display) const;
+
+    // ScanHost
+    [[nodiscard]] const DBDef& defs() const override { return defs_ ? *defs_ : emptyDefs_; }
+    [[nodiscard]] bool expert() const override { return expert_; }
+    [[nodiscard]] int sizeType() const override { return database_.sizeType; }
+    RecData& recData() override { return recData_; }
+    UserInterface& ui() override { return ui_; }
+    void showSummaryRow(const SummaryRow& row) override;
+    void setSpaceFileMissing() override { spaceFileMissing_ = true; }
+    void scanProgress(int recordType, int position, int maximum) override;
+
+    void setExpert(bool expert) { expert_ = expert; }
+    // Whether new record-type scans list every record ("All Records") from
+    // their first scan on; the window's pages start with problems only.
+    void setShowAllRecords(bool showAll) { showAllRecords_ = showAll; }
+
+    [[nodiscard]] bool hasDefinitions() const { return defs_.has_value(); }
+    [[nodiscard]] const DatabaseFolder& database() const { return database_; }
+    [[nodiscard]] const std::vector<std::unique_ptr<RecordScanner>>& scanners() const { return scanners_; }
+    [[nodiscard]] RecordScanner* scanner(const std::string& recordTypeName) const;
+    [[nodiscard]] const std::array<std::optional<SummaryRow>, MaxTypesPerCategory>& summaryRows() const
+    {
+        return summary_;
+    }
+    [[nodiscard]] const std::string& caption() const { return caption_; }
+    [[nodiscard]] const std::string& statusLine() const { return statusLine_; }
+    [[nodiscard]] SizeCheck sizeCheck() const { return sizeCheck_; }
+    [[nodiscard]] bool listsFileMissing() const { return listsFileMissing_; }
+
+    [[nodiscard]] std::uint16_t errorBits() const { return errorBits_; }
+    [[nodiscard]] std::uint16_t warningBits() const { return warningBits_; }
+    [[nodiscard]] bool hasErrors() const { return hasErrors_; }
+    [[nodiscard]] bool hasWarnings() const { return hasWarnings_; }
+    [[nodiscard]] bool spaceFileMissing() const { return spaceFileMissing_; }
+    [[nodiscard]] bool recordsChanged() const { return recordsChanged_; }
+    [[nodiscard]] bool reorganised() const { return reorganised_; }
+
+    // Set by the repairs and the maintenance run.
+    void setRecordsChanged() { recordsChanged_ = true, reorganised_ = false; }
+    void setReorganised(bool reorganised) { reorganised_ = reorganised; }
+
+    // The buttons' states that opening leaves.
+    [[nodiscard]] bool maintenanceEnabled() const { return maintenanceEnabled_; }
+    [[nodiscard]] bool backupEnabled() const { return backupEnabled_; }
+    [[nodiscard]] bool expertBoxEnabled() const { return expertBoxEnabled_; }
+
+    // Whether to ask about a missing lists file while opening; the command
+    // line leaves it to its own option.
+    void setCheckListsFile(bool check) { checkListsFileOnOpen_ = check; }
+
+private:
+    void clearSummary();
+    void updateStatusLine();
+
+    UserInterface& ui_;
+    SessionObserver* observer_;
+    SessionObserver noObserver_;
+    DBDef emptyDefs_;
+
+    DatabaseFolder database_;
+    std::optional<DBDef> defs_;
+    RecData recData_;
+    std::vector<std::unique_ptr<RecordScanner>> scanners_;
+    std::array<std::optional<SummaryRow>, MaxTypesPerCategory> summary_{};
+
+    std::string caption_ = "Stirpex Vaultix";
+    std::string statusLine_;
+    bool expert_ = false;
+    bool showAllRecords_ = false;
+    SizeCheck sizeCheck_ = SizeCheck::None;
+    std::uint16_t errorBits_ = 0;
+    std::uint16_t warningBits_ = 0;
+    bool hasErrors_ = false;
+    bool hasWarnings_ = false;
+    bool spaceFileMissing_ = false;
+    bool recordsChanged_ = false;
+    bool reorganised_ = false;
+    bool listsFileMissing_ = false;
+    bool checkListsFileOnOpen_ = true;
+
+    bool maintenanceEnabled_ = false;
+    bool backupEnabled_ = false;
+    bool expertBoxEnabled_ = false;
+};
+
+}  // namespace vaultix

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "database_builder.h"
+#include "recording_ui.h"
+#include "temp_folder.h"
+
+#include "session/session.h"
+
+#include <memory>
+
+namespace vaultix::testing {
+
+// One record type, Person, with every kind of field; a test adds records
+// and damage, writes the database and opens it as the window would.
+class ScanFixture {
+public:
+    ScanFixture()
+    {
+        db.choice("Sex", {"Male", "Female"});
+        db.group("Event", {{"Date", "date"}, {"Place", "text"}});
+        db.record("Person", {{"Name", "text"},
+                             {"Sex", "Sex"},
+                             {"Birth", "Event"},
+                             {"Notes", "longtext"},
+                             {"Father", "Person"}});
+    }
+
+    RecordSpec& person(int rin, const std::string& name = "Ann")
+    {
+        return db.add("Person", rin, {{"Name", name}, {"Sex", 2}});
+    }
+
+    // Writes the database as a ".stx" folder and opens it.
+    Session& open(bool expert = false, bool showAll = false)
+    {
+        db.write(folder(), 0);
+        session = std::make_unique<Session>(ui);
+        session->setExpert(expert);
+        session->setShowAllRecords(showAll);
+        session->openFolder(folder());
+        return *session;
+    }
+
+    [[nodiscard]] std::filesystem::path folder() const { return dir / "Test.stx"; }
+    RecordScanner& scanner() { return *session->scanner("Person"); }
+
+    TempFolder dir;
+    DatabaseBuilder db;
+    RecordingUi ui;
+    std::unique_ptr<Session> session;
+};
+
+}  // namespace vaultix::testing
