@@ -1,19 +1,237 @@
 #include "main_window.h"
 
+#include "directory_list_box.h"
+#include "gui_test_support.h"
+#include "help_window.h"
+#include "settings/settings.h"
+#include "temp_folder.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
 #include <QtTest>
+
+#include <fstream>
+#include <sstream>
+
+using vaultix::gui::Form1;
+using namespace vaultix::testing;
+
+namespace {
+
+// A window over its own settings folder and home folder.
+struct Fixture {
+    TempFolder appdata;
+    TempFolder home;
+
+    Fixture() { qputenv("HOME", home.path().string().c_str()); }
+
+    std::filesystem::path iniFile() const { return appdata / "Stirpex Software" / "vaultix.INI"; }
+
+    void writeIni(const std::string& text) const
+    {
+        std::filesystem::create_directory(appdata / "Stirpex Software");
+        std::ofstream(iniFile()) << text;
+    }
+
+    std::unique_ptr<Form1> window(const QString& startFolder = {}) const
+    {
+        Form1::Options options;
+        options.settingsLocation.appdata = appdata.path().string();
+        options.programFile = "vaultix";
+        options.startFolder = startFolder;
+        auto form = std::make_unique<Form1>(options);
+        form->show();
+        form->formActivate();
+        return form;
+    }
+
+    long savedInteger(const char* key) const
+    {
+        std::ostringstream quiet;
+        return vaultix::Settings(iniFile(), quiet).readInteger("Form", key, -1);
+    }
+};
+
+template <class Widget>
+Widget* child(const Form1& form, const char* name)
+{
+    auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+}  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void captionAndFixedSize()
+    void layoutOfTheSummaryPage()
     {
-        vaultix::gui::MainWindow window(QStringLiteral("/tmp"));
-        window.show();
-        QCOMPARE(window.windowTitle(), QStringLiteral("Stirpex Vaultix"));
-        QCOMPARE(window.size(), QSize(618, 451));
-        QCOMPARE(window.minimumSize(), window.maximumSize());
-        QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+        Fixture fixture;
+        auto form = fixture.window();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Stirpex Vaultix"));
+        QCOMPARE(form->size(), QSize(618, 451));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(child<QTabWidget>(*form, "pageControl1")->tabText(0), QStringLiteral("Summary"));
+
+        struct Control {
+            const char* name;
+            QRect geometry;
+            const char* caption;
+        };
+        const Control controls[] = {
+            {"groupBox1", {20, 16, 256, 386}, "Database"},
+            {"maintenancebut", {416, 64, 83, 25}, "Maintenance"},
+            {"backupBut", {512, 64, 75, 25}, "Back-up"},
+            {"expertBox", {318, 70, 68, 19}, "Advanced"},
+            {"helpButton", {316, 104, 75, 25}, "&Help"},
+            {"exitButton", {416, 104, 83, 25}, "E&xit"},
+            {"label3", {308, 154, 51, 15}, "Summary"},
+            {"label1", {308, 176, 24, 15}, "Type"},
+            {"label2", {372, 176, 44, 15}, "Records"},
+            {"label5", {424, 176, 34, 15}, "Errors"},
+            {"label4", {468, 176, 62, 14}, "Warnings"},
+            {"image1", {308, 199, 298, 171}, nullptr},
+            {"message", {311, 389, 292, 15}, "Message"},
+        };
+        for (const auto& c : controls) {
+            QWidget* widget = child<QWidget>(*form, c.name);
+            QCOMPARE(widget->geometry(), c.geometry);
+            if (c.caption) {
+                const QVariant caption = widget->property(widget->inherits("QGroupBox") ? "title" : "text");
+                QCOMPARE(caption.toString(), QString::fromLatin1(c.caption));
+            }
+        }
+        // The pickers sit in the group box's client area, below its caption.
+        auto* box = child<QWidget>(*form, "groupBox1");
+        QCOMPARE(child<QWidget>(*form, "driveComboBox1")->geometry().size(), QSize(116, 21));
+        QCOMPARE(child<QWidget>(*form, "folderOutline")->geometry().size(), QSize(211, 307));
+        QCOMPARE(child<QWidget>(*form, "folderOutline")->parentWidget(), box);
+
+        QVERIFY(!child<QPushButton>(*form, "maintenancebut")->isEnabled());
+        QVERIFY(!child<QPushButton>(*form, "backupBut")->isEnabled());
+        QCOMPARE(child<QPushButton>(*form, "maintenancebut")->toolTip(), QStringLiteral("Click to go to maitenace."));
+
+        QStringList tabOrder;
+        QWidget* widget = child<QWidget>(*form, "exitButton");
+        const QStringList named = {"exitButton",     "maintenancebut", "helpButton", "folderOutline",
+                                   "driveComboBox1", "backupBut",      "expertBox"};
+        do {
+            if (named.contains(widget->objectName()))
+                tabOrder << widget->objectName();
+            widget = widget->nextInFocusChain();
+        } while (widget->objectName() != QLatin1String("exitButton"));
+        QCOMPARE(tabOrder, named);
+    }
+
+    void firstStartWithoutSettings_data()
+    {
+        QTest::addColumn<bool>("stirpexFolderExists");
+        QTest::newRow("home/Stirpex exists") << true;
+        QTest::newRow("home/Stirpex missing") << false;
+    }
+
+    void firstStartWithoutSettings()
+    {
+        QFETCH(bool, stirpexFolderExists);
+        Fixture fixture;
+        if (stirpexFolderExists)
+            std::filesystem::create_directory(fixture.home / "Stirpex");
+        auto form = fixture.window();
+
+        const QRect screen = form->screen()->geometry();
+        QCOMPARE(form->pos(), QPoint((screen.width() - 618) / 2, (screen.height() - 451) / 2));
+        QVERIFY(!form->expert());
+        QVERIFY(!child<QCheckBox>(*form, "expertBox")->isChecked());
+        const auto expected = stirpexFolderExists ? fixture.home / "Stirpex" : fixture.home.path();
+        QCOMPARE(child<vaultix::gui::DirectoryListBox>(*form, "folderOutline")->directory(), canonicalFolder(expected));
+        QCOMPARE(form->dbFolder(), canonicalFolder(expected));
+    }
+
+    void savedSettingsPlaceTheWindowAndTickAdvanced()
+    {
+        Fixture fixture;
+        const TempFolder saved;
+        fixture.writeIni("[Form]\nLeft=40\nTop=30\nexpert=2\n[Folder]\nStartFolder=" + saved.path().string() + "/\n");
+        {
+            auto form = fixture.window();
+            QCOMPARE(form->pos(), QPoint(40, 30));
+            QVERIFY(form->expert());
+            QVERIFY(child<QCheckBox>(*form, "expertBox")->isChecked());
+            QCOMPARE(form->dbFolder(), canonicalFolder(saved.path()));
+            form->close();
+        }
+        QCOMPARE(fixture.savedInteger("expert"), 1L);
+        QCOMPARE(fixture.savedInteger("Left"), 40L);
+    }
+
+    void theCommandLineFolderComesFirstAndAMissingOneFallsBack()
+    {
+        Fixture fixture;
+        const TempFolder saved;
+        const TempFolder given;
+        fixture.writeIni("[Folder]\nStartFolder=" + saved.path().string() + "/\n");
+        QCOMPARE(fixture.window(qPath(given.path()))->dbFolder(), canonicalFolder(given.path()));
+        QCOMPARE(fixture.window(qPath(given / "gone"))->dbFolder(), canonicalFolder(fixture.home.path()));
+    }
+
+    void exitWritesPositionAndAdvancedWithoutADatabase()
+    {
+        Fixture fixture;
+        auto form = fixture.window();
+        form->move(12, 34);
+        child<QCheckBox>(*form, "expertBox")->setChecked(true);
+        QVERIFY(form->expert());
+        QTest::mouseClick(child<QPushButton>(*form, "exitButton"), Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(fixture.savedInteger("Left"), 12L);
+        QCOMPARE(fixture.savedInteger("Top"), 34L);
+        QCOMPARE(fixture.savedInteger("expert"), 1L);
+    }
+
+    void anErrorInAHandlerIsShownAndTheWindowStays()
+    {
+        Fixture fixture;
+        const TempFolder start;
+        std::filesystem::create_directory(start / "doomed");
+        auto form = fixture.window(qPath(start.path()));
+        auto* list = child<vaultix::gui::DirectoryListBox>(*form, "folderOutline");
+        const int items = list->count();
+        std::filesystem::remove(start / "doomed");
+
+        AnsweredBoxes boxes;
+        list->setCurrentRow(items - 1);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(boxes.shownMessages[0].kind, vaultix::MessageKind::Error);
+        QVERIFY2(boxes.shownMessages[0].text.contains(QStringLiteral("doomed")),
+                 qPrintable(boxes.shownMessages[0].text));
+        QCOMPARE(list->directory(), canonicalFolder(start.path()));
+        QCOMPARE(list->count(), items);
+        QVERIFY(form->isVisible());
+    }
+
+    void helpButtonAndF1OpenTheHelpWindowWhichClosesWithTheWindow()
+    {
+        Fixture fixture;
+        auto form = fixture.window();
+        QTest::mouseClick(child<QPushButton>(*form, "helpButton"), Qt::LeftButton);
+        QVERIFY(form->helpWindow()->isVisible());
+        QVERIFY(form->helpWindow()->currentPage().toString().endsWith(QStringLiteral("index.html")));
+
+        QTest::keyClick(child<QWidget>(*form, "folderOutline"), Qt::Key_F1);
+        QVERIFY(form->helpWindow()->currentPage().toString().endsWith(
+            vaultix::gui::HelpWindow::pageOfContext(10)));
+
+        form->close();
+        QVERIFY(!form->helpWindow()->isVisible());
     }
 };
 

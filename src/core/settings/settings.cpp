@@ -50,6 +50,19 @@ std::filesystem::path Settings::pathFor(const SettingsLocation& where, const std
     return base + "/Stirpex Software" + "/" + name;
 }
 
+std::unique_ptr<Settings> Settings::openForProgram(const SettingsLocation& where, const std::string& programFile,
+                                                   std::ostream& errors)
+{
+    const auto file = pathFor(where, programFile);
+    if (where.appdata.empty()) {
+        std::error_code ignored;  // a failure shows when the folder below it cannot be made
+        const auto base = file.parent_path().parent_path();
+        if (std::filesystem::create_directory(base, ignored))
+            std::filesystem::permissions(base, std::filesystem::perms::owner_all, ignored);
+    }
+    return open(file, errors);
+}
+
 std::unique_ptr<Settings> Settings::open(const std::filesystem::path& file, std::ostream& errors)
 {
     std::string failure;

@@ -32,6 +32,13 @@ public:
                                                        const std::string& programFile);
     [[nodiscard]] static SettingsLocation locationFromEnvironment();
 
+    // The program's own settings. Where "appdata" is not set, the user's
+    // configuration folder is created first when missing, as that folder's
+    // convention asks of every program that writes to it.
+    [[nodiscard]] static std::unique_ptr<Settings> openForProgram(const SettingsLocation& where,
+                                                                  const std::string& programFile,
+                                                                  std::ostream& errors);
+
     // Creates the file's folder (one level) when missing and reads the file.
     [[nodiscard]] static std::unique_ptr<Settings> open(const std::filesystem::path& file,
                                                         std::ostream& errors);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/user_interface.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+
+namespace vaultix::gui {
+
+// A box without a Help button; 0 is the context of a page of its own.
+inline constexpr int kNoHelp = -1;
+
+struct ShownMessage {
+    MessageKind kind;
+    QString text;
+    Buttons buttons;
+    int helpContext;
+};
+
+// Every message box of the program is shown here: its kind, its buttons,
+// and a Help button that opens the page of its help context.
+class MessageBoxes {
+public:
+    static Answer show(QWidget* parent, MessageKind kind, const QString& text, Buttons buttons, int helpContext);
+
+    // A responder answers in place of the user, and no box appears; tests
+    // use it. An empty one brings the boxes back.
+    using Responder = std::function<Answer(const ShownMessage&)>;
+    static void setResponder(Responder responder);
+};
+
+// The core asks the user through this.
+class GuiUserInterface : public UserInterface {
+public:
+    explicit GuiUserInterface(QWidget* parent) : parent_(parent) {}
+
+    Answer message(MessageKind kind, const std::string& text, Buttons buttons, int helpContext) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+// Core texts are bytes as stored; '\n' breaks a line.
+[[nodiscard]] QString messageText(const std::string& bytes);
+
+// The default error report: an error that escaped an event handler ends
+// that event and is shown; the window stays open.
+void reportError(QWidget* parent, const std::exception& error);
+
+// Runs the work of an event handler so that no error crosses the event loop.
+template <class Work>
+void guarded(QWidget* parent, Work&& work) noexcept
+{
+    try {
+        try {
+            work();
+        } catch (const std::exception& error) {
+            reportError(parent, error);
+        } catch (...) {
+            reportError(parent, std::runtime_error("Unknown error"));
+        }
+    } catch (...) {
+        // Showing the error failed as well; there is nothing left to tell.
+    }
+}
+
+}  // namespace vaultix::gui

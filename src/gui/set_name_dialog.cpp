@@ -1,0 +1,115 @@
+#include "set_name_dialog.h"
+
+#include "directory_list_box.h"
+#include "window_fonts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace vaultix::gui {
+
+namespace {
+
+template <class Widget>
+Widget* placed(Widget* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+}  // namespace
+
+SetName::SetName(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("SetName"));
+    setWindowTitle(QStringLiteral("Set Database Name"));
+    setFont(windowFont());
+    setFixedSize(404, 368);
+    setProperty("helpContext", 40);
+
+    label1 = placed(new QLabel(QStringLiteral("Directory"), this), "label1", 16, 8, 48, 15);
+    directoryList = placed(new DirectoryListBox(this), "directoryList", 16, 25, 358, 226);
+    // Two columns: the list flows down and wraps into the next one.
+    directoryList->setFlow(QListView::TopToBottom);
+    directoryList->setWrapping(true);
+    directoryList->setResizeMode(QListView::Adjust);
+    label2 = placed(new QLabel(QStringLiteral("Name"), this), "label2", 16, 269, 32, 15);
+    nameEdit = placed(new QLineEdit(this), "nameEdit", 16, 286, 359, 23);
+    nameEdit->setMaxLength(MaxNameLength);
+    label3 = placed(new QLabel(QStringLiteral("New extension"), this), "label3", 16, 325, 78, 15);
+    extension = placed(new QLabel(QStringLiteral(".stg"), this), "extension", 96, 325, 24, 15);
+    okBut = placed(new QPushButton(QStringLiteral("OK"), this), "okBut", 224, 323, 72, 25);
+    cancelBut = placed(new QPushButton(QStringLiteral("Cancel"), this), "cancelBut", 315, 323, 73, 26);
+    okBut->setDefault(true);
+    label1->setBuddy(directoryList);
+    label2->setBuddy(nameEdit);
+
+    QWidget::setTabOrder(directoryList, nameEdit);
+    QWidget::setTabOrder(nameEdit, okBut);
+    QWidget::setTabOrder(okBut, cancelBut);
+
+    connect(nameEdit, &QLineEdit::textChanged, this, &SetName::nameEditChange);
+    connect(okBut, &QPushButton::clicked, this, [this] { done(ResultOk); });
+    connect(cancelBut, &QPushButton::clicked, this, [this] { done(ResultCancel); });
+}
+
+bool SetName::isAllowed(QChar c)
+{
+    const char16_t u = c.unicode();
+    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9'))
+        return true;
+    static constexpr char16_t kOthers[] = u" !#$%&'()-@[]^_`";
+    return u != 0 && std::find(std::begin(kOthers), std::end(kOthers) - 1, u) != std::end(kOthers) - 1;
+}
+
+void SetName::nameEditChange()
+{
+    const QString text = nameEdit->text();
+    const auto refused = std::find_if(text.begin(), text.end(), [](QChar c) { return !isAllowed(c); });
+    if (refused == text.end())
+        return;
+    const auto position = static_cast<int>(refused - text.begin()) + 1;  // counting from 1
+    QString shortened = text;
+    shortened.remove(position - 1, 1);
+    // Setting the text runs this filter again for the next refused
+    // character; the caret set here, last, follows the first one.
+    nameEdit->setText(shortened);
+    nameEdit->setCursorPosition(std::min(position, static_cast<int>(nameEdit->text().size())));
+}
+
+QString SetName::directory() const
+{
+    return directoryList->directory();
+}
+
+void SetName::setDirectory(const QString& folder)
+{
+    directoryList->setDirectory(folder);
+}
+
+QString SetName::dbName() const
+{
+    return nameEdit->text();
+}
+
+void SetName::setDbName(const QString& name)
+{
+    nameEdit->setText(name);
+}
+
+void SetName::setNewExtension(const QString& newExtension)
+{
+    extension->setText(newExtension);
+}
+
+void SetName::reject()
+{
+    done(ResultCancel);
+}
+
+}  // namespace vaultix::gui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vaultix::gui {
+
+class DirectoryListBox;
+
+// Asks where a new database folder goes and what it is called. The name
+// takes only characters that are safe in a folder name; the folder itself
+// is checked and created by the caller.
+class SetName : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int ResultOk = 1;
+    static constexpr int ResultCancel = 2;
+    static constexpr int MaxNameLength = 100;
+
+    explicit SetName(QWidget* parent = nullptr);
+
+    [[nodiscard]] QString directory() const;
+    // Raises an IoError for a folder that cannot be entered.
+    void setDirectory(const QString& folder);
+    [[nodiscard]] QString dbName() const;
+    void setDbName(const QString& name);
+    void setNewExtension(const QString& extension);
+
+    [[nodiscard]] static bool isAllowed(QChar c);
+
+    // A close request from the system counts as Cancel.
+    void reject() override;
+
+private:
+    void nameEditChange();
+
+    QLabel* label1;
+    DirectoryListBox* directoryList;
+    QLabel* label2;
+    QLineEdit* nameEdit;
+    QLabel* label3;
+    QLabel* extension;
+    QPushButton* okBut;
+    QPushButton* cancelBut;
+};
+
+}  // namespace vaultix::gui

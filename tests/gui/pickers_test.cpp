@@ -1,0 +1,253 @@
+#include "directory_list_box.h"
+#include "drive_combo_box.h"
+#include "drive_volumes.h"
+#include "gui_test_support.h"
+#include "platform/io_error.h"
+#include "temp_folder.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <fstream>
+
+using namespace vaultix::gui;
+using namespace vaultix::testing;
+
+namespace {
+
+QStringList texts(const QListWidget& list)
+{
+    QStringList result;
+    for (int i = 0; i < list.count(); ++i)
+        result << list.item(i)->text();
+    return result;
+}
+
+QStringList texts(const QComboBox& combo)
+{
+    QStringList result;
+    for (int i = 0; i < combo.count(); ++i)
+        result << combo.itemText(i);
+    return result;
+}
+
+// The chain of folder names from the root down to a folder.
+QStringList chainOf(const QString& folder)
+{
+    QStringList pieces = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    pieces.prepend(QStringLiteral("/"));
+    return pieces;
+}
+
+}  // namespace
+
+class PickersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aNestedFolderShowsItsChainThenItsSubfoldersInNameOrder()
+    {
+        TempFolder temp;
+        const auto database = temp / "Stirpex" / "Family.stx";
+        for (const char* name : {"b", "A", "c", ".hidden"})
+            std::filesystem::create_directories(database / name);
+        std::ofstream(database / "control.ged") << "0 EOF\n";
+
+        DirectoryListBox list;
+        QLabel label;
+        label.resize(2000, 20);
+        list.setDirLabel(&label);
+        QSignalSpy changed(&list, &DirectoryListBox::changed);
+        list.setDirectory(qPath(database));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(list.directory(), canonicalFolder(database));
+        QCOMPARE(label.text(), list.directory());
+
+        const QStringList chain = chainOf(list.directory());
+        const int current = static_cast<int>(chain.size()) - 1;
+        QCOMPARE(texts(list), chain + QStringList({"A", "b", "c"}));
+        QCOMPARE(list.currentFolderIndex(), current);
+        QCOMPARE(list.currentRow(), current);
+        for (int i = 0; i <= current; ++i) {
+            QCOMPARE(list.itemIndent(i), i * 4 + 2);
+            QCOMPARE(list.itemKind(i), i == current ? DirectoryListBox::ItemKind::CurrentFolder
+                                                    : DirectoryListBox::ItemKind::OpenFolder);
+        }
+        for (int i = current + 1; i < list.count(); ++i) {
+            QCOMPARE(list.itemIndent(i), (current + 1) * 4 + 2);
+            QCOMPARE(list.itemKind(i), DirectoryListBox::ItemKind::ClosedFolder);
+        }
+        QCOMPARE(list.itemPath(0), QStringLiteral("/"));
+        QCOMPARE(list.itemPath(current - 1), canonicalFolder(temp / "Stirpex"));
+        QCOMPARE(list.itemPath(current + 2), canonicalFolder(database / "b"));
+    }
+
+    void theRootIsTheCurrentFolderAtTheFirstIndent()
+    {
+        DirectoryListBox list;
+        list.setDirectory(QStringLiteral("/"));
+        QCOMPARE(list.item(0)->text(), QStringLiteral("/"));
+        QCOMPARE(list.currentFolderIndex(), 0);
+        QCOMPARE(list.currentRow(), 0);
+        QCOMPARE(list.itemKind(0), DirectoryListBox::ItemKind::CurrentFolder);
+        QCOMPARE(list.itemIndent(0), 2);
+        QVERIFY(list.count() > 1);
+        QCOMPARE(list.itemIndent(1), 6);
+        QCOMPARE(list.itemPath(1), QStringLiteral("/") + list.item(1)->text());
+    }
+
+    void settingTheSameFolderDoesNothingAndAFileMeansItsFolder()
+    {
+        TempFolder temp;
+        std::filesystem::create_directory(temp / "sub");
+        std::ofstream(temp / "sub" / "file.txt") << "x";
+        DirectoryListBox list;
+        list.setDirectory(qPath(temp.path()));
+        QSignalSpy changed(&list, &DirectoryListBox::changed);
+
+        list.setDirectory(list.directory());
+        list.setDirectory(QString());
+        QCOMPARE(changed.count(), 0);
+
+        list.setDirectory(qPath(temp / "sub" / "file.txt"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(list.directory(), canonicalFolder(temp / "sub"));
+    }
+
+    void openingAnItemMovesThereWithOneNotification()
+    {
+        TempFolder temp;
+        std::filesystem::create_directories(temp / "Stirpex" / "Family.stx");
+        DirectoryListBox list;
+        list.setDirectory(qPath(temp / "Stirpex" / "Family.stx"));
+        QSignalSpy changed(&list, &DirectoryListBox::changed);
+        const int parent = list.currentFolderIndex() - 1;
+        const QRect rect = list.visualItemRect(list.item(parent));
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(list.directory(), canonicalFolder(temp / "Stirpex"));
+        QCOMPARE(list.item(list.currentFolderIndex() + 1)->text(), QStringLiteral("Family.stx"));
+    }
+
+    void aFolderThatCannotBeEnteredRaisesAndKeepsTheList()
+    {
+        TempFolder temp;
+        DirectoryListBox list;
+        list.setDirectory(qPath(temp.path()));
+        const QStringList before = texts(list);
+        QSignalSpy changed(&list, &DirectoryListBox::changed);
+        QVERIFY_THROWS_EXCEPTION(vaultix::IoError, list.setDirectory(qPath(temp / "missing")));
+        QCOMPARE(list.directory(), canonicalFolder(temp.path()));
+        QCOMPARE(texts(list), before);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void theDriveListFollowsTheLabelRules_data()
+    {
+        QTest::addColumn<bool>("upperCase");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("lower case") << false
+                                    << QStringList{"a:", "c: [system]", "z: \\\\server\\share", "/ []", "/media/ann/USB",
+                                                   "/mnt/nas //nas/photos", "/run/user/1000 []"};
+        QTest::newRow("upper case") << true
+                                    << QStringList{"A:", "C: [SYSTEM]", "Z: \\\\SERVER\\SHARE", "/ []",
+                                                   "/media/ann/USB", "/mnt/nas //NAS/PHOTOS", "/run/user/1000 []"};
+    }
+
+    void theDriveListFollowsTheLabelRules()
+    {
+        QFETCH(bool, upperCase);
+        QFETCH(QStringList, expected);
+        // Letters as on Windows, then mounts as elsewhere: the rules are one.
+        const std::vector<DriveVolume> volumes = {
+            {"A:\\", DriveKind::Removable, "Unread", ""},
+            {"C:\\", DriveKind::Fixed, "System", ""},
+            {"Z:\\", DriveKind::Network, "", "\\\\Server\\Share"},
+            {"/", DriveKind::Fixed, "", ""},
+            {"/media/ann/USB", DriveKind::Removable, "USB", ""},
+            {"/mnt/nas", DriveKind::Network, "", "//nas/Photos"},
+            {"/run/user/1000", DriveKind::Ram, "", ""},
+        };
+        DriveComboBox combo;
+        combo.setVolumes(volumes);
+        if (upperCase)
+            combo.setTextCase(vaultix::gui::TextCase::UpperCase);
+        QCOMPARE(texts(combo), expected);
+        for (int i = 0; i < combo.count(); ++i) {
+            const QPixmap icon = combo.itemIcon(i).pixmap(16, 11);
+            QCOMPARE(icon.size(), QSize(16, 11));
+        }
+    }
+
+    void mountsAreSortedIntoKinds()
+    {
+        struct Case {
+            const char* root;
+            const char* fsType;
+            std::optional<DriveKind> kind;
+        };
+        const Case cases[] = {
+            {"/", "ext4", DriveKind::Fixed},
+            {"/", "overlay", DriveKind::Fixed},
+            {"/var/lib/docker/overlay2/x/merged", "overlay", std::nullopt},
+            {"/home", "btrfs", DriveKind::Fixed},
+            {"/media/ann/STICK", "vfat", DriveKind::Removable},
+            {"/run/media/ann/DISK", "exfat", DriveKind::Removable},
+            {"/mnt/backup", "ext4", DriveKind::Removable},
+            {"/media/ann/CD", "iso9660", DriveKind::CdRom},
+            {"/media/ann/DVD", "udf", DriveKind::CdRom},
+            {"/mnt/share", "cifs", DriveKind::Network},
+            {"/srv/nfs", "nfs4", DriveKind::Network},
+            {"/home/ann/remote", "fuse.sshfs", DriveKind::Network},
+            {"/dev/shm", "tmpfs", DriveKind::Ram},
+            {"/run", "tmpfs", DriveKind::Ram},
+            {"/proc", "proc", std::nullopt},
+            {"/sys", "sysfs", std::nullopt},
+            {"/sys/fs/cgroup", "cgroup2", std::nullopt},
+            {"/dev/pts", "devpts", std::nullopt},
+            {"/dev", "devtmpfs", std::nullopt},
+        };
+        for (const auto& c : cases) {
+            const auto volume = classifyMount(QString::fromLatin1(c.root), QString::fromLatin1(c.fsType),
+                                              QStringLiteral("dev"), QString());
+            QVERIFY2(volume.has_value() == c.kind.has_value(), c.root);
+            if (volume)
+                QVERIFY2(volume->kind == *c.kind, c.root);
+        }
+    }
+
+    void choosingADriveMovesTheLinkedListAndTheLinksAreReleased()
+    {
+        TempFolder temp;
+        const TempFolder other;
+        auto list = std::make_unique<DirectoryListBox>();
+        list->setDirectory(qPath(temp.path()));
+        auto combo = std::make_unique<DriveComboBox>();
+        combo->setVolumes({{QStringLiteral("/"), DriveKind::Fixed, QString(), QString()},
+                           {canonicalFolder(other.path()), DriveKind::Removable, QString(), QString()}});
+        combo->setDirList(list.get());
+        QCOMPARE(list->driveCombo(), combo.get());
+
+        QSignalSpy listChanged(list.get(), &DirectoryListBox::changed);
+        QSignalSpy driveChanged(combo.get(), &DriveComboBox::changed);
+        combo->setDrive(canonicalFolder(other.path()));
+        QCOMPARE(list->directory(), canonicalFolder(other.path()));
+        QCOMPARE(listChanged.count(), 1);
+        QCOMPARE(driveChanged.count(), 1);
+        QCOMPARE(combo->currentIndex(), 1);
+
+        combo->setDrive(canonicalFolder(other.path()));
+        QCOMPARE(driveChanged.count(), 1);
+
+        list.reset();
+        QVERIFY(!combo->dirList());
+        list = std::make_unique<DirectoryListBox>();
+        combo->setDirList(list.get());
+        combo.reset();
+        QVERIFY(!list->driveCombo());
+    }
+};
+
+QTEST_MAIN(PickersTest)
+#include "pickers_test.moc"

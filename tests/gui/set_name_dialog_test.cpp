@@ -1,0 +1,150 @@
+#include "set_name_dialog.h"
+
+#include "directory_list_box.h"
+#include "gui_test_support.h"
+#include "temp_folder.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using vaultix::gui::SetName;
+using namespace vaultix::testing;
+
+namespace {
+
+QLineEdit* nameEdit(SetName& dialog)
+{
+    return dialog.findChild<QLineEdit*>(QStringLiteral("nameEdit"));
+}
+
+}  // namespace
+
+class SetNameDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void exactlyTheSeventyEightCharactersAreAllowed()
+    {
+        const QString allowed = QStringLiteral(" !#$%&'()-0123456789@[]^_`ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        QCOMPARE(allowed.size(), 78);
+        int count = 0;
+        for (char16_t u = 0; u < 0x3000; ++u)
+            count += SetName::isAllowed(QChar(u)) ? 1 : 0;
+        QCOMPARE(count, 78);
+        for (QChar c : allowed)
+            QVERIFY2(SetName::isAllowed(c), qPrintable(QString(c)));
+    }
+
+    void typingARefusedCharacterRemovesItAndMovesTheCaretPastIt()
+    {
+        SetName dialog;
+        dialog.show();
+        QLineEdit* edit = nameEdit(dialog);
+        QTest::keyClicks(edit, QStringLiteral("ab.c"));
+        QCOMPARE(edit->text(), QStringLiteral("abc"));
+
+        edit->setText(QStringLiteral("abcd"));
+        edit->setCursorPosition(2);
+        QTest::keyClicks(edit, QStringLiteral("."));
+        QCOMPARE(edit->text(), QStringLiteral("abcd"));
+        QCOMPARE(edit->cursorPosition(), 3);
+    }
+
+    void pastingAndSettingTheNameFilterEveryRefusedCharacter_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("a dot") << QStringLiteral("My.Family") << QStringLiteral("MyFamily") << 3;
+        QTest::newRow("three refused") << QStringLiteral("a/b:c*d") << QStringLiteral("abcd") << 2;
+        QTest::newRow("accents and above 127") << QStringLiteral("M\u00fcller \u00e9t\u00e9 \u20ac") << QStringLiteral("Mller t ")
+                                               << 2;
+        QTest::newRow("refused at the end") << QStringLiteral("name.") << QStringLiteral("name") << 4;
+        QTest::newRow("only refused") << QStringLiteral("..\\") << QString() << 0;
+        QTest::newRow("all allowed") << QStringLiteral("Smith (1) & Co_[x]") << QStringLiteral("Smith (1) & Co_[x]")
+                                     << 18;
+    }
+
+    void pastingAndSettingTheNameFilterEveryRefusedCharacter()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, kept);
+        QFETCH(int, caret);
+
+        SetName byCaller;
+        byCaller.setDbName(given);
+        QCOMPARE(byCaller.dbName(), kept);
+        QCOMPARE(nameEdit(byCaller)->cursorPosition(), caret);
+
+        SetName byPaste;
+        byPaste.show();
+        QApplication::clipboard()->setText(given);
+        nameEdit(byPaste)->paste();
+        QCOMPARE(byPaste.dbName(), kept);
+    }
+
+    void aNameHoldsAtMostOneHundredCharacters()
+    {
+        SetName dialog;
+        dialog.show();
+        const QString hundred(100, QLatin1Char('x'));
+        dialog.setDbName(hundred);
+        QCOMPARE(dialog.dbName(), hundred);
+        QTest::keyClicks(nameEdit(dialog), QStringLiteral("y"));
+        QCOMPARE(dialog.dbName(), hundred);
+    }
+
+    void okGivesOneCancelAndACloseRequestGiveTwo_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK") << QStringLiteral("okBut") << 1;
+        QTest::newRow("Cancel") << QStringLiteral("cancelBut") << 2;
+        QTest::newRow("close request") << QString() << 2;
+        QTest::newRow("Escape") << QStringLiteral("escape") << 2;
+    }
+
+    void okGivesOneCancelAndACloseRequestGiveTwo()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, result);
+        SetName dialog;
+        dialog.setDbName(QStringLiteral("Family"));
+        dialog.open();
+        if (action.isEmpty())
+            dialog.close();
+        else if (action == QLatin1String("escape"))
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog.findChild<QPushButton*>(action), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), result);
+        // The caller reads the input either way, and may show the dialog again.
+        QCOMPARE(dialog.dbName(), QStringLiteral("Family"));
+    }
+
+    void layoutAndTheDirectoryItShows()
+    {
+        TempFolder temp;
+        SetName dialog;
+        dialog.setDirectory(qPath(temp.path()));
+        dialog.setNewExtension(QStringLiteral(".sth"));
+        QCOMPARE(dialog.directory(), canonicalFolder(temp.path()));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Set Database Name"));
+        QCOMPARE(dialog.size(), QSize(404, 368));
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowSystemMenuHint));
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("extension"))->text(), QStringLiteral(".sth"));
+        QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("directoryList"))->geometry(), QRect(16, 25, 358, 226));
+        QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("nameEdit"))->geometry(), QRect(16, 286, 359, 23));
+        QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("okBut"))->geometry(), QRect(224, 323, 72, 25));
+        QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("cancelBut"))->geometry(), QRect(315, 323, 73, 26));
+    }
+};
+
+QTEST_MAIN(SetNameDialogTest)
+#include "set_name_dialog_test.moc"
