@@ -112,6 +112,9 @@ void Form1::buildSummaryPage()
     backupBut->setEnabled(false);
 
     expertBox = placed(new QCheckBox(QStringLiteral("Advanced"), page), "expertBox", 318, 70, 68, 19);
+    // The box keeps its fixed width; a narrower gap after the tick keeps
+    // its caption whole in styles with wide indicators.
+    expertBox->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
     expertBox->setToolTip(QStringLiteral(
         "Check this to allow more information on Record-type sheets. Uncheck for less information."));
     helpButton = button(page, "helpButton", "&Help", 316, 104, 75, 25);

@@ -42,6 +42,19 @@ TEST(SettingsPath, FollowsAppdataThenTheUsersConfigurationFolder)
         EXPECT_EQ(Settings::pathFor(c.where, c.program).string(), c.expected) << c.program;
 }
 
+TEST(SettingsPath, AMissingConfigurationFolderIsCreatedButNeverAppdata)
+{
+    TempFolder temp;
+    std::ostringstream errors;
+    auto xdg = Settings::openForProgram({"", (temp / "config").string(), ""}, "vaultix", errors);
+    xdg->writeInteger("Form", "Left", 3);
+    EXPECT_TRUE(std::filesystem::exists(temp / "config" / "Stirpex Software" / "vaultix.INI"));
+
+    auto appdata = Settings::openForProgram({(temp / "roaming").string(), "", ""}, "vaultix", errors);
+    EXPECT_FALSE(std::filesystem::exists(temp / "roaming"));
+    EXPECT_EQ(errors.str(), "");
+}
+
 TEST(Settings, MissingFileReadsAsEmptyAndIsNotCreatedByReading)
 {
     TempFolder temp;

@@ -4,6 +4,7 @@
 #include "gui_test_support.h"
 #include "help_window.h"
 #include "settings/settings.h"
+#include "summary_image.h"
 #include "temp_folder.h"
 
 #include <QCheckBox>
@@ -216,6 +217,30 @@ private slots:
         QCOMPARE(list->directory(), canonicalFolder(start.path()));
         QCOMPARE(list->count(), items);
         QVERIFY(form->isVisible());
+    }
+
+    void summaryRowsLieAtTheirTypeCodeAndClearToWhite()
+    {
+        Fixture fixture;
+        auto form = fixture.window();
+        vaultix::gui::SummaryImage* image = form->summary();
+        QCOMPARE(image->image().size(), QSize(298, 171));
+        auto inkInRows = [&](int fromY, int toY, int fromX, int toX) {
+            for (int y = fromY; y < toY; ++y)
+                for (int x = fromX; x < toX; ++x)
+                    if (image->image().pixel(x, y) != qRgb(255, 255, 255))
+                        return true;
+            return false;
+        };
+        image->showRow(2, QStringLiteral("Person"), 1234, 5, 67, QStringLiteral("remark"));
+        QVERIFY(!inkInRows(0, 30, 0, 298));
+        QVERIFY(inkInRows(30, 45, 0, 40));     // the name, from the left edge
+        QVERIFY(inkInRows(30, 45, 90, 110));   // records, ending at 110
+        QVERIFY(!inkInRows(30, 45, 111, 125)); // nothing between records and errors
+        QVERIFY(inkInRows(30, 45, 230, 260));  // the remark
+        QVERIFY(!inkInRows(45, 171, 0, 298));
+        image->clearSummary();
+        QVERIFY(!inkInRows(0, 171, 0, 298));
     }
 
     void helpButtonAndF1OpenTheHelpWindowWhichClosesWithTheWindow()
