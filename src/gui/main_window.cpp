@@ -164,6 +164,11 @@ bool Form1::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate && !started_)
         guarded(this, [this] { formActivate(); });
+    // A window manager may show the window without activating it; start-up
+    // then follows the first showing, once the window is on screen.
+    if (e->type() == QEvent::Show && !started_)
+        QMetaObject::invokeMethod(
+            this, [this] { guarded(this, [this] { formActivate(); }); }, Qt::QueuedConnection);
     return QWidget::event(e);
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include "message_boxes.h"
 #include "settings/settings.h"
 
 #include <memory>
@@ -53,6 +54,8 @@ public:
     [[nodiscard]] const QString& dbFolder() const { return dbFolder_; }
     [[nodiscard]] HelpWindow* helpWindow() const { return helpWindow_.get(); }
     [[nodiscard]] SummaryImage* summary() const { return image1; }
+    // How the core asks the user from this window.
+    [[nodiscard]] UserInterface& userInterface() { return userInterface_; }
 
     // The folder where the window starts: the command line's, else the
     // saved one, else the default; a folder that is missing gives way to the
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<RecData> recData_;
     std::unique_ptr<HelpWindow> helpWindow_;
     std::unique_ptr<HelpHook> helpHook_;
+    GuiUserInterface userInterface_{this};
     DatabaseFlags flags_;
     QString dbFolder_;
     bool expert_ = false;

@@ -1,8 +1,12 @@
 #include "help_hook.h"
 #include "help_window.h"
+#include "message_boxes.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QtTest>
@@ -71,6 +75,34 @@ private slots:
             QVERIFY(viewer.currentPage().toString().endsWith(QStringLiteral("html/vxma01.htm")));
         }
         QVERIFY(!HelpHook::showContents());
+    }
+
+    void aBoxsHelpButtonShowsItsPageAndTheBoxStaysForItsAnswer()
+    {
+        HelpWindow viewer;
+        HelpHook hook(&viewer);
+        bool stayedOpen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QVERIFY(box->button(QMessageBox::Help));
+            box->button(QMessageBox::Help)->click();
+            stayedOpen = box->isVisible();
+            box->button(QMessageBox::No)->click();
+        });
+        const vaultix::Answer answer = vaultix::gui::MessageBoxes::show(
+            nullptr, vaultix::MessageKind::Warning, QStringLiteral("File Lists.dat missing"),
+            vaultix::Buttons::YesNo, vaultix::help::ListsFile);
+        QCOMPARE(answer, vaultix::Answer::No);
+        QVERIFY(stayedOpen);
+        QVERIFY(viewer.currentPage().toString().endsWith(HelpWindow::pageOfContext(115)));
+    }
+
+    void coreTextsKeepTheirLineBreaksAndShowControlBytes()
+    {
+        QCOMPARE(vaultix::gui::messageText("No record-types defined\nPossible corrupt control.ged?"),
+                 QStringLiteral("No record-types defined\nPossible corrupt control.ged?"));
+        QCOMPARE(vaultix::gui::messageText("M\xfcller\x01"), QStringLiteral("M\u00fcller\u2401"));
     }
 };
 
