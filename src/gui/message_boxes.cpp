@@ -19,12 +19,12 @@ MessageBoxes::Responder& responder()
     return instance;
 }
 
-struct ButtonSpec {
+struct ButtonChoice {
     QMessageBox::StandardButton button;
     Answer answer;
 };
 
-std::vector<ButtonSpec> buttonsOf(Buttons buttons)
+std::vector<ButtonChoice> buttonsOf(Buttons buttons)
 {
     switch (buttons) {
     case Buttons::Ok: return {{QMessageBox::Ok, Answer::Ok}};
@@ -68,10 +68,10 @@ Answer MessageBoxes::show(QWidget* parent, MessageKind kind, const QString& text
     // Window-modal, so that the help window stays usable while a box asks.
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box.setProperty("helpContext", helpContext);
-    const auto specs = buttonsOf(buttons);
-    for (const auto& spec : specs)
-        box.addButton(spec.button);
-    box.setDefaultButton(specs.front().button);
+    const auto choices = buttonsOf(buttons);
+    for (const auto& choice : choices)
+        box.addButton(choice.button);
+    box.setDefaultButton(choices.front().button);
     if (helpContext >= 0) {
         QPushButton* help = box.addButton(QMessageBox::Help);
         // The box would close on its Help button; it stays open while the
@@ -81,9 +81,9 @@ Answer MessageBoxes::show(QWidget* parent, MessageKind kind, const QString& text
     }
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
-    for (const auto& spec : specs)
-        if (spec.button == clicked)
-            return spec.answer;
+    for (const auto& choice : choices)
+        if (choice.button == clicked)
+            return choice.answer;
     return dismissed(buttons);
 }
 

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
 
 namespace vaultix::gui {
 
