@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_reading.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -9,7 +11,7 @@
 
 namespace vaultix::testing {
 
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = vaultix::Bytes;
 
 struct Item;
 

@@ -37,16 +37,12 @@ std::string countText(int count, const char* word)
 }  // namespace
 
 RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int recordType)
-    : host_(host), dbFolder_(std::move(dbFolder)), recType_(recordType),
-      name_(host.defs().typeName(recordType)), paths_(recordFilePaths(dbFolder_, name_)),
-      usedRins_(MaxRin + 1, false)
+    : host_(host), defs_(host.defs()), blockSize_(blockSizeOf(host.sizeType())),
+      expert_(host.expert()), dbFolder_(std::move(dbFolder)), recType_(recordType),
+      name_(defs_.typeName(recordType)), usedRins_(MaxRin + 1, false)
 {
 }
 
-int RecordScanner::blockSize() const
-{
-    return blockSizeOf(host_.sizeType());
-}
 
 void RecordScanner::loadFiles()
 {
@@ -59,6 +55,7 @@ void RecordScanner::loadFiles()
 bool RecordScanner::checkRecords(SizeCheck& sizeCheck)
 {
     try {
+        paths_ = recordFilePaths(dbFolder_, name_);
         loadFiles();
         if (sizeCheck == SizeCheck::Pending) {
             sizeCheck = checkSizeType(index_, data_, host_.sizeType(), host_.ui()).result;
@@ -87,8 +84,8 @@ void RecordScanner::scanRecords()
     filesFresh_ = false;
     const std::int64_t datSize = data_.size();
     const int entryCount = index_.entryCount();
-    const int bs = blockSize();
-    const bool expert = host_.expert();
+    const int bs = blockSize_;
+    const bool expert = expert_;
     const int progressMaximum = entryCount / 100;
     host_.scanProgress(recType_, 0, progressMaximum);
 
@@ -96,6 +93,8 @@ void RecordScanner::scanRecords()
     endBlock_ = 0;
     totals_ = {};
     rows_.clear();
+    if (showAll_)
+        rows_.reserve(static_cast<std::size_t>(entryCount) + 8);
     fieldRows_.clear();
     spaceMap_.clear();
     clashes_.clear();
@@ -126,9 +125,10 @@ void RecordScanner::scanRecords()
                 totals_.warnings += check.warnings ? 1 : 0;
             }
         }
-        if (expert)
-            extentLog_.emplace_back(datSize, 's');
     }
+    // One end-of-file mark stands for the one each index entry adds.
+    if (expert && entryCount > 0)
+        extentLog_.emplace_back(datSize, 's');
 
     if (expert)
         checkGaps();
@@ -151,7 +151,7 @@ void RecordScanner::scanRecords()
 
 RecordScanner::RecordCheck RecordScanner::checkRecord(std::int64_t posn, bool display)
 {
-    const int bs = blockSize();
+    const int bs = blockSize_;
     int recErrors = 0;
     int recWarnings = 0;
     bool headerOk = true;
@@ -192,7 +192,7 @@ RecordScanner::RecordCheck RecordScanner::checkRecord(std::int64_t posn, bool di
     }
 
     std::int64_t pos = posn + RecordHeaderSize;
-    const bool expert = host_.expert();
+    const bool expert = expert_;
     if (expert && !display)
         extentLog_.emplace_back(pos, 's');
 
@@ -233,7 +233,7 @@ RecordScanner::RecordCheck RecordScanner::checkRecord(std::int64_t posn, bool di
 
 bool RecordScanner::checkFields(int type, int level, bool display, std::int64_t& pos, int depth)
 {
-    const DBDef& defs = host_.defs();
+    const DBDef& defs = defs_;
     std::int64_t itemStart = pos;
     auto code = static_cast<int>(readPosn(pos, 1));
     ++pos;
@@ -312,7 +312,7 @@ bool RecordScanner::checkFields(int type, int level, bool display, std::int64_t&
 void RecordScanner::showField(int type, int code, int level, std::int64_t pos, std::int64_t itemStart,
                               std::int64_t width, int fieldType)
 {
-    const DBDef& defs = host_.defs();
+    const DBDef& defs = defs_;
     std::string name = defs.entryName(type, code);
     if (level > 0)
         name = "  " + name;
@@ -335,13 +335,6 @@ void RecordScanner::showField(int type, int code, int level, std::int64_t pos, s
     addFieldRow(std::move(name), defs.typeName(fieldType), itemStart, width, flag, std::move(text));
 }
 
-std::uint32_t RecordScanner::readPosn(std::int64_t posn, int width)
-{
-    if (const auto value = data_.read(posn, width))
-        return *value;
-    reportReadFailure(posn, width);
-    return 0;
-}
 
 void RecordScanner::reportReadFailure(std::int64_t posn, std::int64_t width)
 {
@@ -413,10 +406,11 @@ void RecordScanner::checkGaps()
 {
     // Sorted by position, an end before a start at the same position, each
     // pair once.
-    std::sort(extentLog_.begin(), extentLog_.end());
+    if (!std::is_sorted(extentLog_.begin(), extentLog_.end()))
+        std::sort(extentLog_.begin(), extentLog_.end());
     extentLog_.erase(std::unique(extentLog_.begin(), extentLog_.end()), extentLog_.end());
 
-    const int bs = blockSize();
+    const int bs = blockSize_;
     std::int64_t lastEnd = -1;
     for (const auto& [position, letter] : extentLog_) {
         if (letter == 'e')
@@ -428,7 +422,7 @@ void RecordScanner::checkGaps()
 
 void RecordScanner::findSpareRecords(std::int64_t start, std::int64_t length)
 {
-    const int bs = blockSize();
+    const int bs = blockSize_;
     const std::int64_t limit = start + length;
     // Stretches are not records: a read past the end here is no finding.
     quietReads_ = true;
@@ -514,7 +508,7 @@ RecordDisplay RecordScanner::displayRin(int rin)
 {
     RecordRow row{rowkey::Missing, rin, "missing", "", -1, -1};
     if (rin >= 1 && rin <= index_.entryCount() && index_.entry(rin - 1) != NoBlock) {
-        const std::int64_t posn = std::int64_t{index_.entry(rin - 1)} * blockSize();
+        const std::int64_t posn = std::int64_t{index_.entry(rin - 1)} * blockSize_;
         ensureData();
         if (posn + RecordHeaderSize <= data_.size())
             row.key = static_cast<int>(posn);

@@ -3,6 +3,7 @@
 #include "check/scan_rows.h"
 #include "check/space_map.h"
 #include "check/warn_list.h"
+#include "definitions/definitions.h"
 #include "records/record_files.h"
 #include "records/size_type_check.h"
 
@@ -68,7 +69,15 @@ private:
     bool checkFields(int type, int level, bool display, std::int64_t& pos, int depth = 0);
     void showField(int type, int code, int level, std::int64_t pos, std::int64_t itemStart,
                    std::int64_t width, int fieldType);
-    std::uint32_t readPosn(std::int64_t posn, int width);
+    // A positioned read of the data file; past its end, reported once for
+    // the record, and 0.
+    std::uint32_t readPosn(std::int64_t posn, int width)
+    {
+        if (data_.contains(posn, width)) [[likely]]
+            return readLittleEndian(data_.bytes().data() + posn, width);
+        reportReadFailure(posn, width);
+        return 0;
+    }
     void reportReadFailure(std::int64_t posn, std::int64_t width);
     void ensureData();
     std::string readText(std::int64_t posn, std::int64_t length) const;
@@ -76,7 +85,6 @@ private:
     void checkGaps();
     void findSpareRecords(std::int64_t start, std::int64_t length);
     [[nodiscard]] std::string usageRemark() const;
-    [[nodiscard]] int blockSize() const;
 
     void addRecordRow(int key, std::string status, std::string remark, std::int64_t start,
                       std::int64_t size);
@@ -84,6 +92,9 @@ private:
                      std::string flag, std::string text);
 
     ScanHost& host_;
+    const DBDef& defs_;
+    const int blockSize_;
+    const bool expert_;  // a page is built again when the setting changes
     std::filesystem::path dbFolder_;
     int recType_;
     std::string name_;

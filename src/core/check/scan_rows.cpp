@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace vaultix {
 
@@ -60,8 +61,32 @@ std::vector<std::string> fieldColumns(bool expert, const std::string& textTitle)
     return {"Field", "Type", textTitle};
 }
 
+namespace {
+
+// The caption order as a number, where it can be one: right-aligned RINs of
+// up to five digits sort as numbers, then "RINs", then "space".
+std::optional<long> captionRank(const RecordRow& row)
+{
+    if (row.key == rowkey::RinLimit)
+        return 100000;
+    if (row.key == rowkey::Space)
+        return 100001;
+    if (row.rin < 0 || row.rin > 99999)
+        return std::nullopt;
+    return row.rin;
+}
+
+}  // namespace
+
 void sortByCaption(std::vector<RecordRow>& rows)
 {
+    const auto rankLess = [](const RecordRow& a, const RecordRow& b) { return *captionRank(a) < *captionRank(b); };
+    if (std::all_of(rows.begin(), rows.end(), [](const RecordRow& r) { return captionRank(r).has_value(); })) {
+        if (!std::is_sorted(rows.begin(), rows.end(), rankLess))
+            std::stable_sort(rows.begin(), rows.end(), rankLess);
+        return;
+    }
+
     // Captions are formed once; comparing them ignores case, so "RINs" comes
     // before "space" and both after every numbered row.
     const auto lower = [](char c) {

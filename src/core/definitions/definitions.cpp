@@ -157,13 +157,6 @@ int DBDef::lookup(const std::string& name) const
     return typecode::None;
 }
 
-bool DBDef::isAllocated(int code) const
-{
-    return (code >= typecode::FirstRecord && code < next_[0]) ||
-           (code >= typecode::FirstGroup && code < next_[1]) ||
-           (code >= typecode::FirstChoice && code < next_[2]);
-}
-
 const std::string& DBDef::typeName(int code) const
 {
     switch (code) {
@@ -176,17 +169,6 @@ const std::string& DBDef::typeName(int code) const
     default:
         return isAllocated(code) ? slots_[code].name : kEmpty;
     }
-}
-
-bool DBDef::isEntry(int code, int index) const
-{
-    return index >= 0 && isAllocated(code) &&
-           index < static_cast<int>(slots_[code].entries.size());
-}
-
-int DBDef::entryType(int code, int index) const
-{
-    return isEntry(code, index) ? slots_[code].entries[index].typeCode : typecode::None;
 }
 
 const std::string& DBDef::entryName(int code, int index) const

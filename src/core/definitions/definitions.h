@@ -37,8 +37,14 @@ public:
     // when dropped) within the allocated ranges; empty otherwise.
     [[nodiscard]] const std::string& typeName(int code) const;
 
-    [[nodiscard]] bool isEntry(int code, int index) const;
-    [[nodiscard]] int entryType(int code, int index) const;
+    [[nodiscard]] bool isEntry(int code, int index) const
+    {
+        return index >= 0 && isAllocated(code) && index < static_cast<int>(slots_[code].entries.size());
+    }
+    [[nodiscard]] int entryType(int code, int index) const
+    {
+        return isEntry(code, index) ? slots_[code].entries[index].typeCode : typecode::None;
+    }
     [[nodiscard]] const std::string& entryName(int code, int index) const;
     [[nodiscard]] int entryCount(int code) const;
 
@@ -58,7 +64,12 @@ private:
     };
 
     void read(const std::filesystem::path& controlGed, UserInterface& ui);
-    [[nodiscard]] bool isAllocated(int code) const;
+    [[nodiscard]] bool isAllocated(int code) const
+    {
+        return (code >= typecode::FirstRecord && code < next_[0]) ||
+               (code >= typecode::FirstGroup && code < next_[1]) ||
+               (code >= typecode::FirstChoice && code < next_[2]);
+    }
 
     std::array<TypeSlot, typecode::TableSize> slots_{};
     std::array<int, 3> next_{typecode::FirstRecord, typecode::FirstGroup, typecode::FirstChoice};

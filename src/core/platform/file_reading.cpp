@@ -21,19 +21,24 @@ Bytes readWholeFile(const std::filesystem::path& path)
     if (!in)
         throw ioErrorFromErrno("Cannot open", path);
 
+    // Read straight into the result; a file that grows meanwhile is read to
+    // its new end.
     Bytes bytes;
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec)
-        bytes.reserve(static_cast<std::size_t>(size));
-
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        const auto* first = reinterpret_cast<const std::uint8_t*>(buffer);
-        bytes.insert(bytes.end(), first, first + in.gcount());
+    const auto expected = std::filesystem::file_size(path, ec);
+    std::size_t size = ec ? 0 : static_cast<std::size_t>(expected);
+    bytes.resize(size + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        in.read(reinterpret_cast<char*>(bytes.data() + filled), static_cast<std::streamsize>(bytes.size() - filled));
+        filled += static_cast<std::size_t>(in.gcount());
+        if (!in || filled < bytes.size())
+            break;
+        bytes.resize(bytes.size() * 2);
     }
     if (in.bad())
         throw ioErrorFromErrno("Cannot read", path);
+    bytes.resize(filled);
     return bytes;
 }
 

@@ -1,9 +1,25 @@
 #include "records/record_files.h"
 
+#include "platform/io_error.h"
+
 namespace vaultix {
+
+bool isPlainFileName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (const char c : name)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20)
+            return false;
+    return true;
+}
 
 RecordFilePaths recordFilePaths(const std::filesystem::path& folder, const std::string& recordTypeName)
 {
+    // The name comes from control.ged: it may name files in the database
+    // folder, nowhere else.
+    if (!isPlainFileName(recordTypeName))
+        throw IoError("\"" + recordTypeName + "\" is not a file name");
     const auto base = folder / recordTypeName;
     auto withExtension = [&](const char* extension) {
         auto path = base;

@@ -34,6 +34,11 @@ struct RecordFilePaths {
     std::filesystem::path space;
 };
 
+// Whether a record type's name can name its files inside the database
+// folder: no path delimiters, no drive, no control characters, not . or ..
+[[nodiscard]] bool isPlainFileName(const std::string& name);
+
+// Throws IoError for a name that is not a plain file name.
 [[nodiscard]] RecordFilePaths recordFilePaths(const std::filesystem::path& folder,
                                               const std::string& recordTypeName);
 

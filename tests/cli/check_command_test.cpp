@@ -1,0 +1,157 @@
+#include "check_command.h"
+
+#include "database_builder.h"
+#include "exit_codes.h"
+#include "platform/file_reading.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+using namespace vaultix;
+namespace support = vaultix::testing;
+
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun run(int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&),
+           std::vector<std::string> args)
+{
+    std::ostringstream out, err;
+    const int code = command(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+class CheckCommand : public ::testing::Test {
+protected:
+    // A database named `name` with two people and the damage given.
+    std::string database(const std::string& name, const std::function<void(support::DatabaseBuilder&)>& damage = {})
+    {
+        support::DatabaseBuilder db;
+        db.choice("Sex", {"Male", "Female"});
+        db.record("Person", {{"Name", "text"}, {"Sex", "Sex"}});
+        db.add("Person", 1, {{"Name", "Ann"}, {"Sex", 2}});
+        db.add("Person", 2, {{"Name", "Bob"}, {"Sex", 1}});
+        if (damage)
+            damage(db);
+        db.write(dir / name, 0);
+        return (dir / name).string();
+    }
+
+    support::TempFolder dir;
+};
+
+TEST_F(CheckCommand, ExitCodes)
+{
+    std::filesystem::create_directories(dir / "Plain");
+    const std::vector<std::pair<std::string, int>> cases = {
+        {database("Sound.stx"), cli::exitcode::Clean},
+        {database("Warned.stx", [](auto& db) { db.spaceEnd("Person", 9); }), cli::exitcode::Warnings},
+        {database("Broken.stx", [](auto& db) { db.add("Person", 3, {{"Name", "C"}}).ownRin = 1; }),
+         cli::exitcode::Errors},
+        {database("Failed.stx", [](auto& db) { db.indexEntry("Person", 1, 0xFFF0), db.padDataTo("Person", 0xFFF1); }),
+         cli::exitcode::OperationalError},
+        {(dir / "Plain").string(), cli::exitcode::OperationalError},
+    };
+    for (const auto& [folder, code] : cases) {
+        const CliRun result = run(cli::runCheck, {folder});
+        EXPECT_EQ(result.code, code) << folder << "\n" << result.err;
+    }
+    EXPECT_EQ(run(cli::runCheck, {}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run(cli::runCheck, {"--bogus", "x.stx"}).code, cli::exitcode::UsageError);
+}
+
+TEST_F(CheckCommand, WrongSizeTypeWithAdvancedIsOperational)
+{
+    support::DatabaseBuilder db;
+    db.record("Person", {{"Name", "text"}});
+    for (int rin = 1; rin <= 4; ++rin)
+        db.add("Person", rin, {{"Name", "someone"}});
+    db.write(dir / "Wrong.stj", 0);
+    const CliRun plain = run(cli::runCheck, {(dir / "Wrong.stj").string()});
+    EXPECT_EQ(plain.code, cli::exitcode::Errors);
+    const CliRun advanced = run(cli::runCheck, {"--advanced", (dir / "Wrong.stj").string()});
+    EXPECT_EQ(advanced.code, cli::exitcode::OperationalError);
+    EXPECT_NE(advanced.err.find("it should have extension .stx"), std::string::npos);
+}
+
+TEST_F(CheckCommand, PrintsTheSummaryTable)
+{
+    const CliRun result = run(cli::runCheck, {database("Sound.stx")});
+    EXPECT_EQ(result.out,
+              "Database  Sound.stx\n\n"
+              "Type                  Records  Errors  Warnings  Remark\n"
+              "Person                      2       0         0  0%\n");
+}
+
+TEST_F(CheckCommand, SavedListsHoldTheSavedBytes)
+{
+    const std::string folder = database("Broken.stx", [](auto& db) { db.add("Person", 3, {{"Name", "C"}}).ownRin = 1; });
+    const auto lists = dir / "lists";
+    ASSERT_EQ(run(cli::runCheck, {"--all", "--save-lists", lists.string(), folder}).code, cli::exitcode::Errors);
+    const Bytes saved = readWholeFile(lists / "Person.txt");
+    EXPECT_EQ(std::string(saved.begin(), saved.end()),
+              "Stirpex Vaultix: Broken.stx: Person\r\rRIN\tStatus\r    1\tOK\t0h\t13\r    2\tOK\t10h\t13\r"
+              "    3\tCorrupt\t20h\t9\r\n");
+
+    ASSERT_EQ(run(cli::runCheck, {"--advanced", "--save-lists", lists.string(), folder}).code, cli::exitcode::Errors);
+    const Bytes advanced = readWholeFile(lists / "Person.txt");
+    EXPECT_EQ(std::string(advanced.begin(), advanced.end()),
+              "Stirpex Vaultix: Broken.stx: Person\r\rRIN\tStatus\tRemarks\tStart\tSize\r"
+              "    3\tCorrupt\tHeader Errors\t20h\t9\r\n");
+}
+
+TEST_F(CheckCommand, JsonDocument)
+{
+    const CliRun result =
+        run(cli::runCheck, {"--json", database("Broken.stx", [](auto& db) { db.add("Person", 3, {{"Name", "C"}}).ownRin = 1; })});
+    EXPECT_EQ(result.code, cli::exitcode::Errors);
+    const auto doc = nlohmann::json::parse(result.out);
+    EXPECT_EQ(doc["database"], "Broken.stx");
+    EXPECT_EQ(doc["statusLine"], "Errors must be removed");
+    EXPECT_EQ(doc["advice"], "Errors must be removed");
+    const auto& person = doc["recordTypes"][0];
+    EXPECT_EQ(person["name"], "Person");
+    EXPECT_EQ(person["records"], 3);
+    EXPECT_EQ(person["errors"], 1);
+    EXPECT_EQ(person["lastRin"], 3);
+    ASSERT_EQ(person["rows"].size(), 1u);
+    EXPECT_EQ(person["rows"][0]["status"], "Corrupt");
+    EXPECT_EQ(person["rows"][0]["key"], 32);
+}
+
+TEST_F(CheckCommand, MissingListsFileIsReportedAndRecreatedOnRequest)
+{
+    const std::string folder = database("Sound.stx", [](auto& db) { db.withoutListsFile(); });
+    const CliRun reported = run(cli::runCheck, {folder});
+    EXPECT_EQ(reported.code, cli::exitcode::Clean);
+    EXPECT_NE(reported.err.find("Lists.dat missing"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Sound.stx" / "lists.dat"));
+
+    EXPECT_EQ(run(cli::runCheck, {"--recreate-lists", folder}).code, cli::exitcode::Clean);
+    EXPECT_TRUE(std::filesystem::exists(dir / "Sound.stx" / "lists.dat"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Sound.stx" / "control.gbu"));
+}
+
+TEST_F(CheckCommand, FieldsOfOneRecord)
+{
+    const std::string folder = database("Sound.stx");
+    const CliRun result = run(cli::runFields, {folder, "Person", "2"});
+    EXPECT_EQ(result.code, cli::exitcode::Clean) << result.err;
+    EXPECT_EQ(result.out, "Text for RIN 2\n\nField\tType\tText for RIN 2\nName\ttext\tBob\nSex\tSex\tMale\n");
+
+    const CliRun advanced = run(cli::runFields, {"--advanced", folder, "Person", "9"});
+    EXPECT_EQ(advanced.out, "RIN 9 missing\n\nField\tType\tStart\tLength\t!\tRIN 9 missing\n");
+
+    EXPECT_EQ(run(cli::runFields, {folder, "Nobody", "1"}).code, cli::exitcode::OperationalError);
+    EXPECT_EQ(run(cli::runFields, {folder, "Person", "x"}).code, cli::exitcode::UsageError);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "check/scan_rows.h"
+#include "check/space_map.h"
+#include "check/warn_list.h"
+
+#include <gtest/gtest.h>
+
+using namespace vaultix;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(ScanRows, RecordRowTextForms)
+{
+    const RecordRow corrupt{4096, 7, "Corrupt", "Header Errors", 4096, 40};
+    EXPECT_EQ(corrupt.items(true), (Strings{"    7", "Corrupt", "Header Errors", "1000h", "40"}));
+    EXPECT_EQ(corrupt.items(false), (Strings{"    7", "Corrupt", "1000h", "40"}));
+
+    const RecordRow rinLimit{rowkey::RinLimit, 32760, "7 left", "", -1, 0};
+    EXPECT_EQ(rinLimit.items(true), (Strings{"RINs", "7 left", "", " "}));
+    const RecordRow space{rowkey::Space, 12, "end wrong", "position", 0x2A7, 3};
+    EXPECT_EQ(space.items(false), (Strings{"space", "end wrong", "2A7h", "3"}));
+    const RecordRow missing{rowkey::Missing, 32767, "missing", "beyond EOF", 0x150000, -1};
+    EXPECT_EQ(missing.items(true), (Strings{"32767", "missing", "beyond EOF", "150000h", "-1"}));
+}
+
+TEST(ScanRows, FieldRowTextForms)
+{
+    const FieldRow error{"<error>", "", 0x30, -1, "", "own RIN 9"};
+    EXPECT_EQ(error.items(true), (Strings{"<error>", "", "30h", "", "", "own RIN 9"}));
+    EXPECT_EQ(error.items(false), (Strings{"<error>", "", "own RIN 9"}));
+}
+
+TEST(ScanRows, SortByCaptionKeepsEqualCaptionsInOrder)
+{
+    std::vector<RecordRow> rows{{rowkey::Space, 0, "no file", "", 0, 0},
+                                {100, 12, "spare", "", 100, 20},
+                                {rowkey::RinLimit, 0, "9 left", "", -1, 0},
+                                {50, 12, "1 warning", "", 50, 20},
+                                {10, 7, "Corrupt", "", 10, 20},
+                                {200, 100, "OK", "", 200, 20}};
+    sortByCaption(rows);
+    Strings order;
+    for (const auto& row : rows)
+        order.push_back(row.caption() + "/" + row.status);
+    EXPECT_EQ(order, (Strings{"    7/Corrupt", "   12/spare", "   12/1 warning", "  100/OK", "RINs/9 left",
+                              "space/no file"}));
+}
+
+TEST(ScanRows, SortFallsBackToTextForWideRins)
+{
+    std::vector<RecordRow> rows{{1, 100000, "a", "", 0, 0}, {2, 99999, "b", "", 0, 0}, {3, 5, "c", "", 0, 0}};
+    sortByCaption(rows);
+    // "100000" sorts before "    5" and "99999" as text does.
+    EXPECT_EQ(rows[0].status, "c");
+    EXPECT_EQ(rows[1].status, "a");
+    EXPECT_EQ(rows[2].status, "b");
+}
+
+TEST(ScanRows, ListTextsSavedAndCopied)
+{
+    const std::string text = listText("Stirpex Vaultix: Family.stx: Person", {"RIN", "Status"},
+                                      {{"    7", "Corrupt", "1000h", "40"}});
+    EXPECT_EQ(text, "Stirpex Vaultix: Family.stx: Person\r\rRIN\tStatus\r    7\tCorrupt\t1000h\t40");
+    EXPECT_EQ(savedListText("a\rb"), "a\rb\r\n");
+    EXPECT_EQ(copiedListText("a\r\rb"), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(listText("T", {"A"}, {}), "T\r\rA");
+}
+
+TEST(SpaceMap, ClaimsAndClashes)
+{
+    SpaceMap map;
+    EXPECT_EQ(map.mark(10, 5), 0);
+    EXPECT_EQ(map.mark(10, 5), 5);   // the same range twice
+    EXPECT_EQ(map.mark(12, 6), 3);   // half overlapping, the rest claimed
+    EXPECT_EQ(map.mark(16, 2), 2);
+    EXPECT_EQ(map.mark(40, 0), 0);   // nothing claimed
+    EXPECT_EQ(map.countUnmarked(41), 41 - 8);
+    EXPECT_EQ(map.countUnmarked(0), 0);
+    EXPECT_EQ(map.countUnmarked(-3), 0);
+    map.clear();
+    for (const int n : {1, 63, 64, 65, 1000, 65535, 65536})
+        EXPECT_EQ(map.countUnmarked(n), n);
+}
+
+TEST(SpaceMap, BlockBeyondTheMapIsARangeError)
+{
+    SpaceMap map;
+    EXPECT_EQ(map.mark(65534, 2), 0);
+    try {
+        map.mark(65530, 10);
+        FAIL();
+    } catch (const BlockRangeError& error) {
+        EXPECT_STREQ(error.what(), "Bit index out of range (65536)");
+    }
+    EXPECT_EQ(map.countUnmarked(65536), 65536 - 6);  // the blocks before it stay claimed
+}
+
+TEST(WarnList, FindsTheFirstRegistration)
+{
+    WarnList list;
+    list.addWarn(5, 100, 2);
+    list.addWarn(5, 200, 3);
+    list.addWarn(6, 300, 1);
+    ASSERT_TRUE(list.findWarn(5));
+    EXPECT_EQ(list.findWarn(5)->posn, 100);
+    EXPECT_EQ(list.findWarn(5)->count, 2);
+    EXPECT_FALSE(list.findWarn(7));
+    list.clear();
+    EXPECT_FALSE(list.findWarn(5));
+}
+
+}  // namespace
