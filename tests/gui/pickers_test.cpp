@@ -247,6 +247,26 @@ private slots:
         combo.reset();
         QVERIFY(!list->driveCombo());
     }
+
+    void aDriveThatCannotBeEnteredIsReportedAndTheListStays()
+    {
+        TempFolder temp;
+        DirectoryListBox list;
+        list.setDirectory(qPath(temp.path()));
+        DriveComboBox combo;
+        combo.setVolumes({{QStringLiteral("/"), DriveKind::Fixed, QString(), QString()},
+                          {qPath(temp / "unplugged"), DriveKind::Removable, QString(), QString()}});
+        combo.setDirList(&list);
+        combo.setCurrentIndex(0);
+
+        AnsweredBoxes boxes;
+        combo.setFocus();
+        QTest::keyClick(&combo, Qt::Key_Down);
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
+        QVERIFY(boxes.shownMessages[0].text.contains(QStringLiteral("unplugged")));
+        QCOMPARE(combo.currentIndex(), 1);
+        QCOMPARE(list.directory(), canonicalFolder(temp.path()));
+    }
 };
 
 QTEST_MAIN(PickersTest)
