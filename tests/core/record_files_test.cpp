@@ -64,6 +64,9 @@ TEST(RecordFiles, IndexAndSpaceEntriesAreLittleEndian)
     EXPECT_EQ(SpaceFile(Bytes{}).entryCount(), 0);
 }
 
+// GCC 12 warns about the reads that the bounds check keeps from happening.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 TEST(RecordFiles, ReadsAreBoundsChecked)
 {
     const DataFile data(Bytes{1, 2, 3});
@@ -73,6 +76,7 @@ TEST(RecordFiles, ReadsAreBoundsChecked)
     EXPECT_FALSE(data.read(3, 1));
     EXPECT_TRUE(data.contains(3, 0));
 }
+#pragma GCC diagnostic pop
 
 TEST(RecordFiles, PathsAreFormedFromTheRecordTypeName)
 {

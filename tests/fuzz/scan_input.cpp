@@ -76,9 +76,9 @@ ScanInput decodeInput(const std::uint8_t* bytes, std::size_t size)
         ++p;
     }
     input.controlGed = take<std::string>(p, end);
-    input.index = take<std::vector<std::uint8_t>>(p, end);
-    input.data = take<std::vector<std::uint8_t>>(p, end);
-    input.space = take<std::vector<std::uint8_t>>(p, end);
+    input.index = take<Bytes>(p, end);
+    input.data = take<Bytes>(p, end);
+    input.space = take<Bytes>(p, end);
     return input;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include "platform/file_reading.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@ struct ScanInput {
     bool showAll = false;
     bool noSpaceFile = false;
     std::string controlGed;
-    std::vector<std::uint8_t> index, data, space;
+    Bytes index, data, space;
 };
 
 ScanInput decodeInput(const std::uint8_t* bytes, std::size_t size);

@@ -504,6 +504,26 @@ RecordDisplay RecordScanner::selectRow(const RecordRow& row)
     return display;
 }
 
+void RecordScanner::removeRow(const RecordRow& row)
+{
+    const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const RecordRow& r) {
+        return r.key == row.key && r.rin == row.rin && r.status == row.status;
+    });
+    if (found != rows_.end())
+        rows_.erase(found);
+}
+
+void RecordScanner::reloadData()
+{
+    dataLoaded_ = false;
+    ensureData();
+}
+
+void RecordScanner::setIndexEntry(int rin, std::uint16_t entry)
+{
+    index_.setEntry(rin - 1, entry);
+}
+
 RecordDisplay RecordScanner::displayRin(int rin)
 {
     RecordRow row{rowkey::Missing, rin, "missing", "", -1, -1};

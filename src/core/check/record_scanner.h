@@ -47,6 +47,14 @@ public:
     // The record that a RIN's index entry leads to, as a selected row shows it.
     [[nodiscard]] RecordDisplay displayRin(int rin);
 
+    // For the repairs: the row acted on leaves the list (the rest stays as
+    // scanned), the data file is read again, and the index kept in step.
+    void removeRow(const RecordRow& row);
+    void reloadData();
+    void setIndexEntry(int rin, std::uint16_t entry);
+    [[nodiscard]] std::int64_t blockSizeBytes() const { return blockSize_; }
+    [[nodiscard]] std::int64_t dataSize() const { return data_.size(); }
+
     void setShowAll(bool showAll) { showAll_ = showAll; }
     [[nodiscard]] bool showAll() const { return showAll_; }
     [[nodiscard]] bool reScanEnabled() const { return reScanEnabled_; }

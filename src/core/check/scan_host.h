@@ -21,6 +21,8 @@ public:
     // Once per scan, with its totals.
     virtual void showSummaryRow(const SummaryRow& row) = 0;
     virtual void setSpaceFileMissing() = 0;
+    // A record was erased or a spare copy taken into use.
+    virtual void setRecordsChanged() = 0;
 
     // Position out of maximum, every 100 index entries.
     virtual void scanProgress(int recordType, int position, int maximum)

@@ -12,6 +12,20 @@
 
 namespace vaultix {
 
+Bytes readAt(const std::filesystem::path& path, std::int64_t offset, std::size_t size)
+{
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw ioErrorFromErrno("Cannot open", path);
+    Bytes bytes(size);
+    in.seekg(offset);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    if (static_cast<std::size_t>(in.gcount()) != size)
+        throw IoError("Read beyond end of file " + path.string());
+    return bytes;
+}
+
 #ifndef _WIN32
 
 void writeFileDurably(const std::filesystem::path& path, const Bytes& bytes)
@@ -22,6 +36,33 @@ void writeFileDurably(const std::filesystem::path& path, const Bytes& bytes)
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const IoError error = ioErrorFromErrno("Cannot write", path);
+            ::close(fd);
+            throw error;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const IoError error = ioErrorFromErrno("Cannot write", path);
+        ::close(fd);
+        throw error;
+    }
+    if (::close(fd) != 0)
+        throw ioErrorFromErrno("Cannot close", path);
+}
+
+void writeAtDurably(const std::filesystem::path& path, std::int64_t offset, const Bytes& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw ioErrorFromErrno("Cannot open", path);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written,
+                                   static_cast<off_t>(offset + static_cast<std::int64_t>(written)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -60,6 +101,19 @@ void writeFileDurably(const std::filesystem::path& path, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out)
+        throw ioErrorFromErrno("Cannot write", path);
+}
+
+void writeAtDurably(const std::filesystem::path& path, std::int64_t offset, const Bytes& bytes)
+{
+    errno = 0;
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    if (!file)
+        throw ioErrorFromErrno("Cannot open", path);
+    file.seekp(offset);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.flush();
+    if (!file)
         throw ioErrorFromErrno("Cannot write", path);
 }
 

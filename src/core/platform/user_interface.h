@@ -15,6 +15,7 @@ enum class Answer { Ok, Cancel, Yes, No };
 
 // Help context numbers of the program's message boxes and pages.
 namespace help {
+inline constexpr int None = -1;  // a box without a help page
 inline constexpr int WrongSizeType = 0;
 inline constexpr int MainPages = 10;
 inline constexpr int RecordTypePage = 20;

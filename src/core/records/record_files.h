@@ -53,6 +53,11 @@ public:
     // Entry k (0-based) belongs to RIN k + 1.
     [[nodiscard]] std::uint16_t entry(int k) const { return entries_[k]; }
     [[nodiscard]] const std::vector<std::uint16_t>& entries() const { return entries_; }
+    void setEntry(int k, std::uint16_t value)
+    {
+        if (k >= 0 && k < entryCount())
+            entries_[static_cast<std::size_t>(k)] = value;
+    }
 
 private:
     std::vector<std::uint16_t> entries_;

@@ -110,7 +110,7 @@ public:
     [[nodiscard]] bool reorganised() const { return reorganised_; }
 
     // Set by the repairs and the maintenance run.
-    void setRecordsChanged() { recordsChanged_ = true, reorganised_ = false; }
+    void setRecordsChanged() override { recordsChanged_ = true, reorganised_ = false; }
     void setReorganised(bool reorganised) { reorganised_ = reorganised; }
 
     // The buttons' states that opening leaves.
