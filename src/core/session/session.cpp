@@ -69,6 +69,7 @@ bool Session::scanRecordTypes()
 {
     freeSheets();
     clearSummary();
+    observer_->walkStarted();
     spaceFileMissing_ = false;
     sizeCheck_ = expert_ ? SizeCheck::Pending : SizeCheck::None;
 
@@ -83,14 +84,18 @@ bool Session::scanRecordTypes()
             continue;
         }
         observer_->recordTypeFinished(code, false);
-        if (sizeCheck_ == SizeCheck::WrongSizeType)
+        if (sizeCheck_ == SizeCheck::WrongSizeType) {
+            observer_->walkEnded(false);
             return false;
+        }
     }
     if (code == 0) {
         ui_.message(MessageKind::Warning, "No record-types defined\nPossible corrupt control.ged?",
                     Buttons::Ok, help::Definitions);
+        observer_->walkEnded(true);
         return false;
     }
+    observer_->walkEnded(true);
     return true;
 }
 
@@ -169,6 +174,8 @@ void Session::showAdvice()
 
 void Session::freeSheets()
 {
+    if (!scanners_.empty())
+        observer_->sheetsFreed();
     while (!scanners_.empty())
         scanners_.pop_back();
 }

@@ -26,6 +26,14 @@ public:
     // The folder that holds the database just opened, with its trailing
     // delimiter, to be kept as the start folder.
     virtual void startFolderChanged(const std::string& folder) { (void)folder; }
+    // The walk over the record types begins (the active page is to be
+    // remembered) and ends (restore: make the remembered page active again;
+    // false when a wrong size-type stopped the walk).
+    virtual void walkStarted() {}
+    virtual void walkEnded(bool restorePage) { (void)restorePage; }
+    // Every record type's scanner is about to be freed: pages showing them
+    // must go first.
+    virtual void sheetsFreed() {}
     // A record type's scan is about to start; its page becomes the active one.
     virtual void recordTypeStarted(int code) { (void)code; }
     // A record type's scan ended: kept (its scanner stays) or left out.
