@@ -187,18 +187,7 @@ int runFields(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return exitcode::OperationalError;
     }
     try {
-        const RecordDisplay display = scanner->displayRin(rin);
-        out << displayText(display.title) << "\n\n";
-        const auto columns = fieldColumns(session.expert(), display.title);
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            out << (i ? "\t" : "") << displayText(columns[i]);
-        out << '\n';
-        for (const FieldRow& row : display.fields) {
-            const auto items = row.items(session.expert());
-            for (std::size_t i = 0; i < items.size(); ++i)
-                out << (i ? "\t" : "") << displayText(items[i]);
-            out << '\n';
-        }
+        printFieldList(out, scanner->displayRin(rin), session.expert());
     } catch (const std::exception& error) {
         err << "error: " << error.what() << '\n';
         return exitcode::OperationalError;

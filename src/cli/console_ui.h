@@ -6,8 +6,9 @@
 
 namespace vaultix::cli {
 
-// Message boxes become one line each on stderr. Questions are answered with
-// a fixed answer, so that a script never waits for input.
+// Message boxes become one line each on stderr. A question is answered with
+// a fixed answer, so that a script never waits, or, once `askOn` has given
+// it a terminal, by the user typing y or n.
 class ConsoleUi : public UserInterface {
 public:
     explicit ConsoleUi(std::ostream& err, Answer questionAnswer = Answer::No)
@@ -18,9 +19,16 @@ public:
     Answer message(MessageKind kind, const std::string& text, Buttons buttons,
                    int helpContext) override;
 
+    // From now on questions are asked on `in`; none gives back fixed answers.
+    void askOn(std::istream* in) { in_ = in; }
+    void setQuestionAnswer(Answer answer) { questionAnswer_ = answer; }
+
 private:
+    [[nodiscard]] bool yes(const std::string& question);
+
     std::ostream& err_;
     Answer questionAnswer_;
+    std::istream* in_ = nullptr;
 };
 
 }  // namespace vaultix::cli

@@ -1,9 +1,11 @@
 #include "check_command.h"
 #include "exit_codes.h"
+#include "repair_command.h"
 #include "types_command.h"
 #include "usage.h"
 
 #include <exception>
+#include <unistd.h>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -36,6 +38,11 @@ int main(int argc, char** argv)
             return runCheck(args, std::cout, std::cerr);
         if (command == "fields")
             return runFields(args, std::cout, std::cerr);
+        std::istream* terminal = ::isatty(STDIN_FILENO) ? &std::cin : nullptr;
+        if (command == "erase")
+            return runErase(args, std::cout, std::cerr, terminal);
+        if (command == "reuse")
+            return runReuse(args, std::cout, std::cerr, terminal);
         return usageError(std::cerr, "unknown command '" + command + "'");
     } catch (const std::exception& error) {
         std::cerr << "error: " << error.what() << '\n';

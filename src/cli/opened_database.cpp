@@ -3,6 +3,7 @@
 #include "exit_codes.h"
 
 #include "platform/io_error.h"
+#include "text/display_text.h"
 
 #include <ostream>
 
@@ -46,6 +47,19 @@ std::optional<int> OpenedDatabase::open(const std::filesystem::path& folder, boo
         break;
     }
     return std::nullopt;
+}
+
+void printFieldList(std::ostream& out, const RecordDisplay& display, bool expert)
+{
+    const auto printLine = [&](const std::vector<std::string>& items) {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            out << (i ? "\t" : "") << displayText(items[i]);
+        out << '\n';
+    };
+    out << displayText(display.title) << "\n\n";
+    printLine(fieldColumns(expert, display.title));
+    for (const FieldRow& row : display.fields)
+        printLine(row.items(expert));
 }
 
 }  // namespace vaultix::cli

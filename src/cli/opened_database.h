@@ -22,6 +22,7 @@ public:
     std::optional<int> open(const std::filesystem::path& folder, bool checkListsFile);
 
     Session& session() { return session_; }
+    ConsoleUi& ui() { return ui_; }
     // Record types whose scan failed with an error of its own.
     [[nodiscard]] const std::vector<int>& failedTypes() const { return failed_; }
 
@@ -33,5 +34,10 @@ private:
     Session session_;
     std::vector<int> failed_;
 };
+
+// A record's field list as lines: the title, an empty line, the column
+// captions (the text column carrying the title) and one line per field,
+// tab-separated, shown as UTF-8.
+void printFieldList(std::ostream& out, const RecordDisplay& display, bool expert);
 
 }  // namespace vaultix::cli

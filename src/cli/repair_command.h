@@ -1,0 +1,18 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace vaultix::cli {
+
+// `vaultix-cli erase [--yes] DBFOLDER RECORDTYPE RIN` and
+// `vaultix-cli reuse [--yes] DBFOLDER RECORDTYPE POSITION`: the two repairs
+// of a single record. Questions are asked on `terminal`; without one they
+// need --yes.
+int runErase(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             std::istream* terminal);
+int runReuse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             std::istream* terminal);
+
+}  // namespace vaultix::cli
