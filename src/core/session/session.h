@@ -120,6 +120,17 @@ public:
     // Set by the repairs and the maintenance run.
     void setRecordsChanged() override { recordsChanged_ = true, reorganised_ = false; }
     void setReorganised(bool reorganised) { reorganised_ = reorganised; }
+    // Set by a restore: the database is opened anew when the backup page is
+    // left, until the program ends.
+    [[nodiscard]] bool rescanNeeded() const { return rescanNeeded_; }
+    void setRescanNeeded() { rescanNeeded_ = true; }
+    // After a reorganise or resize run: the advice and the status line know.
+    void reorganisationFinished(bool allOk)
+    {
+        reorganised_ = allOk;
+        if (!allOk)
+            statusLine_ = "Reorganisation failed";
+    }
 
     // The buttons' states that opening leaves.
     [[nodiscard]] bool maintenanceEnabled() const { return maintenanceEnabled_; }
@@ -157,6 +168,7 @@ private:
     bool spaceFileMissing_ = false;
     bool recordsChanged_ = false;
     bool reorganised_ = false;
+    bool rescanNeeded_ = false;
     bool listsFileMissing_ = false;
     bool checkListsFileOnOpen_ = true;
 

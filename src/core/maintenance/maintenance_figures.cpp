@@ -1,0 +1,28 @@
+#include "maintenance/maintenance_figures.h"
+
+#include "definitions/definitions.h"
+#include "records/rec_data.h"
+#include "records/record_files.h"
+
+namespace vaultix {
+
+MaintenanceFigures maintenanceFigures(const DBDef& defs, const RecData& totals, int sizeIndex)
+{
+    MaintenanceFigures figures;
+    figures.fits.fill(true);
+    for (int code = 0; code < MaxTypesPerCategory && !defs.typeName(code).empty(); ++code) {
+        for (int j = 0; j < SizeTypeCount; ++j)
+            if (totals.blockCount(code, j) > MaxBlocks)
+                figures.fits[static_cast<std::size_t>(j)] = false;
+        const int records = totals.recordCount(code);
+        const int blocks = totals.blockCount(code, sizeIndex);
+        figures.overflow = figures.overflow || blocks > MaxBlocks;
+        figures.rows.push_back({defs.typeName(code), std::to_string(records),
+                                std::to_string(percent(records, MaxRin)) + "%",
+                                std::to_string(static_cast<long long>(blocks) * blockSizeOf(sizeIndex) / 1000) + " kb",
+                                std::to_string(percent(blocks, MaxBlocks)) + "%"});
+    }
+    return figures;
+}
+
+}  // namespace vaultix

@@ -1,0 +1,308 @@
+#include "maintenance/reorganiser.h"
+
+#include "definitions/definitions.h"
+#include "maintenance/record_file_kinds.h"
+#include "platform/file_system.h"
+#include "platform/io_error.h"
+#include "platform/user_interface.h"
+#include "records/record_files.h"
+#include "records/size_types.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace vaultix {
+
+namespace {
+
+std::filesystem::path withExtension(const std::filesystem::path& base, const char* extension)
+{
+    auto path = base;
+    path += extension;
+    return path;
+}
+
+void put16(Bytes& out, std::uint32_t value)
+{
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+}  // namespace
+
+Reorganiser::Reorganiser(DatabaseFolder database, const DBDef& defs, FileSystem& fs, UserInterface& ui,
+                         ReorganiseObserver* observer)
+    : database_(std::move(database)), defs_(defs), fs_(fs), ui_(ui),
+      observer_(observer ? observer : &noObserver_), oldBlockSize_(blockSizeOf(database_.sizeType)),
+      newBlockSize_(oldBlockSize_)
+{
+}
+
+bool Reorganiser::reorganise()
+{
+    resizing_ = false;
+    newBlockSize_ = oldBlockSize_;
+    return run();
+}
+
+bool Reorganiser::resize(const std::filesystem::path& newFolder, int sizeType)
+{
+    resizing_ = true;
+    newFolder_ = newFolder;
+    newBlockSize_ = blockSizeOf(sizeType);
+    try {
+        fs_.createFolder(newFolder_);
+        // The definitions and the lists go along; a copy that fails is
+        // passed over, as the new folder is only a start.
+        for (const char* file : {"control.ged", "lists.dat"}) {
+            try {
+                fs_.writeFile(newFolder_ / file, fs_.readFile(database_.path / file));
+            } catch (const IoError&) {
+            }
+        }
+    } catch (const std::exception& error) {
+        ui_.message(MessageKind::Error, "Error in creating resized database: " + std::string(error.what()),
+                    Buttons::Ok, help::ReadWriteFailure);
+        return false;
+    }
+    return run();
+}
+
+void Reorganiser::setStatus(int recordType, const std::string& name, const std::string& status)
+{
+    rows_[static_cast<std::size_t>(recordType)].status = status;
+    observer_->statusChanged(recordType, name, status);
+}
+
+bool Reorganiser::run()
+{
+    rows_.clear();
+    bool allOk = true;
+    for (int code = 0; code < MaxTypesPerCategory && !defs_.typeName(code).empty(); ++code) {
+        const std::string& name = defs_.typeName(code);
+        rows_.push_back({name, ""});
+        setStatus(code, name, "processing");
+        try {
+            const bool ok = processRecordType(name);
+            setStatus(code, name, ok ? "OK" : "failed");
+            allOk = allOk && ok;
+        } catch (const std::exception& error) {
+            ui_.message(MessageKind::Error, "Error in ProcessRecordType: " + std::string(error.what()),
+                        Buttons::Ok, help::ReadWriteFailure);
+            setStatus(code, name, "error");
+            allOk = false;
+        }
+    }
+    return allOk;
+}
+
+bool Reorganiser::processRecordType(const std::string& name)
+{
+    const RecordFilePaths paths = recordFilePaths(database_.path, name);
+    const std::filesystem::path base = database_.path / name;
+    const Bytes oldIndex = fs_.readFile(paths.index);
+    const Bytes oldData = fs_.readFile(paths.data);
+
+    NewFiles files;
+    bool ok = buildNewFiles(oldIndex, oldData, files);
+    if (ok) {
+        // Every new file is on the disk before any rename puts it in place.
+        fs_.writeFile(withExtension(base, ".in$"), files.index);
+        fs_.writeFile(withExtension(base, ".da$"), files.data);
+        writeSpaceFile(base, files.nextBlock);
+        ok = renameFiles(name, base);
+    }
+    if (!ok) {
+        fs_.remove(withExtension(base, ".in$"));
+        fs_.remove(withExtension(base, ".da$"));
+    }
+    return ok;
+}
+
+bool Reorganiser::buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, NewFiles& out)
+{
+    const auto entries = static_cast<int>(oldIndex.size() / 2);
+    const int progressMaximum = entries / 100;
+    observer_->progress(0, progressMaximum);
+    out.index.reserve(oldIndex.size());
+    out.data.reserve(oldData.size() + FillUnit);
+
+    int lastUsed = 0;
+    for (int k = 0; k < entries; ++k) {
+        const int rin = k + 1;
+        auto entry = static_cast<std::uint16_t>(readLittleEndian(oldIndex.data() + 2 * k, 2));
+        if (rin % 100 == 0)
+            observer_->progress(rin / 100, progressMaximum);
+        if (entry != NoBlock) {
+            if (!copyRecord(rin, entry, oldData, out))
+                return false;
+            lastUsed = rin;
+        }
+        put16(out.index, entry);
+    }
+
+    // Free RINs past the last used one are dropped, to the next multiple of
+    // 128 entries; the index is never made longer.
+    const int keep = std::max(IndexUnit, (lastUsed + IndexUnit - 1) / IndexUnit * IndexUnit);
+    if (entries > keep)
+        out.index.resize(static_cast<std::size_t>(keep) * 2);
+
+    const std::size_t written = out.data.size();
+    const std::size_t fill = written % FillUnit != 0 ? FillUnit - written % FillUnit : (written == 0 ? FillUnit : 0);
+    out.data.insert(out.data.end(), fill, 0xFF);
+    observer_->progress(progressMaximum, progressMaximum);
+    return true;
+}
+
+bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData, NewFiles& out)
+{
+    const std::size_t posn = std::size_t{entry} * static_cast<std::size_t>(oldBlockSize_);
+    if (posn + RecordHeaderSize > oldData.size())
+        throw IoError("Read beyond end of file, record of RIN " + std::to_string(rin));
+    const std::uint8_t* header = oldData.data() + posn;
+    const auto ownRin = static_cast<int>(readLittleEndian(header, 2));
+    const auto length = static_cast<int>(readLittleEndian(header + 4, 2));
+    char text[80];
+    if (ownRin != rin) {
+        std::snprintf(text, sizeof text, "header RIN %d <> record rin %d", ownRin, rin);
+        ui_.message(MessageKind::Error, text, Buttons::Ok, help::None);
+        return false;
+    }
+    if (length > MaxDataLength) {
+        std::snprintf(text, sizeof text, "Record too large (%d in rin %d)", length, rin);
+        ui_.message(MessageKind::Error, text, Buttons::Ok, help::None);
+        return false;
+    }
+    if (posn + RecordHeaderSize + static_cast<std::size_t>(length) > oldData.size())
+        throw IoError("Read beyond end of file, record of RIN " + std::to_string(rin));
+
+    const int blocks = (length + RecordHeaderSize + newBlockSize_ - 1) / newBlockSize_;
+    // Block numbers are 16 bits and 0xFFFF marks a free RIN: a record type
+    // whose records would reach beyond that cannot be written.
+    if (out.nextBlock + blocks > MaxBlocks) {
+        std::snprintf(text, sizeof text, "Records need more than %d blocks (rin %d)", MaxBlocks, rin);
+        ui_.message(MessageKind::Error, text, Buttons::Ok, help::None);
+        return false;
+    }
+    put16(out.data, static_cast<std::uint32_t>(ownRin));
+    put16(out.data, static_cast<std::uint32_t>(blocks));
+    put16(out.data, static_cast<std::uint32_t>(length));
+    const auto fields = oldData.begin() + static_cast<std::ptrdiff_t>(posn + RecordHeaderSize);
+    out.data.insert(out.data.end(), fields, fields + length);
+    out.data.insert(out.data.end(),
+                    static_cast<std::size_t>(blocks * newBlockSize_ - RecordHeaderSize - length), 0);
+    entry = static_cast<std::uint16_t>(out.nextBlock);
+    out.nextBlock += blocks;
+    return true;
+}
+
+void Reorganiser::writeSpaceFile(const std::filesystem::path& base, int nextBlock)
+{
+    Bytes space;
+    put16(space, static_cast<std::uint32_t>(nextBlock));
+    put16(space, NoBlock);
+    for (int i = 1; i < 64; ++i) {
+        put16(space, NoBlock);
+        put16(space, NoBlock);
+    }
+    fs_.writeFile(withExtension(base, ".sp$"), space);
+}
+
+bool Reorganiser::renameFiles(const std::string& name, const std::filesystem::path& base)
+{
+    return resizing_ ? renameIntoNewFolder(name, base) : renameInPlace(name, base);
+}
+
+bool Reorganiser::renameIntoNewFolder(const std::string& name, const std::filesystem::path& base)
+{
+    bool ok = true;
+    try {
+        if (!fs_.exists(newFolder_))
+            fs_.createFolder(newFolder_);
+        for (const auto& kind : RecordFileKinds)
+            fs_.rename(withExtension(base, kind.temporary), withExtension(newFolder_ / name, kind.extension));
+        fs_.syncFolder(newFolder_);
+    } catch (const IoError&) {
+        ok = false;
+    }
+    if (!ok)
+        ui_.message(MessageKind::Error, "Rename new files failed", Buttons::Ok, help::None);
+    return ok;
+}
+
+bool Reorganiser::renameInPlace(const std::string& name, const std::filesystem::path& base)
+{
+    const std::filesystem::path previous = database_.path / PreviousFolderName;
+    if (!fs_.exists(previous))
+        fs_.createFolder(previous);
+    const std::filesystem::path kept = previous / name;
+    for (const auto& kind : RecordFileKinds) {
+        if (fs_.exists(withExtension(kept, kind.extension))) {
+            ui_.message(MessageKind::Error, "Previous back-up exists", Buttons::Ok, help::None);
+            return false;
+        }
+    }
+
+    // Per kind: the old file goes into the previous version, then the new
+    // one takes its name. A record type without a space file has none to
+    // keep. Whatever fails, the kinds already swapped are put back, so that
+    // the record type is whole again with its old files.
+    int swapped = 0;
+    bool ok = true;
+    for (const auto& kind : RecordFileKinds) {
+        const auto final = withExtension(base, kind.extension);
+        const auto oldCopy = withExtension(kept, kind.extension);
+        const bool hadFile = fs_.exists(final);
+        try {
+            if (hadFile)
+                fs_.rename(final, oldCopy);
+        } catch (const IoError&) {
+            ok = false;
+            break;
+        }
+        try {
+            fs_.rename(withExtension(base, kind.temporary), final);
+        } catch (const IoError&) {
+            if (hadFile) {
+                try {
+                    fs_.rename(oldCopy, final);
+                } catch (const IoError&) {
+                    // The old file stays in the previous version.
+                }
+            }
+            ok = false;
+            break;
+        }
+        ++swapped;
+    }
+    if (!ok) {
+        for (int i = swapped - 1; i >= 0; --i) {
+            const auto& kind = RecordFileKinds[static_cast<std::size_t>(i)];
+            try {
+                const auto final = withExtension(base, kind.extension);
+                fs_.rename(final, withExtension(base, kind.temporary));
+                if (fs_.exists(withExtension(kept, kind.extension)))
+                    fs_.rename(withExtension(kept, kind.extension), final);
+            } catch (const IoError&) {
+                // What could not go back stays in the previous version.
+            }
+        }
+        ui_.message(MessageKind::Error, "RenameFiles failed", Buttons::Ok, help::None);
+    }
+
+    // The flag's time tells when the previous version was made; it is no
+    // part of the data, so a failure to write it is not one of the run.
+    try {
+        fs_.writeFile(previous / FlagFileName, {});
+    } catch (const IoError&) {
+    }
+    try {
+        fs_.syncFolder(database_.path);
+        fs_.syncFolder(previous);
+    } catch (const IoError&) {
+    }
+    return ok;
+}
+
+}  // namespace vaultix

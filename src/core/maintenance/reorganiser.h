@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/file_reading.h"
+#include "records/database_folder.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vaultix {
+
+class DBDef;
+class FileSystem;
+class UserInterface;
+
+// What a reorganisation shows as it goes: each record type's status
+// ("processing", then "OK", "failed" or "error") and its progress.
+class ReorganiseObserver {
+public:
+    virtual ~ReorganiseObserver() = default;
+    virtual void statusChanged(int recordType, const std::string& name, const std::string& status)
+    {
+        (void)recordType, (void)name, (void)status;
+    }
+    virtual void progress(int position, int maximum) { (void)position, (void)maximum; }
+};
+
+// Rewrites every record type compactly: records in RIN order packed from
+// block 0, a fresh space file, the index shortened. In place, the replaced
+// files are kept in the previous-version folder; a resize writes the
+// records with another block size into a new database folder and leaves the
+// open one as it is. A failed record type never stops the run, and no
+// failure loses a byte: every record type keeps its files, or has them in
+// the previous-version folder.
+class Reorganiser {
+public:
+    Reorganiser(DatabaseFolder database, const DBDef& defs, FileSystem& fs, UserInterface& ui,
+                ReorganiseObserver* observer = nullptr);
+
+    // Gives whether every record type was rebuilt and swapped in.
+    bool reorganise();
+
+    // Creates `newFolder` with the definition and lists files, then rebuilds
+    // every record type into it with the block size of `sizeType`. False
+    // when the folder could not be made (reported) or a record type failed.
+    bool resize(const std::filesystem::path& newFolder, int sizeType);
+
+    struct Row {
+        std::string name;
+        std::string status;
+    };
+    [[nodiscard]] const std::vector<Row>& rows() const { return rows_; }
+
+    static constexpr int MaxDataLength = 32000;
+    static constexpr int FillUnit = 8064;  // a multiple of every block size
+    static constexpr int IndexUnit = 128;
+
+private:
+    struct NewFiles {
+        Bytes index;
+        Bytes data;
+        int nextBlock = 0;
+    };
+
+    bool run();
+    bool processRecordType(const std::string& name);
+    bool buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, NewFiles& out);
+    bool copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData, NewFiles& out);
+    void writeSpaceFile(const std::filesystem::path& base, int nextBlock);
+    bool renameFiles(const std::string& name, const std::filesystem::path& base);
+    bool renameInPlace(const std::string& name, const std::filesystem::path& base);
+    bool renameIntoNewFolder(const std::string& name, const std::filesystem::path& base);
+    void setStatus(int recordType, const std::string& name, const std::string& status);
+
+    DatabaseFolder database_;
+    const DBDef& defs_;
+    FileSystem& fs_;
+    UserInterface& ui_;
+    ReorganiseObserver* observer_;
+    ReorganiseObserver noObserver_;
+
+    bool resizing_ = false;
+    std::filesystem::path newFolder_;
+    int oldBlockSize_;
+    int newBlockSize_;
+    std::vector<Row> rows_;
+};
+
+}  // namespace vaultix
