@@ -1,5 +1,6 @@
 #include "check_command.h"
 #include "exit_codes.h"
+#include "maintenance_command.h"
 #include "repair_command.h"
 #include "types_command.h"
 #include "usage.h"
@@ -38,6 +39,12 @@ int main(int argc, char** argv)
             return runCheck(args, std::cout, std::cerr);
         if (command == "fields")
             return runFields(args, std::cout, std::cerr);
+        if (command == "reorganise")
+            return runReorganise(args, std::cout, std::cerr);
+        if (command == "resize")
+            return runResize(args, std::cout, std::cerr);
+        if (command == "previous")
+            return runPrevious(args, std::cout, std::cerr);
         std::istream* terminal = ::isatty(STDIN_FILENO) ? &std::cin : nullptr;
         if (command == "erase")
             return runErase(args, std::cout, std::cerr, terminal);

@@ -1,5 +1,7 @@
 #include "set_name_dialog.h"
 
+#include "maintenance/database_name.h"
+
 #include "directory_list_box.h"
 #include "window_fonts.h"
 
@@ -60,11 +62,7 @@ SetName::SetName(QWidget* parent)
 
 bool SetName::isAllowed(QChar c)
 {
-    const char16_t u = c.unicode();
-    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9'))
-        return true;
-    static constexpr char16_t kOthers[] = u" !#$%&'()-@[]^_`";
-    return u != 0 && std::find(std::begin(kOthers), std::end(kOthers) - 1, u) != std::end(kOthers) - 1;
+    return isAllowedNameCharacter(c.unicode());
 }
 
 void SetName::nameEditChange()

@@ -1,0 +1,22 @@
+#include "maintenance/database_name.h"
+
+#include "records/size_types.h"
+
+namespace vaultix {
+
+std::string filterDatabaseName(const std::string& name)
+{
+    std::string filtered;
+    for (const char c : name)
+        if (isAllowedNameCharacter(static_cast<unsigned char>(c)) && filtered.size() < MaxDatabaseNameLength)
+            filtered += c;
+    return filtered;
+}
+
+std::filesystem::path resizedDatabaseFolder(const std::filesystem::path& parent, const std::string& name,
+                                            int sizeType)
+{
+    return parent / (name + std::string(SizeTypes[sizeType].extension));
+}
+
+}  // namespace vaultix

@@ -1,0 +1,101 @@
+#include "maintenance_command.h"
+
+#include "database_builder.h"
+#include "exit_codes.h"
+#include "platform/file_reading.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace vaultix;
+namespace support = vaultix::testing;
+
+namespace {
+
+class MaintenanceCommands : public ::testing::Test {
+protected:
+    std::string database(const std::string& name, int sizeType, bool damaged = false)
+    {
+        support::DatabaseBuilder db;
+        db.record("Person", {{"Name", "text"}});
+        db.add("Person", 1, {{"Name", "Ann"}});
+        db.gap("Person", 2);
+        db.add("Person", 2, {{"Name", std::string(60, 'b')}});
+        if (damaged)
+            db.add("Person", 3, {{"Name", "C"}}).ownRin = 1;
+        db.write(dir / name, sizeType);
+        return (dir / name).string();
+    }
+
+    struct Result {
+        int code;
+        std::string out, err;
+    };
+    Result run(decltype(&cli::runReorganise) command, std::vector<std::string> args)
+    {
+        std::ostringstream out, err;
+        const int code = command(args, out, err);
+        return {code, out.str(), err.str()};
+    }
+
+    support::TempFolder dir;
+};
+
+TEST_F(MaintenanceCommands, ReorganiseThenPreviousVersion)
+{
+    const std::string db = database("Db.stx", 0);
+    const Bytes data = readWholeFile(dir / "Db.stx" / "Person.dat");
+    const Result first = run(cli::runReorganise, {db});
+    EXPECT_EQ(first.code, cli::exitcode::Clean) << first.err;
+    EXPECT_NE(first.out.find("Person: OK\n"), std::string::npos);
+    EXPECT_NE(first.out.find(" complete\n"), std::string::npos);
+    EXPECT_NE(readWholeFile(dir / "Db.stx" / "Person.dat"), data);
+
+    EXPECT_EQ(run(cli::runReorganise, {db}).code, cli::exitcode::OperationalError);  // previous version exists
+    const Result restored = run(cli::runPrevious, {db, "--restore"});
+    EXPECT_EQ(restored.code, cli::exitcode::Clean);
+    EXPECT_EQ(restored.out, "Previous version: none\n");
+    EXPECT_EQ(readWholeFile(dir / "Db.stx" / "Person.dat"), data);
+    EXPECT_EQ(run(cli::runPrevious, {db, "--purge"}).code, cli::exitcode::OperationalError);  // nothing to purge
+}
+
+TEST_F(MaintenanceCommands, RefusedWithErrors)
+{
+    EXPECT_EQ(run(cli::runReorganise, {database("Bad.stx", 0, true)}).code, cli::exitcode::Errors);
+    EXPECT_EQ(run(cli::runResize, {database("Bad2.stx", 0, true), "--to", "stg"}).code, cli::exitcode::Errors);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Bad.stx" / "vtx$bk"));
+}
+
+TEST_F(MaintenanceCommands, ResizeNamesAndRefusals)
+{
+    const std::string db = database("Db.stx", 0);
+    const Result resized = run(cli::runResize, {db, "--to", ".STM", "--name", "New.Name/1"});
+    EXPECT_EQ(resized.code, cli::exitcode::Clean) << resized.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "NewName1.stm" / "Person.dat"));
+    EXPECT_EQ(readWholeFile(dir / "NewName1.stm" / "Person.dat").size(), 8064u);
+
+    const Result exists = run(cli::runResize, {db, "--to", "stm", "--name", "NewName1"});
+    EXPECT_EQ(exists.code, cli::exitcode::OperationalError);
+    EXPECT_NE(exists.err.find("exists - please change"), std::string::npos);
+    EXPECT_EQ(run(cli::runResize, {db, "--to", "stx"}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run(cli::runResize, {db, "--to", "zip"}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run(cli::runResize, {db}).code, cli::exitcode::UsageError);
+}
+
+TEST_F(MaintenanceCommands, ResizeRefusedWhenARecordTypeWouldOverflow)
+{
+    support::DatabaseBuilder db;
+    db.record("Person", {{"Notes", "longtext"}});
+    // 600 records of 2000 bytes need 75000 blocks of 16 bytes.
+    for (int rin = 1; rin <= 600; ++rin)
+        db.add("Person", rin, {{"Notes", std::string(2000, 'n')}});
+    db.write(dir / "Big.stm", 4);
+    const Result result = run(cli::runResize, {(dir / "Big.stm").string(), "--to", "stx"});
+    EXPECT_EQ(result.code, cli::exitcode::OperationalError);
+    EXPECT_NE(result.err.find("does not fit .stx"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Big.stx"));
+}
+
+}  // namespace
