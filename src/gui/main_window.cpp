@@ -1,17 +1,21 @@
 #include "main_window.h"
 
+#include "control_placing.h"
 #include "directory_list_box.h"
 #include "drive_combo_box.h"
 #include "help_hook.h"
 #include "help_window.h"
 #include "message_boxes.h"
-#include "records/rec_data.h"
+#include "record_tab_sheet.h"
 #include "summary_image.h"
 #include "window_fonts.h"
+
+#include "text/display_text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +24,7 @@
 #include <QTabWidget>
 
 #include <iostream>
+#include <utility>
 
 namespace vaultix::gui {
 
@@ -27,9 +32,6 @@ namespace {
 
 constexpr int kClientWidth = 618;
 constexpr int kClientHeight = 451;
-// The group box's frame and caption take this much of it; its two pickers
-// are placed within what is left.
-constexpr QPoint kBoxClientOrigin(2, 18);
 
 const std::string kFolder = "Folder";
 const std::string kStartFolder = "StartFolder";
@@ -38,25 +40,15 @@ const std::string kLeft = "Left";
 const std::string kTop = "Top";
 const std::string kExpert = "expert";
 
-template <class Widget>
-Widget* placed(Widget* widget, const char* name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
 QLabel* label(QWidget* page, const char* name, const char* caption, int left, int top, int width, int height)
 {
-    auto* result = placed(new QLabel(QString::fromLatin1(caption), page), name, left, top, width, height);
-    result->setTextFormat(Qt::PlainText);
-    return result;
+    return placedLabel(page, name, caption, left, top, width, height);
 }
 
 QPushButton* button(QWidget* page, const char* name, const char* caption, int left, int top, int width,
                     int height)
 {
-    return placed(new QPushButton(QString::fromLatin1(caption), page), name, left, top, width, height);
+    return placedButton(page, name, caption, left, top, width, height);
 }
 
 }  // namespace
@@ -65,7 +57,8 @@ Form1::Form1(Options options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       options_(std::move(options)),
-      helpWindow_(std::make_unique<HelpWindow>())
+      helpWindow_(std::make_unique<HelpWindow>()),
+      session_(std::make_unique<Session>(userInterface_, static_cast<SessionObserver*>(this)))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Stirpex Vaultix"));
@@ -91,7 +84,11 @@ Form1::Form1(Options options, QWidget* parent)
     connect(folderOutline, &DirectoryListBox::changed, this, &Form1::folderOutlineChange);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The pages show the session's scanners: they go first.
+    deleteSheets();
+}
 
 void Form1::buildSummaryPage()
 {
@@ -178,8 +175,9 @@ void Form1::formActivate()
         return;
     started_ = true;
 
-    flags_ = DatabaseFlags{};
+    rescanNeeded_ = false;
     expert_ = false;
+    session_->setExpert(false);
     backupBut->setEnabled(false);
 
     settings_ = Settings::openForProgram(options_.settingsLocation, options_.programFile, std::cerr);
@@ -192,8 +190,8 @@ void Form1::formActivate()
     // Ticking the box runs its change handler, which finds no sheets yet.
     expertBox->setChecked(settings_->readInteger(kForm, kExpert, 0) > 0);
     expert_ = expertBox->isChecked();
+    session_->setExpert(expert_);
 
-    recData_ = std::make_unique<RecData>();
     image1->setSummaryFont(summaryFont());
 
     helpHook_ = std::make_unique<HelpHook>(helpWindow_.get());
@@ -215,13 +213,127 @@ void Form1::folderOutlineChange()
 {
     ++folderChanges_;
     dbFolder_ = folderOutline->directory();
+    // An error while opening (control.ged unreadable) still leaves the
+    // window showing how far the opening came.
+    struct ShowState {
+        Form1* form;
+        ~ShowState() { form->showSessionState(); }
+    } showState{this};
+    session_->openFolder(QFile::encodeName(dbFolder_).toStdString());
+}
+
+void Form1::showSessionState()
+{
+    setWindowTitle(QString::fromStdString(session_->caption()));
+    message->setText(messageText(session_->statusLine()));
+    maintenancebut->setText(QStringLiteral("Maintenance"));
+    maintenancebut->setEnabled(session_->maintenanceEnabled());
+    backupBut->setText(QStringLiteral("Back-up"));
+    backupBut->setEnabled(session_->backupEnabled());
+    expertBox->setEnabled(session_->expertBoxEnabled());
 }
 
 void Form1::expertBoxChange()
 {
     expert_ = expertBox->isChecked();
-    // With record-type sheets, each is built again at the new level of
-    // detail; there are none before a database opens.
+    session_->setExpert(expert_);
+    // Each page is built again at the new level of detail; there are none
+    // before a database opens.
+    if (!session_->scanners().empty()) {
+        session_->scanRecordTypes();
+        maintenancebut->setEnabled(session_->maintenanceEnabled());
+    }
+}
+
+void Form1::startFolderChanged(const std::string& folder)
+{
+    if (settings_)
+        settings_->writeString(kFolder, kStartFolder, folder);
+}
+
+void Form1::walkStarted()
+{
+    rememberedPage_ = pageControl1->currentWidget();
+}
+
+void Form1::walkEnded(bool restorePage)
+{
+    if (restorePage)
+        pageControl1->setCurrentWidget(rememberedPage_ ? rememberedPage_.data() : tabSheet1);
+}
+
+void Form1::sheetsFreed()
+{
+    deleteSheets();
+}
+
+void Form1::deleteSheets()
+{
+    // Deleted at once, not later: their scanners are freed right after.
+    for (auto it = sheets_.rbegin(); it != sheets_.rend(); ++it)
+        delete *it;
+    sheets_.clear();
+    delete scanning_;
+    scanning_ = nullptr;
+}
+
+void Form1::recordTypeStarted(int code)
+{
+    scanning_ = new RecTabSh(*session_, code, pageControl1);
+    scanning_->setGeometry(tabSheet1->geometry());
+    pageControl1->addTab(scanning_, QString::fromStdString(displayText(session_->defs().typeName(code))));
+    pageControl1->setCurrentWidget(scanning_);
+}
+
+void Form1::recordTypeFinished(int code, bool kept)
+{
+    RecTabSh* page = std::exchange(scanning_, nullptr);
+    if (!page || page->recordType() != code)
+        return;
+    if (kept) {
+        page->attach(*session_->scanners().back());
+        sheets_.push_back(page);
+        return;
+    }
+    delete page;
+    if (sheets_.size() >= 2)
+        pageControl1->setCurrentWidget(sheets_.back());
+}
+
+RecTabSh* Form1::sheetOf(int code) const
+{
+    if (scanning_ && scanning_->recordType() == code)
+        return scanning_;
+    for (RecTabSh* sheet : sheets_)
+        if (sheet->recordType() == code)
+            return sheet;
+    return nullptr;
+}
+
+void Form1::summaryChanged()
+{
+    drawSummary();
+    message->setText(messageText(session_->statusLine()));
+    // A scan without errors enables the button; none disables it.
+    if (session_->maintenanceEnabled())
+        maintenancebut->setEnabled(true);
+}
+
+void Form1::drawSummary()
+{
+    image1->clearSummary();
+    for (const auto& row : session_->summaryRows())
+        if (row)
+            image1->showRow(row->recordType,
+                            QString::fromStdString(displayText(session_->defs().typeName(row->recordType))),
+                            row->records, row->errors, row->warnings,
+                            QString::fromStdString(displayText(row->remark)));
+}
+
+void Form1::scanProgress(int code, int position, int maximum)
+{
+    if (RecTabSh* sheet = sheetOf(code))
+        sheet->showProgress(position, maximum);
 }
 
 void Form1::exitButtonClick()
@@ -254,13 +366,14 @@ void Form1::formCloseQuery()
 
 void Form1::formClose()
 {
+    session_->showAdvice();
     if (settings_) {
         settings_->writeInteger(kForm, kLeft, x());
         settings_->writeInteger(kForm, kTop, y());
         settings_->writeInteger(kForm, kExpert, expert_ ? 1 : 0);
     }
     settings_.reset();
-    recData_.reset();
+    session_->freeSheets();
 }
 
 }  // namespace vaultix::gui

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "message_boxes.h"
+#include "session/session.h"
+#include "settings/settings.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include <cstdint>
-#include "message_boxes.h"
-#include "settings/settings.h"
-
 #include <memory>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -17,21 +18,19 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 
-namespace vaultix {
-class RecData;
-}  // namespace vaultix
-
 namespace vaultix::gui {
 
 class DirectoryListBox;
 class DriveComboBox;
 class HelpHook;
 class HelpWindow;
+class RecTabSh;
 class SummaryImage;
 
 // The program's main window: the Summary page with the folder pickers, the
-// buttons that switch between the kinds of pages, and the summary table.
-class Form1 : public QWidget {
+// buttons that switch between the kinds of pages, and the summary table;
+// and one page per record type of the open database.
+class Form1 : public QWidget, private SessionObserver {
     Q_OBJECT
 
 public:
@@ -56,6 +55,9 @@ public:
     [[nodiscard]] SummaryImage* summary() const { return image1; }
     // How the core asks the user from this window.
     [[nodiscard]] UserInterface& userInterface() { return userInterface_; }
+    // The open database, and the record-type pages that show it.
+    [[nodiscard]] Session& session() { return *session_; }
+    [[nodiscard]] const std::vector<RecTabSh*>& sheets() const { return sheets_; }
 
     // The folder where the window starts: the command line's, else the
     // saved one, else the default; a folder that is missing gives way to the
@@ -76,31 +78,37 @@ private:
     void exitButtonClick();
     void helpButtonClick();
     void expertBoxChange();
-    // The folder list moved to another folder: the place where opening a
-    // database begins.
+    // The folder list moved to another folder: the database there, if it
+    // is one, is opened.
     void folderOutlineChange();
+    // The caption, the status line and the buttons as the session left them.
+    void showSessionState();
+    void drawSummary();
+    void deleteSheets();
+    [[nodiscard]] RecTabSh* sheetOf(int code) const;
 
-    // The state that the work on a database leaves behind.
-    struct DatabaseFlags {
-        bool recordsChanged = false;
-        bool reorganised = false;
-        bool spaceFileMissing = false;
-        bool rescanNeeded = false;
-        bool hasErrors = false;
-        bool hasWarnings = false;
-        std::uint16_t errorBits = 0;
-        std::uint16_t warningBits = 0;
-        int sizeCheck = 0;
-        int sheetCount = 0;
-    };
+    // SessionObserver
+    void startFolderChanged(const std::string& folder) override;
+    void walkStarted() override;
+    void walkEnded(bool restorePage) override;
+    void sheetsFreed() override;
+    void recordTypeStarted(int code) override;
+    void recordTypeFinished(int code, bool kept) override;
+    void summaryChanged() override;
+    void scanProgress(int code, int position, int maximum) override;
 
     Options options_;
     std::unique_ptr<Settings> settings_;
-    std::unique_ptr<RecData> recData_;
     std::unique_ptr<HelpWindow> helpWindow_;
     std::unique_ptr<HelpHook> helpHook_;
     GuiUserInterface userInterface_{this};
-    DatabaseFlags flags_;
+    // Owns the definitions, the scanners, the size totals and the flags of
+    // the open database; the pages below only show them.
+    std::unique_ptr<Session> session_;
+    std::vector<RecTabSh*> sheets_;   // kept pages, in code order
+    RecTabSh* scanning_ = nullptr;    // the page whose first scan runs
+    QPointer<QWidget> rememberedPage_;
+    bool rescanNeeded_ = false;
     QString dbFolder_;
     bool expert_ = false;
     bool started_ = false;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QLabel>
+#include <QPoint>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+namespace vaultix::gui {
+
+// A group box's frame and caption take this much of it; the controls in it
+// are placed within what is left.
+inline constexpr QPoint kBoxClientOrigin(2, 18);
+
+// The windows place every control at fixed pixels, as they were designed.
+template <class Widget>
+Widget* placed(Widget* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+inline QLabel* placedLabel(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
+                           int height)
+{
+    auto* result = placed(new QLabel(QString::fromLatin1(caption), parent), name, left, top, width, height);
+    result->setTextFormat(Qt::PlainText);
+    return result;
+}
+
+inline QPushButton* placedButton(QWidget* parent, const char* name, const char* caption, int left, int top,
+                                 int width, int height)
+{
+    return placed(new QPushButton(QString::fromLatin1(caption), parent), name, left, top, width, height);
+}
+
+}  // namespace vaultix::gui

@@ -1,0 +1,345 @@
+#include "record_tab_sheet.h"
+
+#include "control_placing.h"
+#include "field_list_model.h"
+#include "message_boxes.h"
+#include "record_list_model.h"
+#include "report_list_view.h"
+#include "save_file_dialog.h"
+
+#include "check/record_scanner.h"
+#include "check/scan_rows.h"
+#include "platform/file_writing.h"
+#include "repair/record_repair.h"
+#include "session/session.h"
+#include "text/display_text.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace vaultix::gui {
+
+namespace {
+
+// Tabs and line ends stay what they are on the clipboard; every other run of
+// bytes is decoded as the lists show it.
+QString clipboardText(const std::string& bytes)
+{
+    QString result;
+    std::string::size_type start = 0;
+    while (start <= bytes.size()) {
+        const auto end = bytes.find_first_of("\t\r\n", start);
+        const std::string piece = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        result += QString::fromStdString(displayText(piece));
+        if (end == std::string::npos)
+            break;
+        result += QLatin1Char(bytes[end]);
+        start = end + 1;
+    }
+    return result;
+}
+
+// A radio button keeps the given place; where the caption needs more width
+// than it was given, it takes what the group box has to offer.
+QRadioButton* radioButton(QWidget* box, const char* name, const QString& caption, int left, int top, int width,
+                          int height)
+{
+    auto* button = new QRadioButton(caption, box);
+    const int room = box->width() - 2 * kBoxClientOrigin.x() - left;
+    width = std::max(width, std::min(button->sizeHint().width(), room));
+    return placed(button, name, kBoxClientOrigin.x() + left, kBoxClientOrigin.y() + top, width, height);
+}
+
+}  // namespace
+
+RecTabSh::RecTabSh(Session& session, int recordType, QWidget* parent)
+    : QWidget(parent), session_(session), recordType_(recordType), expert_(session.expert())
+{
+    setObjectName(QStringLiteral("recTabSh%1").arg(recordType));
+    setProperty("helpContext", 20);
+    buildControls();
+    setTabOrder();
+
+    connect(recordList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!dropping_)
+            guarded(this, [this] { listItemSelected(); });
+    });
+    connect(recordList, &ReportListView::listDoubleClicked, this,
+            [this] { guarded(this, [this] { recordListDClick(); }); });
+    connect(fieldList, &ReportListView::listDoubleClicked, this,
+            [this] { guarded(this, [this] { fieldListDClick(); }); });
+    connect(recordList, &ReportListView::copyRequested, this,
+            [this] { guarded(this, [this] { listKeyDown(recordList); }); });
+    connect(fieldList, &ReportListView::copyRequested, this,
+            [this] { guarded(this, [this] { listKeyDown(fieldList); }); });
+    // One scan per switch: only the button that becomes checked acts.
+    for (QRadioButton* radio : {errorOnly, allRecs})
+        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                guarded(this, [this] { radioButClick(); });
+        });
+    connect(reScanBut, &QPushButton::clicked, this, [this] { guarded(this, [this] { reScanButClick(); }); });
+    connect(eraseBut, &QPushButton::clicked, this, [this] { guarded(this, [this] { eraseButClick(); }); });
+}
+
+// The scanner belongs to the session, which frees it right after the page.
+RecTabSh::~RecTabSh() = default;
+
+void RecTabSh::buildControls()
+{
+    recordModel_ = new RecordListModel(expert_, this);
+    fieldModel_ = new FieldListModel(expert_, this);
+
+    recordList = expert_ ? placed(new ReportListView(this), "recordList", 30, 16, 360, 233)
+                         : placed(new ReportListView(this), "recordList", 130, 16, 130, 233);
+    recordList->setModel(recordModel_);
+    recordList->setColumnWidths(expert_ ? std::vector<int>{0, 70, 100, 70, 0} : std::vector<int>{0, 70});
+    recordList->setToolTip(
+        QStringLiteral("Click to select and display record, double-click to save text, Ctrl+C to clipboard"));
+
+    fieldList = expert_ ? placed(new ReportListView(this), "fieldList", 30, 264, 500, 150)
+                        : placed(new ReportListView(this), "fieldList", 30, 264, 400, 150);
+    fieldList->setModel(fieldModel_);
+    fieldList->setColumnWidths(expert_ ? std::vector<int>{70, 70, 70, 0, 15, 200} : std::vector<int>{70, 70, 200});
+    fieldList->setToolTip(QStringLiteral("Double-click to save text, Ctrl+C to clipboard"));
+    fieldList->hide();
+
+    groupBox = placed(new QGroupBox(QStringLiteral("&Show in List"), this), "groupBox", 420, 16, 137, 65);
+    errorOnly = radioButton(groupBox, "errorOnly",
+                            expert_ ? QStringLiteral("Exceptions only") : QStringLiteral("Errors only"), 8, 0, 73, 17);
+    errorOnly->setChecked(true);
+    allRecs = radioButton(groupBox, "allRecs", QStringLiteral("All Records"), 8, 24, 81, 17);
+
+    reScanBut = placedButton(this, "reScanBut", "Re-scan", 420, 104, 89, 25);
+    eraseBut = placedButton(this, "eraseBut", "&Erase Record", 420, 144, 89, 25);
+    eraseBut->setEnabled(false);
+
+    const char* const captions[] = {"Records", "Last RIN", "Errors", "Warnings"};
+    for (int i = 0; i < 4; ++i) {
+        const int top = 180 + 20 * i;
+        const QByteArray captionName = "totalLabel" + QByteArray::number(i);
+        const QByteArray valueName = "totalValue" + QByteArray::number(i);
+        totalLabels[static_cast<std::size_t>(i)] = placedLabel(this, captionName.constData(), captions[i], 420, top, 50, 20);
+        QLabel* value = placedLabel(this, valueName.constData(), "", 520, top, 50, 20);
+        value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        totalLabels[static_cast<std::size_t>(4 + i)] = value;
+    }
+
+    progressBar = placed(new QProgressBar(this), "progressBar", 30, 264, 350, 20);
+    progressBar->setOrientation(Qt::Horizontal);
+    progressBar->setTextVisible(false);
+    progressBar->hide();
+}
+
+void RecTabSh::setTabOrder()
+{
+    QWidget::setTabOrder(recordList, errorOnly);
+    QWidget::setTabOrder(errorOnly, allRecs);
+    QWidget::setTabOrder(allRecs, reScanBut);
+    QWidget::setTabOrder(reScanBut, eraseBut);
+    QWidget::setTabOrder(eraseBut, fieldList);
+}
+
+void RecTabSh::attach(RecordScanner& scanner)
+{
+    scanner_ = &scanner;
+    {
+        // The page starts as the scan did; setting the button is no click.
+        const QSignalBlocker blockAll(allRecs);
+        const QSignalBlocker blockErrors(errorOnly);
+        (scanner.showAll() ? allRecs : errorOnly)->setChecked(true);
+    }
+    reScanBut->setEnabled(scanner.reScanEnabled());
+    recordModel_->setScanner(scanner_);
+    scanEnded();
+}
+
+void RecTabSh::showProgress(int position, int maximum)
+{
+    const bool starting = !progressBar->isVisible() && isVisible();
+    // A bar without a range would show itself busy; one entry's worth is
+    // full.
+    progressBar->setRange(0, std::max(maximum, 1));
+    progressBar->setValue(position);
+    if (progressBar->isHidden()) {
+        fieldList->hide();
+        progressBar->show();
+    }
+    if (starting)
+        repaint();
+    else
+        progressBar->repaint();
+}
+
+void RecTabSh::listItemSelected()
+{
+    fieldList->hide();
+    eraseBut->setEnabled(false);
+    const int row = selectedRow();
+    if (row < 0 || !scanner_)
+        return;
+    const RecordRow selected = *recordModel_->rowAt(row);
+    RecordDisplay display = scanner_->selectRow(selected);
+    // The "space" and "RINs" rows leave the button's mode as it was.
+    if (selected.key >= 0 || (selected.key == rowkey::Missing && selected.rin > 0))
+        setUseMode(display.useMode);
+    eraseBut->setEnabled(display.eraseEnabled);
+    fieldModel_->show(std::move(display.fields), display.title);
+    if (display.showFields)
+        fieldList->show();
+}
+
+void RecTabSh::recordListDClick()
+{
+    saveListAsText(recordList);
+}
+
+void RecTabSh::fieldListDClick()
+{
+    saveListAsText(fieldList);
+}
+
+void RecTabSh::listKeyDown(const ReportListView* list)
+{
+    if (!scanner_)
+        return;
+    QGuiApplication::clipboard()->setText(clipboardText(copiedListText(listText(list))));
+}
+
+void RecTabSh::radioButClick()
+{
+    if (!scanner_)
+        return;
+    scanner_->setShowAll(allRecs->isChecked());
+    scanRecords();
+}
+
+void RecTabSh::reScanButClick()
+{
+    if (!scanner_)
+        return;
+    if (scanner_->reScanEnabled())
+        scanRecords();
+    else
+        reScanBut->setEnabled(false);
+}
+
+void RecTabSh::eraseButClick()
+{
+    const int row = selectedRow();
+    if (row < 0 || !scanner_)
+        return;
+    const RecordRow selected = *recordModel_->rowAt(row);
+    const std::size_t rowsBefore = scanner_->recordRows().size();
+    try {
+        if (useMode_) {
+            useSpareRecord(*scanner_, session_, selected);
+        } else {
+            // The user sees the record as the index leads to it now, before
+            // being asked.
+            eraseRecord(*scanner_, session_, selected, [this](const RecordDisplay& display) {
+                fieldModel_->show(display.fields, display.title);
+                fieldList->show();
+            });
+        }
+    } catch (...) {
+        dropRow(row, rowsBefore);
+        throw;
+    }
+    dropRow(row, rowsBefore);
+}
+
+void RecTabSh::dropRow(int row, std::size_t rowsBefore)
+{
+    if (scanner_->recordRows().size() == rowsBefore)
+        return;
+    dropping_ = true;
+    recordModel_->rowDropped(row);
+    recordList->clearSelection();
+    dropping_ = false;
+    showDeselected();
+}
+
+std::string RecTabSh::listText(const ReportListView* list) const
+{
+    if (list == fieldList)
+        return session_.fieldListText(*scanner_, RecordDisplay{fieldModel_->title(), fieldModel_->fields()});
+    return session_.recordListText(*scanner_);
+}
+
+void RecTabSh::saveListAsText(const ReportListView* list)
+{
+    if (!scanner_)
+        return;
+    const auto parentFolder = session_.database().path.parent_path();
+    const QString file = SaveFileDialog::ask(
+        this, {QStringLiteral("Save List as text"), QStringLiteral("Text files (*.txt)"), QStringLiteral("txt"),
+               QDir::toNativeSeparators(QString::fromStdString(parentFolder.string()))});
+    if (file.isEmpty())
+        return;
+    const std::string text = savedListText(listText(list));
+    try {
+        writeFileDurably(QFile::encodeName(file).toStdString(), Bytes(text.begin(), text.end()));
+    } catch (const std::exception& error) {
+        MessageBoxes::show(this, MessageKind::Error,
+                           QStringLiteral("The list was not saved.\n") + messageText(error.what()), Buttons::Ok,
+                           help::ReadWriteFailure);
+    }
+}
+
+void RecTabSh::scanRecords()
+{
+    recordModel_->beginScan();
+    showDeselected();
+    try {
+        scanner_->scanRecords();
+    } catch (...) {
+        recordModel_->endScan();
+        scanEnded();
+        throw;
+    }
+    recordModel_->endScan();
+    scanEnded();
+}
+
+void RecTabSh::scanEnded()
+{
+    progressBar->hide();
+    showDeselected();
+    showTotals();
+}
+
+void RecTabSh::showTotals()
+{
+    const ScanTotals& totals = scanner_->totals();
+    const int values[] = {totals.records, totals.lastRin, totals.errors, totals.warnings};
+    for (std::size_t i = 0; i < 4; ++i)
+        totalLabels[4 + i]->setText(QString::number(values[i]));
+}
+
+void RecTabSh::setUseMode(bool useMode)
+{
+    useMode_ = useMode;
+    eraseBut->setText(useMode ? QStringLiteral("&Use Record") : QStringLiteral("&Erase Record"));
+}
+
+void RecTabSh::showDeselected()
+{
+    fieldList->hide();
+    eraseBut->setEnabled(false);
+}
+
+int RecTabSh::selectedRow() const
+{
+    const QModelIndexList rows = recordList->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+}  // namespace vaultix::gui

@@ -1,0 +1,352 @@
+// Opening a database from the window: its pages, its summary, the status
+// line and the buttons, the advice given when it is left, the lists file.
+
+#include "database_window.h"
+
+#include "directory_list_box.h"
+#include "summary_image.h"
+
+#include <functional>
+
+#include <unistd.h>
+
+using vaultix::gui::DirectoryListBox;
+using vaultix::gui::Form1;
+using vaultix::MessageKind;
+using namespace vaultix::testing;
+
+namespace {
+
+QStringList tabTexts(const Form1& form)
+{
+    auto* pages = control<QTabWidget>(form, "pageControl1");
+    QStringList result;
+    for (int i = 0; i < pages->count(); ++i)
+        result << pages->tabText(i);
+    return result;
+}
+
+// Whether anything is drawn in the summary image between two heights.
+bool inkBetween(const Form1& form, int fromY, int toY)
+{
+    const QImage& image = form.summary()->image();
+    for (int y = fromY; y < toY; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+    return false;
+}
+
+struct ButtonStates {
+    bool maintenance;
+    bool backup;
+    bool expertBox;
+};
+
+ButtonStates buttonStates(const Form1& form)
+{
+    return {control<QPushButton>(form, "maintenancebut")->isEnabled(),
+            control<QPushButton>(form, "backupBut")->isEnabled(), control<QCheckBox>(form, "expertBox")->isEnabled()};
+}
+
+QString statusLine(const Form1& form)
+{
+    return control<QLabel>(form, "message")->text();
+}
+
+// A definition file that exists but cannot be read. The superuser reads
+// every file, so it is given one the system never lets anyone read.
+bool makeUnreadable(const std::filesystem::path& path)
+{
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        return true;
+    }
+    const std::filesystem::path writeOnly = "/sys/bus/pci/rescan";
+    if (!std::filesystem::is_regular_file(writeOnly) || std::ifstream(writeOnly).is_open())
+        return false;
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(writeOnly, path);
+    return true;
+}
+
+void selectFolder(Form1& form, const std::filesystem::path& path)
+{
+    control<DirectoryListBox>(form, "folderOutline")->setDirectory(qPath(path));
+}
+
+}  // namespace
+
+class DatabaseOpeningTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void selectingADatabaseOpensItsPagesAndDrawsItsSummary()
+    {
+        DatabaseWindow w;
+        w.db.record("Family", {{"Husband", "Person"}});
+        w.person(1);
+        w.person(2);
+        w.db.add("Family", 1, {{"Husband", 1}});
+        w.db.indexEntry("Family", 2, 0x7000);  // a record beyond the end: an error
+        w.db.write(w.folder(), 0);
+
+        AnsweredBoxes boxes;
+        auto form = w.window(false, w.dir.path());
+        QCOMPARE(tabTexts(*form), QStringList{"Summary"});
+        QVERIFY(!inkBetween(*form, 0, 171));
+
+        // Double-click the database in the folder list, as the user does.
+        auto* list = control<DirectoryListBox>(*form, "folderOutline");
+        int item = -1;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->itemPath(i).endsWith(QStringLiteral("Test.stx")))
+                item = i;
+        QVERIFY(item >= 0);
+        list->setCurrentRow(item);
+        QTest::keyClick(list, Qt::Key_Return);
+
+        QVERIFY(boxes.shownMessages.empty());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Stirpex Vaultix: Test.stx"));
+        QCOMPARE(tabTexts(*form), (QStringList{"Summary", "Person", "Family"}));
+        // The page that was active before the walk is active again.
+        QCOMPARE(control<QTabWidget>(*form, "pageControl1")->currentIndex(), 0);
+        QVERIFY(inkBetween(*form, 0, 15));
+        QVERIFY(inkBetween(*form, 15, 30));
+        QVERIFY(!inkBetween(*form, 30, 171));
+        QCOMPARE(statusLine(*form), QStringLiteral("Errors must be removed"));
+        const ButtonStates states = buttonStates(*form);
+        QVERIFY(!states.maintenance);
+        QVERIFY(states.backup);
+        QVERIFY(states.expertBox);
+        QCOMPARE(form->session().errorBits(), std::uint16_t{0b10});
+
+        QCOMPARE(cells(recordList(sheet(*form, 1))), (QList<QStringList>{{"    2", "missing"}}));
+        QCOMPARE(control<QLabel>(*sheet(*form, 0), "totalValue0")->text(), QStringLiteral("2"));
+
+        std::ostringstream quiet;
+        const std::string saved = vaultix::Settings(w.appdata / "Stirpex Software" / "vaultix.INI", quiet)
+                                      .readString("Folder", "StartFolder", "");
+        QCOMPARE(QString::fromStdString(saved), qPath(w.dir.path()) + QDir::separator());
+    }
+
+    void statusLineAndButtonsOfEachOpening()
+    {
+        struct Case {
+            const char* name;
+            std::function<void(DatabaseWindow&)> make;
+            const char* caption;
+            const char* status;
+            ButtonStates states;
+            int pages;
+            const char* box;  // the one box the opening shows, if any
+        };
+        const Case cases[] = {
+            {"Plain", [](DatabaseWindow& w) { std::filesystem::create_directories(w.dir / "Plain"); },
+             "Stirpex Vaultix", "", {false, false, false}, 0, nullptr},
+            {"Empty.sth", [](DatabaseWindow& w) { std::filesystem::create_directories(w.dir / "Empty.sth"); },
+             "Stirpex Vaultix", "No definition file (control.ged) present", {false, false, false}, 0, nullptr},
+            {"Test.stx",
+             [](DatabaseWindow& w) {
+                 w.db.controlGedText("0 @Person@ RECORD\n1 @Name@ FIELD text\n1 PICTURE 1\n");
+                 w.db.write(w.folder(), 0);
+             },
+             "Stirpex Vaultix: Test.stx", "", {false, true, false}, 0, "File control.ged not complete"},
+            {"Test.stx",
+             [](DatabaseWindow& w) {
+                 w.db.controlGedText("0 @Person@ RECORD\n1 @Name@ FIELD Nothing\n1 PICTURE 1\n0 @Family@ RECORD\n"
+                                     "1 PICTURE 1\n0 EOF\n");
+                 w.db.write(w.folder(), 0);
+             },
+             "Stirpex Vaultix: Test.stx", "", {false, true, true}, 0,
+             "No record-types defined\nPossible corrupt control.ged?"},
+            {"Test.stx", [](DatabaseWindow& w) { w.person(1), w.db.write(w.folder(), 0); },
+             "Stirpex Vaultix: Test.stx", "", {true, true, true}, 1, nullptr},
+            {"Test.stx",
+             [](DatabaseWindow& w) { w.person(1), w.db.gap("Person", 2, false), w.db.write(w.folder(), 0); },
+             "Stirpex Vaultix: Test.stx", "Reorganise to clear space warnings", {true, true, true}, 1, nullptr},
+            {"Test.stx",
+             [](DatabaseWindow& w) {
+                 w.person(1), w.db.withoutSpaceFile("Person"), w.db.write(w.folder(), 0);
+             },
+             "Stirpex Vaultix: Test.stx", "Reorganise to add missing Space-file(s)", {true, true, true}, 1, nullptr},
+            {"Test.stx",
+             [](DatabaseWindow& w) {
+                 w.person(1), w.db.indexEntry("Person", 2, 0x7000), w.db.write(w.folder(), 0);
+             },
+             "Stirpex Vaultix: Test.stx", "Errors must be removed", {false, true, true}, 1, nullptr},
+        };
+        for (const Case& c : cases) {
+            DatabaseWindow w;
+            c.make(w);
+            AnsweredBoxes boxes;
+            auto form = w.window(false, w.dir / c.name);
+            const QString what = QString::fromLatin1(c.name) + QStringLiteral(" / ") + QString::fromLatin1(c.status);
+            QVERIFY2(form->windowTitle() == QString::fromLatin1(c.caption), qPrintable(what));
+            QVERIFY2(statusLine(*form) == QString::fromLatin1(c.status), qPrintable(statusLine(*form)));
+            const ButtonStates states = buttonStates(*form);
+            QVERIFY2(states.maintenance == c.states.maintenance, qPrintable(what));
+            QVERIFY2(states.backup == c.states.backup, qPrintable(what));
+            QVERIFY2(states.expertBox == c.states.expertBox, qPrintable(what));
+            QVERIFY2(static_cast<int>(form->sheets().size()) == c.pages, qPrintable(what));
+            QVERIFY2(boxes.shownMessages.size() == (c.box ? 1u : 0u), qPrintable(what));
+            if (c.box) {
+                QCOMPARE(boxes.shownMessages[0].text, QString::fromLatin1(c.box));
+                QCOMPARE(boxes.shownMessages[0].helpContext, 110);
+            }
+        }
+    }
+
+    void adviceWhenTheDatabaseIsLeftAndWhenTheWindowCloses()
+    {
+        DatabaseWindow w;
+        w.person(1);
+        w.db.gap("Person", 2, false);
+        AnsweredBoxes boxes;
+        auto form = w.open();
+        QVERIFY(boxes.shownMessages.empty());
+
+        selectFolder(*form, w.dir.path());
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(boxes.shownMessages[0].text, QStringLiteral("Use Reorganise to clear space warnings."));
+        QCOMPARE(boxes.shownMessages[0].kind, MessageKind::Information);
+        QCOMPARE(boxes.shownMessages[0].helpContext, 50);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Stirpex Vaultix"));
+        QCOMPARE(tabTexts(*form), QStringList{"Summary"});
+        QVERIFY(!inkBetween(*form, 0, 171));
+        QCOMPARE(statusLine(*form), QString());
+        QCOMPARE(buttonStates(*form).backup, false);
+
+        // Its flags went with the advice: nothing more to say.
+        selectFolder(*form, w.folder());
+        selectFolder(*form, w.dir.path());
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{2});
+
+        selectFolder(*form, w.folder());
+        form->close();
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{3});
+        QCOMPARE(boxes.shownMessages[2].text, QStringLiteral("Use Reorganise to clear space warnings."));
+    }
+
+    void aDatabaseWithErrorsGivesItsAdviceAndTheNextStartsClean()
+    {
+        DatabaseWindow w;
+        w.person(1);
+        w.db.indexEntry("Person", 2, 0x7000);
+        DatabaseWindow sound;
+        sound.person(1);
+        sound.db.write(sound.folder(), 0);
+
+        AnsweredBoxes boxes;
+        auto form = w.open();
+        selectFolder(*form, sound.folder());
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(boxes.shownMessages[0].text, QStringLiteral("Errors must be removed"));
+        QCOMPARE(form->session().errorBits(), std::uint16_t{0});
+        QVERIFY(buttonStates(*form).maintenance);
+        QCOMPARE(statusLine(*form), QString());
+    }
+
+    void advancedRebuildsEveryPage()
+    {
+        DatabaseWindow w;
+        w.person(1);
+        w.person(1, "old copy").indexed = false;
+        AnsweredBoxes boxes;
+        auto form = w.open(false);
+        QCOMPARE(headers(recordList(sheet(*form))), (QStringList{"RIN", "Status"}));
+        QCOMPARE(cells(recordList(sheet(*form))).size(), 0);
+
+        control<QTabWidget>(*form, "pageControl1")->setCurrentIndex(0);
+        control<QCheckBox>(*form, "expertBox")->click();
+        QVERIFY(form->expert());
+        QCOMPARE(form->sheets().size(), std::size_t{1});
+        QCOMPARE(control<QTabWidget>(*form, "pageControl1")->currentIndex(), 0);
+        QCOMPARE(headers(recordList(sheet(*form))), (QStringList{"RIN", "Status", "Remarks", "Start", "Size"}));
+        QCOMPARE(control<QRadioButton>(*sheet(*form), "errorOnly")->text(), QStringLiteral("Exceptions only"));
+        QCOMPARE(rowWithStatus(recordList(sheet(*form)), QStringLiteral("spare")), 0);
+
+        control<QCheckBox>(*form, "expertBox")->click();
+        QCOMPARE(headers(recordList(sheet(*form))), (QStringList{"RIN", "Status"}));
+        QCOMPARE(cells(recordList(sheet(*form))).size(), 0);
+        QVERIFY(boxes.shownMessages.empty());
+    }
+
+    void listsFileQuestion_data()
+    {
+        QTest::addColumn<bool>("recreate");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+
+    void listsFileQuestion()
+    {
+        QFETCH(bool, recreate);
+        DatabaseWindow w;
+        w.person(1);
+        w.db.withoutListsFile();
+        w.db.write(w.folder(), 0);
+        const std::string controlGed = fileBytes(w.file("control.ged"));
+
+        AnsweredBoxes boxes;
+        boxes.answers = {recreate ? vaultix::Answer::Yes : vaultix::Answer::No};
+        auto form = w.window(false);
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
+        const auto& question = boxes.shownMessages[0];
+        QCOMPARE(question.text, QStringLiteral("File Lists.dat missing\nDo you wish to re-create it?\n"
+                                               "(Stirpview will re-create indexes on next use)"));
+        QCOMPARE(question.kind, MessageKind::Warning);
+        QCOMPARE(question.buttons, vaultix::Buttons::YesNo);
+        QCOMPARE(question.helpContext, 115);
+        // Asked last, when the pages are there.
+        QCOMPARE(form->sheets().size(), std::size_t{1});
+
+        QCOMPARE(std::filesystem::exists(w.file("lists.dat")), recreate);
+        if (recreate) {
+            QCOMPARE(std::filesystem::file_size(w.file("lists.dat")), std::uintmax_t{0});
+            QCOMPARE(fileBytes(w.file("control.gbu")), controlGed);
+        } else {
+            QCOMPARE(fileBytes(w.file("control.ged")), controlGed);
+            QVERIFY(!std::filesystem::exists(w.file("control.gbu")));
+        }
+    }
+
+    void anUnreadableDefinitionFileIsReportedAndTheWindowStays()
+    {
+        DatabaseWindow w;
+        w.person(1);
+        w.db.write(w.folder(), 0);
+        if (!makeUnreadable(w.file("control.ged")))
+            QSKIP("no file here that cannot be read");
+
+        AnsweredBoxes boxes;
+        auto form = w.window(false, w.dir.path());
+        auto* list = control<DirectoryListBox>(*form, "folderOutline");
+        for (int i = 0; i < list->count(); ++i)
+            if (list->itemPath(i).endsWith(QStringLiteral("Test.stx")))
+                list->setCurrentRow(i);
+        QTest::keyClick(list, Qt::Key_Return);
+
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(boxes.shownMessages[0].kind, MessageKind::Error);
+        QVERIFY2(boxes.shownMessages[0].text.contains(QStringLiteral("control.ged")),
+                 qPrintable(boxes.shownMessages[0].text));
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Stirpex Vaultix: Test.stx"));
+        QCOMPARE(tabTexts(*form), QStringList{"Summary"});
+        const ButtonStates states = buttonStates(*form);
+        QVERIFY(!states.maintenance);
+        QVERIFY(!states.expertBox);
+
+        // The window goes on: another folder opens as usual.
+        std::filesystem::remove(w.file("control.ged"));
+        DatabaseWindow other;
+        other.person(1);
+        other.db.write(other.folder(), 0);
+        selectFolder(*form, other.folder());
+        QCOMPARE(tabTexts(*form), (QStringList{"Summary", "Person"}));
+    }
+};
+
+QTEST_MAIN(DatabaseOpeningTest)
+#include "database_opening_test.moc"

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "database_builder.h"
+#include "gui_test_support.h"
+#include "main_window.h"
+#include "record_tab_sheet.h"
+#include "report_list_view.h"
+#include "temp_folder.h"
+
+#include "platform/file_reading.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace vaultix::testing {
+
+// A window over its own settings and home folders, and a small database of
+// one record type, Person, that a test fills and damages before opening.
+class DatabaseWindow {
+public:
+    DatabaseWindow()
+    {
+        qputenv("HOME", home.path().string().c_str());
+        db.choice("Sex", {"Male", "Female"});
+        db.group("Event", {{"Date", "date"}, {"Place", "text"}});
+        db.record("Person", {{"Name", "text"}, {"Sex", "Sex"}, {"Birth", "Event"}, {"Father", "Person"}});
+    }
+
+    RecordSpec& person(int rin, const std::string& name = "Ann") { return db.add("Person", rin, {{"Name", name}, {"Sex", 2}}); }
+
+    [[nodiscard]] std::filesystem::path folder() const { return dir / "Test.stx"; }
+
+    // A window started in `start` (by default the database, which it then
+    // opens at once), with Advanced as given.
+    std::unique_ptr<gui::Form1> window(bool expert, const std::filesystem::path& start = {})
+    {
+        std::filesystem::create_directories(appdata / "Stirpex Software");
+        std::ofstream(appdata / "Stirpex Software" / "vaultix.INI") << "[Form]\nexpert=" << (expert ? 1 : 0) << "\n";
+        gui::Form1::Options options;
+        options.settingsLocation.appdata = appdata.path().string();
+        options.programFile = "vaultix";
+        options.startFolder = qPath(start.empty() ? folder() : start);
+        auto form = std::make_unique<gui::Form1>(options);
+        form->show();
+        form->formActivate();
+        return form;
+    }
+
+    // Writes the database and opens it.
+    std::unique_ptr<gui::Form1> open(bool expert = false)
+    {
+        db.write(folder(), 0);
+        return window(expert);
+    }
+
+    [[nodiscard]] std::filesystem::path file(const std::string& name) const { return folder() / name; }
+
+    TempFolder appdata;
+    TempFolder home;
+    TempFolder dir;
+    DatabaseBuilder db;
+};
+
+template <class Widget>
+Widget* control(const QObject& parent, const char* name)
+{
+    auto* widget = parent.findChild<Widget*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+inline gui::RecTabSh* sheet(gui::Form1& form, std::size_t index = 0)
+{
+    if (index >= form.sheets().size())
+        qFatal("no record-type page %zu", index);
+    gui::RecTabSh* page = form.sheets()[index];
+    control<QTabWidget>(form, "pageControl1")->setCurrentWidget(page);
+    return page;
+}
+
+inline gui::ReportListView* recordList(gui::RecTabSh* page) { return control<gui::ReportListView>(*page, "recordList"); }
+inline gui::ReportListView* fieldList(gui::RecTabSh* page) { return control<gui::ReportListView>(*page, "fieldList"); }
+inline QPushButton* eraseBut(gui::RecTabSh* page) { return control<QPushButton>(*page, "eraseBut"); }
+
+// The text of every cell of a list, row by row.
+inline QList<QStringList> cells(const QAbstractItemView* list)
+{
+    QList<QStringList> result;
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList line;
+        for (int column = 0; column < model->columnCount(); ++column)
+            line << model->index(row, column).data().toString();
+        result << line;
+    }
+    return result;
+}
+
+inline QStringList headers(const QAbstractItemView* list)
+{
+    QStringList result;
+    for (int column = 0; column < list->model()->columnCount(); ++column)
+        result << list->model()->headerData(column, Qt::Horizontal).toString();
+    return result;
+}
+
+// The row whose Status column reads `status`; -1 when none does.
+inline int rowWithStatus(const QAbstractItemView* list, const QString& status)
+{
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        if (list->model()->index(row, 1).data().toString() == status)
+            return row;
+    return -1;
+}
+
+// Clicks a row as the user would.
+inline void clickRow(QAbstractItemView* list, int row)
+{
+    const QModelIndex index = list->model()->index(row, 1);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+}
+
+inline std::string fileBytes(const std::filesystem::path& path)
+{
+    const Bytes bytes = readWholeFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace vaultix::testing
