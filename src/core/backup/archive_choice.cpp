@@ -1,0 +1,68 @@
+#include "backup/archive_choice.h"
+
+#include "platform/user_interface.h"
+
+namespace vaultix {
+
+ArchiveChoice::Shown ArchiveChoice::choose(const std::string& entry, const std::filesystem::path& archive,
+                                           bool fromList, const std::string& databaseName, bool controlGedOnly,
+                                           UserInterface& ui, const MonthNames& months)
+{
+    const ArchiveEntry parsed = parseArchiveEntry(entry);
+    Shown shown;
+    if (!fromList)
+        chosenArchive_ = archive;  // browsing chose this very file
+    if (parsed.matched) {
+        chosenEntry_ = entry;
+        chosenArchive_ = archive;
+        shown.enableDelete = fromList;
+    }
+    // Nothing of an earlier entry's judgement survives a new choice.
+    verdict_ = Verdict::NotValid;
+    try {
+        shown.restoreFile = entryDisplayText(parsed, months);
+    } catch (const InvalidStamp& error) {
+        ui.message(MessageKind::Error, error.what(), Buttons::Ok, help::None);
+        shown.restoreFile = parsed.name;
+        shown.judgement = "Not valid to Restore.";
+        return shown;
+    }
+    const Judgement judgement = judgeArchive(parsed, databaseName, controlGedOnly);
+    verdict_ = judgement.verdict;
+    shown.judgement = judgement.text;
+    shown.restoreEnabled = judgement.restoreEnabled();
+    return shown;
+}
+
+std::optional<RestoreMode> ArchiveChoice::restoreMode(bool controlGedOnly, UserInterface& ui) const
+{
+    switch (verdict_) {
+    case Verdict::Valid:
+        return controlGedOnly ? RestoreMode::ControlGedOnly : RestoreMode::Full;
+    case Verdict::ControlGedOnly:
+        if (controlGedOnly)
+            return RestoreMode::ControlGedOnly;
+        ui.message(MessageKind::Information,
+                   "This archive is of another database: only its control.ged may be restored\n"
+                   "Check \"Control.ged only\" to restore it",
+                   Buttons::Ok, help::BackupPage);
+        return std::nullopt;
+    case Verdict::WithFaults:
+    case Verdict::NotValid:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool ArchiveChoice::restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui)
+{
+    const auto mode = restoreMode(controlGedOnly, ui);
+    if (!mode)
+        return false;
+    const bool restored = restoreArchive(chosenArchive_, databaseFolder, *mode, ui);
+    if (restored)
+        verdict_ = Verdict::NotValid;
+    return restored;
+}
+
+}  // namespace vaultix

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "backup/archive_entry.h"
+#include "backup/archive_judgement.h"
+#include "backup/archive_restore.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vaultix {
+
+class UserInterface;
+
+// The archive chosen on the backup page, from the list or by browsing, and
+// its judgement; what the chosen-archive panel, the judgement panel and the
+// Restore and Delete buttons show follows from it.
+class ArchiveChoice {
+public:
+    struct Shown {
+        std::string restoreFile;     // the chosen-archive panel
+        std::string judgement;       // the judgement panel
+        bool restoreEnabled = false;
+        bool enableDelete = false;   // true: enable Delete; false: leave it as it is
+    };
+
+    // Chooses an archive: `entry` is its file name, `archive` its full path
+    // (the backup folder and the entry for a list entry, the browsed file
+    // otherwise). A name that is not a database's leaves the chosen archive
+    // as it was; Restore is enabled only by this entry's own judgement. A
+    // stamp that is no valid date and time is told through `ui`.
+    Shown choose(const std::string& entry, const std::filesystem::path& archive, bool fromList,
+                 const std::string& databaseName, bool controlGedOnly, UserInterface& ui,
+                 const MonthNames& months = englishMonthNames());
+
+    [[nodiscard]] const std::string& chosenEntry() const { return chosenEntry_; }
+    [[nodiscard]] const std::filesystem::path& chosenArchive() const { return chosenArchive_; }
+    [[nodiscard]] Verdict verdict() const { return verdict_; }
+
+    // The restore the judgement allows with "Control.ged only" as it is now.
+    // An archive of another database is never restored in full, even when
+    // the box was cleared after it was judged: that is told through `ui`.
+    [[nodiscard]] std::optional<RestoreMode> restoreMode(bool controlGedOnly, UserInterface& ui) const;
+
+    // Restores the chosen archive into the open database folder. After a
+    // success nothing more may be restored until another archive is chosen.
+    // Throws IoError as restoreArchive does.
+    bool restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui);
+
+private:
+    std::string chosenEntry_;
+    std::filesystem::path chosenArchive_;
+    Verdict verdict_ = Verdict::NotValid;
+};
+
+}  // namespace vaultix

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace vaultix {
+
+// An archive that cannot be extracted whole and safely: not a ZIP archive,
+// damaged, encrypted, compressed by a method other than store or deflate,
+// holding a link or a path that leaves the extraction folder, or a member
+// that cannot be written. The text says which, for logs and tests; the
+// user is told "Faulty ZIP archive".
+class FaultyArchive : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A backup archive opened and checked before anything is written: every
+// member's name and kind is known to be safe to extract.
+class ArchiveExtraction {
+public:
+    // Throws FaultyArchive.
+    explicit ArchiveExtraction(const std::filesystem::path& archive);
+    ~ArchiveExtraction();
+    ArchiveExtraction(const ArchiveExtraction&) = delete;
+    ArchiveExtraction& operator=(const ArchiveExtraction&) = delete;
+
+    // The folder named like a database ("*.s*") that the first member lying
+    // in such a folder is in; empty when no member is.
+    [[nodiscard]] const std::string& databaseFolderName() const { return databaseFolder_; }
+
+    // Writes every member below `target` under its stored path, "\" and "/"
+    // both separating folders, and checks each member's length and CRC.
+    // With `durable`, every file reaches the disk before this returns.
+    // Throws FaultyArchive; what was written stays below `target`.
+    void extractTo(const std::filesystem::path& target, bool durable);
+
+private:
+    struct Member;
+    struct Archive;
+    std::unique_ptr<Archive> archive_;
+    std::string databaseFolder_;
+};
+
+}  // namespace vaultix

@@ -1,0 +1,27 @@
+#include "backup/archive_judgement.h"
+
+#include "backup/folder_listing.h"
+
+namespace vaultix {
+
+Judgement judgeArchive(const ArchiveEntry& entry, std::string_view databaseName, bool controlGedOnly)
+{
+    // Only ASCII word characters reach a matched name, so folding ASCII
+    // case compares as the user's locale would.
+    if (entry.matched && equalIgnoringAsciiCase(entry.name, databaseName)) {
+        if (entry.marker == "-")
+            return {Verdict::Valid, "Valid to Restore."};
+        return {Verdict::WithFaults, "Archive not suitable, with various faults."};
+    }
+    if (controlGedOnly) {
+        const std::string own = sizeTypeExtension(databaseName);
+        const std::string archived = sizeTypeExtension(entry.name);
+        if (!archived.empty() && equalIgnoringAsciiCase(own, archived))
+            return {Verdict::ControlGedOnly, "OK to restore file control.ged."};
+    }
+    // Also another database of another size-type with the box checked,
+    // which has no outcome of its own: it is not restorable either.
+    return {Verdict::NotValid, "Not valid to Restore."};
+}
+
+}  // namespace vaultix

@@ -1,0 +1,68 @@
+#include "backup/archive_list.h"
+
+#include "backup/folder_listing.h"
+#include "backup/pattern.h"
+
+#include <algorithm>
+
+namespace vaultix {
+
+namespace {
+
+// Byte by byte with ASCII letters folded to upper case; a text that is the
+// beginning of the other is less.
+int compareKey(const std::string& a, const std::string& b)
+{
+    const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = upper(static_cast<unsigned char>(a[i]));
+        const int y = upper(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compareKeys(const IxKeys& a, const IxKeys& b)
+{
+    for (std::size_t k = 0; k < a.keys.size(); ++k)
+        if (const int c = compareKey(a.keys[k], b.keys[k]))
+            return c;
+    return 0;
+}
+
+}  // namespace
+
+std::vector<std::string> sortArchiveNames(const std::vector<std::string>& listing, ArchiveOrder order)
+{
+    static const Pattern listPattern(R"(^(?i)(\w[\w.\d]+)\((\d+)[-x](\d+)\))");
+    std::vector<IxKeys> records;
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        const auto groups = listPattern.match(listing[i]);
+        if (!groups)
+            continue;
+        IxKeys record;
+        record.index = i;
+        const auto& g = *groups;
+        record.keys = order == ArchiveOrder::Alphabetic ? std::array{g[1], g[2], g[3]} : std::array{g[2], g[3], g[1]};
+        // Straight insertion: the new record goes before every placed record
+        // whose keys are greater or equal, so equal ones end up reversed.
+        auto at = records.begin();
+        while (at != records.end() && compareKeys(*at, record) < 0)
+            ++at;
+        records.insert(at, std::move(record));
+    }
+    std::vector<std::string> names;
+    names.reserve(records.size());
+    for (const IxKeys& record : records)
+        names.push_back(listing[record.index]);
+    return names;
+}
+
+std::vector<std::string> listArchives(const std::filesystem::path& backupFolder, ArchiveOrder order)
+{
+    return sortArchiveNames(normalFilesWithExtension(backupFolder, ".zip"), order);
+}
+
+}  // namespace vaultix

@@ -1,0 +1,304 @@
+// Backing a database up into an archive and restoring it, whole or its
+// definition file only, and what a faulty or hostile archive may not do.
+
+#include "backup_fixture.h"
+
+#include "backup/archive_choice.h"
+#include "backup/archive_restore.h"
+#include "platform/io_error.h"
+#include "raw_zip.h"
+
+#include <gtest/gtest.h>
+
+using namespace vaultix;
+using namespace vaultix::testing;
+
+namespace {
+
+std::vector<std::string> indexFilesInListingOrder(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".ind")
+            names.push_back(entry.path().stem().string());
+    return names;
+}
+
+using Backup = BackupFixture;
+
+TEST_F(Backup, MembersInOrderDeflatedWithBackslashNames)
+{
+    struct Case {
+        bool localIni;
+        bool hyphenatedIndex;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}, Case{false, true}}) {
+        fs::remove_all(db);
+        familyDatabase().write(db, FamilySizeType);
+        if (c.localIni)
+            writeFile(db / "Local.ini", std::string("[Local]\r\nKey=1\r\n"));
+        if (c.hyphenatedIndex)
+            for (const char* file : {"Bad-Name.ind", "Bad-Name.dat", "Bad-Name.spc"})
+                writeFile(db / file, std::string("ignored"));
+
+        std::vector<std::string> expected{"control.ged", "lists.dat"};
+        if (c.localIni)
+            expected.emplace_back("Local.ini");
+        for (const std::string& type : indexFilesInListingOrder(db)) {
+            if (type == "Bad-Name")
+                continue;
+            for (const char* extension : {".dat", ".ind", ".spc"})
+                expected.push_back(type + extension);
+        }
+        ASSERT_EQ(expected.size(), c.localIni ? 15u : 14u);
+
+        const auto before = snapshot(dir.path());
+        const fs::path archive = backUp(db);
+        EXPECT_EQ(archive, backups / "Family.stx(250305-1407).zip");
+        const auto members = readArchive(archive);
+        ASSERT_EQ(members.size(), expected.size());
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            EXPECT_EQ(members[i].name, "Family.stx\\" + expected[i]);
+            EXPECT_EQ(members[i].method, ZIP_CM_DEFLATE) << members[i].name;
+            EXPECT_EQ(members[i].data, fileText(db / expected[i])) << members[i].name;
+        }
+        // Nothing but the new archive.
+        auto after = snapshot(dir.path());
+        after.erase("backups/Family.stx(250305-1407).zip");
+        EXPECT_EQ(after, before);
+        fs::remove(archive);
+    }
+}
+
+TEST_F(Backup, ASecondBackupInTheSameMinuteReplacesTheFirst)
+{
+    const fs::path first = backUp(db);
+    writeFile(db / "lists.dat", std::string("newer"));
+    EXPECT_EQ(backUp(db), first);
+    EXPECT_EQ(readArchive(first)[1].data, "newer");
+    EXPECT_EQ(std::distance(fs::directory_iterator(backups), fs::directory_iterator()), 1);
+}
+
+TEST_F(Backup, AMissingMemberFileIsNamedAndNoArchiveIsLeft)
+{
+    for (const char* missing : {"lists.dat", "Note.spc", "Person.dat", "control.ged"}) {
+        fs::remove_all(db);
+        familyDatabase().write(db, FamilySizeType);
+        fs::remove(db / missing);
+        try {
+            backUp(db);
+            ADD_FAILURE() << missing;
+        } catch (const IoError& error) {
+            EXPECT_NE(std::string(error.what()).find(missing), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(fs::is_empty(backups)) << missing;
+    }
+}
+
+TEST_F(Backup, AMissingBackupFolderFails)
+{
+    EXPECT_THROW(backUpDatabase(db, dir / "nowhere", backupTime(), '-'), IoError);
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
+class Restore : public BackupFixture {
+protected:
+    void SetUp() override
+    {
+        BackupFixture::SetUp();
+        original = snapshot(db);
+        archive = backUp(db);
+    }
+
+    std::map<std::string, std::string> original;
+    fs::path archive;
+};
+
+TEST_F(Restore, FullRestoreReplacesTheArchivedFilesAndKeepsOthers)
+{
+    writeFile(db / "Person.dat", std::string("damaged"));
+    fs::remove(db / "Note.ind");
+    fs::create_directory(db / "vtx$bk");
+    writeFile(db / "vtx$bk" / "flag", std::string("kept"));
+
+    EXPECT_TRUE(restoreArchive(archive, db, RestoreMode::Full, ui));
+    EXPECT_TRUE(ui.messages.empty());
+    auto now = snapshot(db);
+    EXPECT_EQ(now["vtx$bk/flag"], "kept");
+    now.erase("vtx$bk/flag");
+    now.erase("vtx$bk");
+    EXPECT_EQ(now, original);  // Temp is gone too
+}
+
+TEST_F(Restore, ControlGedOnlyTakesTheDefinitionFileAndResetsSizes)
+{
+    std::string text = familyDatabase().controlGed();
+    auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
+        for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+            s.replace(at, from.size(), to);
+        return s;
+    };
+    const std::string other = replaceAll(replaceAll(text, "1 SOUR STIRPEX", "1 SOUR OTHER"), "1 SIZE 0\r\n", "1 SIZE 1234\n");
+    DatabaseBuilder otherDb = familyDatabase();
+    otherDb.controlGedText(other);
+    otherDb.write(dir / "Other.stx", FamilySizeType);
+    writeFile(dir / "Other.stx" / "lists.dat", std::string("other lists"));
+    const fs::path otherArchive = backUpDatabase(dir / "Other.stx", backups, backupTime(), 'x');
+    writeFile(db / "lists.dat", std::string("some lists"));
+
+    EXPECT_TRUE(restoreArchive(otherArchive, db, RestoreMode::ControlGedOnly, ui));
+    EXPECT_TRUE(ui.messages.empty());
+    auto now = snapshot(db);
+    EXPECT_EQ(now["control.gbu"], other);
+    EXPECT_EQ(now["control.ged"], replaceAll(text, "1 SOUR STIRPEX", "1 SOUR OTHER"));
+    EXPECT_EQ(now["lists.dat"], "");
+    for (const char* unchanged : {"control.gbu", "control.ged", "lists.dat"})
+        now.erase(unchanged), original.erase(unchanged);
+    EXPECT_EQ(now, original);  // no record file changed, no Temp left
+}
+
+TEST_F(Restore, ControlGedOnlyWithAnotherRecordTypeCountChangesNothing)
+{
+    DatabaseBuilder five = familyDatabase();
+    five.record("Event", {{"Title", "text"}});
+    fs::remove_all(db);
+    five.write(db, FamilySizeType);
+    const auto before = snapshot(dir.path());
+
+    EXPECT_FALSE(restoreArchive(archive, db, RestoreMode::ControlGedOnly, ui));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, MessageKind::Information);
+    EXPECT_EQ(ui.messages[0].buttons, Buttons::Ok);
+    EXPECT_EQ(ui.messages[0].text,
+              "Record-types base 5 <> archive 4 don't match\nLook for another archive ZIP that is suitable");
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+TEST_F(Restore, ALeftoverTempFolderDoesNotLeakIntoTheRestore)
+{
+    fs::create_directories(db / "Temp" / "Family.stx" / "sub");
+    fs::create_directories(db / "Temp" / "Aaa.stx");
+    writeFile(db / "Temp" / "Family.stx" / "stale.dat", std::string("stale"));
+    writeFile(db / "Temp" / "Family.stx" / "sub" / "deeper.dat", std::string("stale"));
+    writeFile(db / "Temp" / "Family.stx" / "Person.dat", std::string("stale"));
+    writeFile(db / "Temp" / "Aaa.stx" / "Person.dat", std::string("stale"));
+    writeFile(db / "Person.dat", std::string("damaged"));
+
+    EXPECT_TRUE(restoreArchive(archive, db, RestoreMode::Full, ui));
+    EXPECT_EQ(snapshot(db), original);
+}
+
+TEST_F(Restore, ATempFileInTheWayIsAnErrorAndChangesNothing)
+{
+    writeFile(db / "Temp", std::string("not a folder"));
+    const auto before = snapshot(dir.path());
+    EXPECT_THROW(restoreArchive(archive, db, RestoreMode::Full, ui), IoError);
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+TEST_F(Restore, AnArchiveWithoutADatabaseFolderChangesNothing)
+{
+    writeFile(backups / "flat.zip", rawZip({{"control.ged", "0 EOF\r\n"}, {"lists.dat", ""}, {"Person.ind", "x"}}));
+    const auto before = snapshot(dir.path());
+    EXPECT_FALSE(restoreArchive(backups / "flat.zip", db, RestoreMode::Full, ui));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "The ZIP archive holds no database folder\nNothing was restored");
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+TEST_F(Restore, AnArchiveOfAnotherDatabaseIsNeverRestoredInFull)
+{
+    DatabaseBuilder otherDb = familyDatabase();
+    otherDb.add("Note", 9, {{"Text", "another database"}});
+    otherDb.write(dir / "Other.stx", FamilySizeType);
+    const fs::path otherArchive = backUpDatabase(dir / "Other.stx", backups, backupTime(), '-');
+    const auto before = snapshot(dir.path());
+
+    ArchiveChoice choice;
+    choice.choose(otherArchive.filename().string(), otherArchive, true, "Family.stx", true, ui);
+    EXPECT_FALSE(choice.restore(db, false, ui));  // the box was cleared after judging
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+TEST_F(Restore, ASuccessfulRestoreAllowsNoSecondUntilAnotherChoice)
+{
+    ArchiveChoice choice;
+    choice.choose(archive.filename().string(), archive, true, "Family.stx", false, ui);
+    EXPECT_TRUE(choice.restore(db, false, ui));
+    EXPECT_FALSE(choice.restoreMode(false, ui));
+    EXPECT_FALSE(choice.restore(db, false, ui));
+}
+
+// The files of the database with other contents, so that a restore that
+// went ahead would show.
+std::vector<RawMember> changedDatabase(const fs::path& db)
+{
+    std::vector<RawMember> members;
+    for (const auto& entry : fs::directory_iterator(db))
+        members.push_back({"Family.stx\\" + entry.path().filename().string(), "changed " + fileText(entry.path())});
+    return members;
+}
+
+TEST_F(Restore, HostileAndDamagedArchivesChangeNothingOutsideTemp)
+{
+    const std::string evil = (dir / "evil.txt").string();
+    const std::string good = fileText(archive);
+    const auto with = [&](RawMember hostile, bool first = false) {
+        auto members = changedDatabase(db);
+        members.insert(first ? members.begin() : members.end(), std::move(hostile));
+        return rawZip(members);
+    };
+    auto badCrc = changedDatabase(db);
+    badCrc.back().crc = 0x12345678;
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"absolute path", with({evil, "evil"})},
+        {"absolute path first", with({evil, "evil"}, true)},
+        {"absolute backslash path", with({"\\evil.txt", "evil"})},
+        {"drive letter", with({"C:\\evil.txt", "evil"})},
+        {"drive-relative path", with({"C:evil.txt", "evil"})},
+        {"parent of Temp", with({"../evil.txt", "evil"})},
+        {"parent of Temp, backslashes", with({"Family.stx\\..\\..\\evil.txt", "evil"})},
+        {"beside the database", with({"Family.stx/../../../evil.txt", "evil"})},
+        {"symbolic link", with({"Family.stx/link", evil, 0, 0, 3, unixMode(0120777)})},
+        {"device", with({"Family.stx/device", "", 0, 0, 3, unixMode(0020666)})},
+        {"encrypted member", with({"Family.stx\\secret.dat", "xxxxxxxxxxxxxxxx", 0, 1})},
+        {"bzip2 member", with({"Family.stx\\packed.dat", "BZh91AY&SY", 12})},
+        {"unknown method", with({"Family.stx\\packed.dat", "data", 99})},
+        {"bad CRC", rawZip(badCrc)},
+        {"truncated to half", good.substr(0, good.size() / 2)},
+        {"truncated end record", good.substr(0, good.size() - 10)},
+        {"no ZIP at all", "This is no ZIP archive.\r\n"},
+        {"empty file", ""},
+        {"only a local header", good.substr(0, 40)},
+    };
+    for (const Case& c : cases) {
+        writeFile(backups / "Family.stx(250305-1407).zip", c.bytes);
+        const auto before = snapshot(dir.path());
+        ui.messages.clear();
+        EXPECT_FALSE(restoreArchive(backups / "Family.stx(250305-1407).zip", db, RestoreMode::Full, ui)) << c.what;
+        ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+        EXPECT_EQ(ui.messages[0].text, "Faulty ZIP archive") << c.what;
+        EXPECT_EQ(ui.messages[0].kind, MessageKind::Error) << c.what;
+        EXPECT_EQ(ui.messages[0].helpContext, help::ReadWriteFailure) << c.what;
+        EXPECT_EQ(snapshot(dir.path()), before) << c.what;
+    }
+}
+
+TEST_F(Restore, ForwardAndBackwardSeparatorsAndFolderMembers)
+{
+    std::vector<RawMember> members{{"Family.stx/", ""}};
+    for (const auto& [name, data] : original)
+        members.push_back({(members.size() % 2 ? "Family.stx/" : "Family.stx\\") + name, data});
+    writeFile(backups / "mixed.zip", rawZip(members));
+    writeFile(db / "Person.dat", std::string("damaged"));
+
+    EXPECT_TRUE(restoreArchive(backups / "mixed.zip", db, RestoreMode::Full, ui));
+    EXPECT_EQ(snapshot(db), original);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#pragma once
+
+// A database folder with a backup folder beside it, and the means to look
+// at archives and to see that nothing else changed.
+
+#include "backup/archive_name.h"
+#include "backup/archive_writer.h"
+#include "database_builder.h"
+#include "platform/file_reading.h"
+#include "recording_ui.h"
+#include "sample_databases.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vaultix::testing {
+
+namespace fs = std::filesystem;
+
+inline std::string fileText(const fs::path& path)
+{
+    const Bytes bytes = readWholeFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Every file and folder below `folder`, with each file's bytes.
+inline std::map<std::string, std::string> snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> result;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = fs::relative(it->path(), folder).generic_string();
+        if (it->is_symlink())
+            result[name] = "<link>";
+        else if (it->is_directory())
+            result[name] = "<folder>";
+        else
+            result[name] = fileText(it->path());
+    }
+    return result;
+}
+
+struct ArchiveMember {
+    std::string name;
+    int method;
+    std::string data;
+};
+
+// The members of an archive in order, read with libzip.
+inline std::vector<ArchiveMember> readArchive(const fs::path& archive)
+{
+    int error = 0;
+    zip_t* zip = zip_open(archive.string().c_str(), ZIP_RDONLY, &error);
+    EXPECT_NE(zip, nullptr) << archive;
+    std::vector<ArchiveMember> members;
+    if (!zip)
+        return members;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat);
+        std::string data(stat.size, '\0');
+        zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        EXPECT_EQ(zip_fread(file, data.data(), stat.size), static_cast<zip_int64_t>(stat.size));
+        zip_fclose(file);
+        members.push_back({zip_get_name(zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW), stat.comp_method, data});
+    }
+    zip_discard(zip);
+    return members;
+}
+
+inline std::tm backupTime()
+{
+    std::tm t{};
+    t.tm_year = 125, t.tm_mon = 2, t.tm_mday = 5, t.tm_hour = 14, t.tm_min = 7;
+    return t;
+}
+
+class BackupFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        familyDatabase().write(db, FamilySizeType);
+        fs::create_directory(backups);
+    }
+
+    fs::path backUp(const fs::path& folder) { return backUpDatabase(folder, backups, backupTime(), '-'); }
+
+    TempFolder dir;
+    fs::path db = dir / FamilyFolderName;
+    fs::path backups = dir / "backups";
+    RecordingUi ui;
+};
+
+}  // namespace vaultix::testing
