@@ -1,3 +1,4 @@
+#include "backup_command.h"
 #include "check_command.h"
 #include "exit_codes.h"
 #include "maintenance_command.h"
@@ -50,6 +51,12 @@ int main(int argc, char** argv)
             return runErase(args, std::cout, std::cerr, terminal);
         if (command == "reuse")
             return runReuse(args, std::cout, std::cerr, terminal);
+        if (command == "backup")
+            return runBackup(args, std::cout, std::cerr);
+        if (command == "backups")
+            return runBackups(args, std::cout, std::cerr);
+        if (command == "restore")
+            return runRestore(args, std::cout, std::cerr, terminal);
         return usageError(std::cerr, "unknown command '" + command + "'");
     } catch (const std::exception& error) {
         std::cerr << "error: " << error.what() << '\n';

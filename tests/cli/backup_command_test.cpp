@@ -1,0 +1,201 @@
+#include "backup_command.h"
+
+#include "database_builder.h"
+#include "exit_codes.h"
+#include "platform/file_reading.h"
+#include "sample_databases.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+using namespace vaultix;
+namespace support = vaultix::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, std::string> filesOf(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const Bytes bytes = entry.is_regular_file() ? readWholeFile(entry.path()) : Bytes{};
+        files[fs::relative(entry.path(), folder).generic_string()] = std::string(bytes.begin(), bytes.end());
+    }
+    return files;
+}
+
+class BackupCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        support::familyDatabase().write(family, support::FamilySizeType);
+        support::damagedDatabase().write(damaged, support::DamagedSizeType);
+        // Without it no backup can be made; empty, it is one more fault.
+        support::writeFile(damaged / "Source.spc", std::string());
+        fs::create_directory(backups);
+    }
+
+    struct Result {
+        int code;
+        std::string out, err;
+    };
+    Result run(int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&),
+               std::vector<std::string> args)
+    {
+        std::ostringstream out, err;
+        const int code = command(args, out, err);
+        return {code, out.str(), err.str()};
+    }
+    Result restore(std::vector<std::string> args, const char* typed = nullptr)
+    {
+        std::ostringstream out, err;
+        std::istringstream terminal(typed ? typed : "");
+        const int code = cli::runRestore(args, out, err, typed ? &terminal : nullptr);
+        return {code, out.str(), err.str()};
+    }
+
+    support::TempFolder dir;
+    fs::path family = dir / support::FamilyFolderName;
+    fs::path damaged = dir / support::DamagedFolderName;
+    fs::path backups = dir / "backups";
+};
+
+TEST_F(BackupCommands, BackupNamesTheArchiveWithTheScansFaultMarker)
+{
+    struct Case {
+        fs::path folder;
+        const char* prefix;
+        char marker;
+    };
+    for (const Case& c : {Case{family, "Family.stx(", '-'}, Case{damaged, "Damaged.stg(", 'x'}}) {
+        const Result result = run(cli::runBackup, {c.folder.string(), "--to", backups.string()});
+        ASSERT_EQ(result.code, cli::exitcode::Clean) << result.err;
+        const fs::path archive = result.out.substr(0, result.out.size() - 1);
+        EXPECT_EQ(result.out.back(), '\n');
+        EXPECT_EQ(archive.parent_path(), backups);
+        const std::string name = archive.filename().string();
+        ASSERT_EQ(name.size(), std::string(c.prefix).size() + 16) << name;
+        EXPECT_TRUE(name.starts_with(c.prefix)) << name;
+        EXPECT_EQ(name[std::string(c.prefix).size() + 6], c.marker) << name;
+        EXPECT_TRUE(name.ends_with(").zip")) << name;
+        EXPECT_TRUE(fs::is_regular_file(archive));
+    }
+}
+
+TEST_F(BackupCommands, BackupFailures)
+{
+    EXPECT_EQ(run(cli::runBackup, {family.string()}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run(cli::runBackup, {family.string(), "--to"}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run(cli::runBackup, {(dir / "plain").string(), "--to", backups.string()}).code,
+              cli::exitcode::OperationalError);
+
+    fs::remove(family / "lists.dat");
+    const Result missing = run(cli::runBackup, {family.string(), "--to", backups.string()});
+    EXPECT_EQ(missing.code, cli::exitcode::OperationalError);
+    EXPECT_NE(missing.err.find("lists.dat"), std::string::npos) << missing.err;
+    EXPECT_TRUE(fs::is_empty(backups));
+}
+
+TEST_F(BackupCommands, BackupsListsInEitherOrderAndJudges)
+{
+    for (const char* name : {"Other.stx(240101-1200).zip", "Family.stx(250306-0900).zip",
+                             "Family.stx(250305x1407).zip", "Family.stx(251399-1407).zip", "notes.zip"})
+        support::writeFile(backups / name, std::string("x"));
+
+    EXPECT_EQ(run(cli::runBackups, {backups.string()}).out,
+              "Family.stx(250305x1407).zip\nFamily.stx(250306-0900).zip\nFamily.stx(251399-1407).zip\n"
+              "Other.stx(240101-1200).zip\n");
+    EXPECT_EQ(run(cli::runBackups, {"--by-date", backups.string()}).out,
+              "Other.stx(240101-1200).zip\nFamily.stx(250305x1407).zip\nFamily.stx(250306-0900).zip\n"
+              "Family.stx(251399-1407).zip\n");
+    const Result judged = run(cli::runBackups, {backups.string(), "--for", family.string()});
+    EXPECT_EQ(judged.code, cli::exitcode::Clean);
+    EXPECT_EQ(judged.out,
+              "Family.stx(250305x1407).zip\tArchive not suitable, with various faults.\n"
+              "Family.stx(250306-0900).zip\tValid to Restore.\n"
+              "Family.stx(251399-1407).zip\tNot valid to Restore.\n"
+              "Other.stx(240101-1200).zip\tNot valid to Restore.\n");
+    EXPECT_NE(judged.err.find("Not a valid date and time in the archive's name: 251399-1407"), std::string::npos);
+    EXPECT_EQ(run(cli::runBackups, {(dir / "none").string()}).out, "");
+}
+
+class RestoreCommand : public BackupCommands {
+protected:
+    void SetUp() override
+    {
+        BackupCommands::SetUp();
+        original = filesOf(family);
+        const Result result = run(cli::runBackup, {family.string(), "--to", backups.string()});
+        ASSERT_EQ(result.code, cli::exitcode::Clean) << result.err;
+        archive = result.out.substr(0, result.out.size() - 1);
+        support::writeFile(family / "Person.dat", std::string("damaged"));
+        damagedState = filesOf(family);
+    }
+
+    std::map<std::string, std::string> original, damagedState;
+    std::string archive;
+};
+
+TEST_F(RestoreCommand, WithYesRestoresTheDatabase)
+{
+    const Result result = restore({"--yes", family.string(), archive});
+    EXPECT_EQ(result.code, cli::exitcode::Clean) << result.err;
+    EXPECT_NE(result.out.find("Valid to Restore."), std::string::npos);
+    EXPECT_EQ(filesOf(family), original);
+}
+
+TEST_F(RestoreCommand, AskedOnTheTerminalOrRefused)
+{
+    EXPECT_EQ(restore({family.string(), archive}).code, cli::exitcode::UsageError);
+    const Result no = restore({family.string(), archive}, "n\n");
+    EXPECT_EQ(no.code, cli::exitcode::Clean);
+    EXPECT_NE(no.out.find("Nothing was restored."), std::string::npos);
+    EXPECT_EQ(filesOf(family), damagedState);
+
+    const Result yes = restore({family.string(), archive}, "y\n");
+    EXPECT_EQ(yes.code, cli::exitcode::Clean) << yes.err;
+    EXPECT_NE(yes.err.find("[y/N]"), std::string::npos);
+    EXPECT_EQ(filesOf(family), original);
+}
+
+TEST_F(RestoreCommand, RefusesWhatThePageWouldNotEnable)
+{
+    const Result other = restore({"--yes", damaged.string(), archive});
+    EXPECT_EQ(other.code, cli::exitcode::OperationalError);
+    EXPECT_NE(other.out.find("Not valid to Restore."), std::string::npos);
+
+    const fs::path faulty = backups / "Family.stx(250101x1200).zip";
+    fs::copy_file(archive, faulty);
+    EXPECT_EQ(restore({"--yes", family.string(), faulty.string()}).code, cli::exitcode::OperationalError);
+
+    const fs::path broken = backups / "Family.stx(250101-1200).zip";
+    support::writeFile(broken, std::string("no archive"));
+    const Result result = restore({"--yes", family.string(), broken.string()});
+    EXPECT_EQ(result.code, cli::exitcode::OperationalError);
+    EXPECT_NE(result.err.find("Faulty ZIP archive"), std::string::npos);
+    EXPECT_EQ(filesOf(family), damagedState);
+}
+
+TEST_F(RestoreCommand, ControlOnlyFromAnotherDatabaseOfTheSameSizeType)
+{
+    const fs::path other = dir / "Other.stx";
+    support::familyDatabase().write(other, support::FamilySizeType);
+    const Result made = run(cli::runBackup, {other.string(), "--to", backups.string()});
+    const std::string otherArchive = made.out.substr(0, made.out.size() - 1);
+
+    EXPECT_EQ(restore({"--yes", family.string(), otherArchive}).code, cli::exitcode::OperationalError);
+    EXPECT_EQ(filesOf(family), damagedState);
+
+    const Result result = restore({"--yes", "--control-only", family.string(), otherArchive});
+    EXPECT_EQ(result.code, cli::exitcode::Clean) << result.err;
+    EXPECT_NE(result.out.find("OK to restore file control.ged."), std::string::npos);
+    auto now = filesOf(family);
+    EXPECT_EQ(now["lists.dat"], "");
+    EXPECT_EQ(now["Person.dat"], "damaged");
+    EXPECT_TRUE(now.contains("control.gbu"));
+}
+
+}  // namespace
