@@ -11,6 +11,7 @@ vaultix_packages=(
   libzip-dev zipcmp zipmerge ziptool zlib1g-dev
   libpcre2-dev libsimpleini-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  zip unzip python3
   fonts-crosextra-carlito xvfb xauth
 )
 
