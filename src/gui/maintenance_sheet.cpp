@@ -1,0 +1,309 @@
+#include "maintenance_sheet.h"
+
+#include "control_placing.h"
+#include "help_hook.h"
+#include "set_name_dialog.h"
+
+#include "maintenance/database_name.h"
+#include "maintenance/maintenance_figures.h"
+#include "maintenance/previous_version.h"
+#include "platform/user_interface.h"
+#include "session/session.h"
+#include "text/display_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace vaultix::gui {
+
+namespace {
+
+CmpctSh::NameDialogResponder& nameDialogResponder()
+{
+    static CmpctSh::NameDialogResponder instance;
+    return instance;
+}
+
+QString qtPath(const std::filesystem::path& path)
+{
+    return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path.string())));
+}
+
+std::filesystem::path stdPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString extensionOf(int sizeType)
+{
+    const std::string_view extension = SizeTypes[static_cast<std::size_t>(sizeType)].extension;
+    return QString::fromLatin1(extension.data(), static_cast<qsizetype>(extension.size()));
+}
+
+// A control in a group box keeps its designed place; where its caption
+// needs more width than it was given, it takes what the box has to offer.
+template <class Widget>
+void fitWidth(Widget* widget, const QGroupBox* box)
+{
+    const int room = box->width() - kBoxClientOrigin.x() - widget->x();
+    widget->resize(std::max(widget->width(), std::min(widget->sizeHint().width(), room)), widget->height());
+}
+
+constexpr int kFigureWidths[CmpctSh::FigureColumns] = {70, 55, 25, 55, 25};
+
+}  // namespace
+
+void CmpctSh::setNameDialogResponder(NameDialogResponder responder)
+{
+    nameDialogResponder() = std::move(responder);
+}
+
+CmpctSh::CmpctSh(Session& session, QWidget* parent)
+    : QWidget(parent), session_(session), ownSizeIndex_(session.database().sizeType), sizeIndex_(ownSizeIndex_)
+{
+    setObjectName(QStringLiteral("cmpctSh"));
+    setWindowTitle(QStringLiteral("Maintenance"));
+    buildControls();
+    setTabOrder();
+
+    // Every click counts, also one on the size-type already chosen: it
+    // brings the figures back after a run.
+    for (QRadioButton* radio : sizeRadio)
+        connect(radio, &QRadioButton::clicked, this, [this] { guarded(this, [this] { radioButClick(); }); });
+    connect(helpBut, &QPushButton::clicked, this, [this] { guarded(this, [this] { helpButClick(); }); });
+    connect(proceedBut, &QPushButton::clicked, this, [this] { guarded(this, [this] { proceedButClick(); }); });
+    connect(restoreBut, &QPushButton::clicked, this, [this] { guarded(this, [this] { restoreButClick(); }); });
+    connect(purgeBut, &QPushButton::clicked, this, [this] { guarded(this, [this] { purgeButClick(); }); });
+
+    building_ = false;
+    showPreviousStatus();
+    showFigures();
+    setProperty("helpContext", help::MaintenancePage);
+}
+
+CmpctSh::~CmpctSh() = default;
+
+void CmpctSh::buildControls()
+{
+    dbSizeGroup = placed(new QGroupBox(QStringLiteral("Database Size"), this), "dbSizeGroup", 100, 10, 120, 140);
+    for (int i = 0; i < SizeTypeCount; ++i) {
+        const int capacity = SizeTypes[static_cast<std::size_t>(i)].capacityMb;
+        // The mark stays on the database's own size-type whichever is chosen.
+        const QString caption = i == ownSizeIndex_ ? QStringLiteral("%1 Mb <<").arg(capacity)
+                                                   : QStringLiteral("%1 Mb").arg(capacity);
+        const QByteArray name = "sizeRadio" + QByteArray::number(i);
+        auto* radio = placed(new QRadioButton(caption, dbSizeGroup), name.constData(), kBoxClientOrigin.x() + 8,
+                             kBoxClientOrigin.y() + 24 * i, 70, 17);
+        fitWidth(radio, dbSizeGroup);
+        radio->setChecked(i == ownSizeIndex_);
+        sizeRadio[static_cast<std::size_t>(i)] = radio;
+    }
+
+    groupBox = placed(new QGroupBox(QStringLiteral("Previous Version"), this), "groupBox", 228, 10, 200, 129);
+    prevState = placedLabel(groupBox, "prevState", "previous status", kBoxClientOrigin.x() + 10,
+                            kBoxClientOrigin.y() + 4, 90, 25);
+    restoreBut = placedButton(groupBox, "restoreBut", "Restore", kBoxClientOrigin.x() + 32,
+                              kBoxClientOrigin.y() + 72, 75, 25);
+    restoreBut->setEnabled(false);
+    purgeBut = placedButton(groupBox, "purgeBut", "Purge", kBoxClientOrigin.x() + 32, kBoxClientOrigin.y() + 32,
+                            75, 25);
+    purgeBut->setEnabled(false);
+
+    for (int r = 0; r < FigureRows; ++r) {
+        for (int c = 0; c < FigureColumns; ++c) {
+            const QByteArray name = "figureCell" + QByteArray::number(r) + QByteArray::number(c);
+            QLabel* label = placedLabel(this, name.constData(), r == 0 && c == 0 ? "Record-type" : "",
+                                        c == 0 ? 100 : 150 + 60 * c, 200 + 20 * r, kFigureWidths[c], 15);
+            if (c == 1 || c == 3)
+                label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            figureCells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = label;
+        }
+    }
+
+    progressBar = placed(new QProgressBar(this), "progressBar", 100, 170, 350, 16);
+    progressBar->setTextVisible(false);
+    progressBar->hide();
+
+    proceedBut = placedButton(this, "proceedBut", "Reorganize", 450, 60, 75, 25);
+    helpBut = placedButton(this, "helpBut", "Help", 450, 100, 75, 25);
+}
+
+void CmpctSh::setTabOrder()
+{
+    QWidget* previous = sizeRadio.front();
+    for (QWidget* next : {static_cast<QWidget*>(sizeRadio[1]), static_cast<QWidget*>(sizeRadio[2]),
+                          static_cast<QWidget*>(sizeRadio[3]), static_cast<QWidget*>(sizeRadio[4]),
+                          static_cast<QWidget*>(restoreBut), static_cast<QWidget*>(purgeBut),
+                          static_cast<QWidget*>(proceedBut), static_cast<QWidget*>(helpBut)}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+QLabel* CmpctSh::cell(int row, int column) const
+{
+    return figureCells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+void CmpctSh::showFigures()
+{
+    const MaintenanceFigures figures = maintenanceFigures(session_.defs(), session_.recData(), sizeIndex_);
+    // A size-type that some record type overflows stays closed for the
+    // page's life, even when the totals change.
+    for (int j = 0; j < SizeTypeCount; ++j)
+        if (!figures.fits[static_cast<std::size_t>(j)])
+            sizeRadio[static_cast<std::size_t>(j)]->setEnabled(false);
+
+    cell(0, 1)->setText(QStringLiteral("Records"));
+    cell(0, 3)->setText(QStringLiteral("Data"));
+    const int shown = std::min(static_cast<int>(figures.rows.size()), FigureRows - 1);
+    for (int i = 0; i < shown; ++i) {
+        const FigureRow& row = figures.rows[static_cast<std::size_t>(i)];
+        const int r = i + 1;
+        cell(r, 0)->setText(QString::fromStdString(displayText(row.name)));
+        cell(r, 1)->setText(QString::fromStdString(row.records));
+        cell(r, 2)->setText(QString::fromStdString(row.recordShare));
+        cell(r, 3)->setText(QString::fromStdString(row.dataKb));
+        cell(r, 4)->setText(QString::fromStdString(row.dataShare));
+    }
+
+    if (resizing_) {
+        groupBox->hide();
+        proceedBut->setText(QStringLiteral("New Size"));
+        proceedBut->setEnabled(sizeIndex_ != ownSizeIndex_ && !figures.overflow);
+    } else {
+        groupBox->show();
+        showPreviousStatus();
+        proceedBut->setText(QStringLiteral("Reorganize"));
+    }
+}
+
+void CmpctSh::clearFigures()
+{
+    cell(0, 1)->clear();
+    cell(0, 3)->clear();
+    for (int r = 1; r < FigureRows; ++r)
+        for (int c = 0; c < FigureColumns; ++c)
+            cell(r, c)->clear();
+}
+
+void CmpctSh::showPreviousStatus()
+{
+    const PreviousVersion previous(session_.database(), session_.defs(), fs_);
+    const PreviousVersion::Status status = previous.status();
+    // The flag's date and time come in the user's own format and encoding.
+    prevState->setText(QString::fromLocal8Bit(previous.statusText()));
+    fitWidth(prevState, groupBox);
+    restoreBut->setEnabled(status == PreviousVersion::Status::Complete);
+    purgeBut->setEnabled(status != PreviousVersion::Status::None);
+    // A second in-place run would find its record types' kept files taken;
+    // a database with errors would carry them into the new files.
+    proceedBut->setEnabled(!resizing_ && status == PreviousVersion::Status::None && !session_.hasErrors());
+}
+
+void CmpctSh::radioButClick()
+{
+    // Checking the own size-type while the page is built is no choice.
+    if (building_)
+        return;
+    const auto checked = std::find_if(sizeRadio.begin(), sizeRadio.end(),
+                                      [](const QRadioButton* radio) { return radio->isChecked(); });
+    if (checked != sizeRadio.end())
+        sizeIndex_ = static_cast<int>(checked - sizeRadio.begin());
+    resizing_ = sizeIndex_ != ownSizeIndex_;
+    showFigures();
+}
+
+void CmpctSh::helpButClick()
+{
+    HelpHook::showTopic(QStringLiteral("html/vxma01.htm"));
+}
+
+bool CmpctSh::askNewFolder(std::filesystem::path& newFolder)
+{
+    const std::filesystem::path& database = session_.database().path;
+    SetName dialog(this);
+    dialog.setDirectory(qtPath(database.parent_path()));
+    dialog.setDbName(QFile::decodeName(QByteArray::fromStdString(database.stem().string())));
+    dialog.setNewExtension(extensionOf(sizeIndex_));
+    // The same dialog comes back, with what the user gave, until the name
+    // is free.
+    for (;;) {
+        const int result = nameDialogResponder() ? nameDialogResponder()(dialog) : dialog.exec();
+        if (result != SetName::ResultOk)
+            return false;
+        newFolder = resizedDatabaseFolder(stdPath(dialog.directory()), dialog.dbName().toStdString(), sizeIndex_);
+        if (!fs_.exists(newFolder))
+            return true;
+        MessageBoxes::show(this, MessageKind::Information,
+                           QStringLiteral("Database %1 exists - please change").arg(qtPath(newFolder)), Buttons::Ok,
+                           kNoHelp);
+    }
+}
+
+void CmpctSh::proceedButClick()
+{
+    std::filesystem::path newFolder;
+    if (resizing_ && !askNewFolder(newFolder))
+        return;
+
+    clearFigures();
+    Reorganiser run(session_.database(), session_.defs(), fs_, userInterface_, this);
+    const bool allOk = resizing_ ? run.resize(newFolder, sizeIndex_) : run.reorganise();
+    progressBar->hide();
+    if (resizing_ && run.rows().empty()) {
+        // The new folder could not be made (the user was told): no record
+        // type was touched, and the figures come back.
+        showFigures();
+        return;
+    }
+    if (!resizing_)
+        showPreviousStatus();
+    session_.reorganisationFinished(allOk);
+    emit reorganised(allOk);
+}
+
+void CmpctSh::restoreButClick()
+{
+    PreviousVersion(session_.database(), session_.defs(), fs_).restore();
+    showPreviousStatus();
+}
+
+void CmpctSh::purgeButClick()
+{
+    PreviousVersion(session_.database(), session_.defs(), fs_).purge();
+    showPreviousStatus();
+}
+
+void CmpctSh::statusChanged(int recordType, const std::string& name, const std::string& status)
+{
+    const int r = recordType + 1;
+    if (r < FigureRows) {
+        cell(r, 0)->setText(QString::fromStdString(displayText(name)));
+        cell(r, 1)->setText(QString::fromStdString(status));
+    }
+    if (status != "processing")
+        progressBar->hide();
+    repaint();
+}
+
+void CmpctSh::progress(int position, int maximum)
+{
+    // A bar without a range would show itself busy; one step's worth is
+    // full.
+    progressBar->setRange(0, std::max(maximum, 1));
+    const bool starting = progressBar->isHidden();
+    progressBar->show();
+    progressBar->setValue(position);
+    if (starting)
+        repaint();
+    else
+        progressBar->repaint();
+}
+
+}  // namespace vaultix::gui
