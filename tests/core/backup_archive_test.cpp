@@ -188,11 +188,34 @@ TEST_F(Restore, ALeftoverTempFolderDoesNotLeakIntoTheRestore)
     EXPECT_EQ(snapshot(db), original);
 }
 
-TEST_F(Restore, ATempFileInTheWayIsAnErrorAndChangesNothing)
+TEST_F(Restore, SomethingElseNamedTempIsAnErrorAndNeverFollowed)
 {
-    writeFile(db / "Temp", std::string("not a folder"));
+    // A link to a folder outside the database: clearing "Temp" through it
+    // would delete that folder's files.
+    fs::create_directory(dir / "outside");
+    writeFile(dir / "outside" / "precious.dat", std::string("keep"));
+    for (const bool link : {false, true}) {
+        fs::remove_all(db / "Temp");
+        if (link)
+            fs::create_directory_symlink(dir / "outside", db / "Temp");
+        else
+            writeFile(db / "Temp", std::string("not a folder"));
+        const auto before = snapshot(dir.path());
+        EXPECT_THROW(restoreArchive(archive, db, RestoreMode::Full, ui), IoError) << link;
+        EXPECT_EQ(snapshot(dir.path()), before) << link;
+    }
+}
+
+TEST_F(Restore, ControlGedOnlyFromAFolderWithoutOneChangesNothing)
+{
+    std::vector<RawMember> members;
+    for (const char* file : {"Other.stx\\lists.dat", "Other.stx\\A.ind", "Other.stx\\B.ind", "Other.stx\\C.ind",
+                             "Other.stx\\D.ind"})
+        members.push_back({file, "x"});
+    writeFile(backups / "Other.stx(250305-1407).zip", rawZip(members));
     const auto before = snapshot(dir.path());
-    EXPECT_THROW(restoreArchive(archive, db, RestoreMode::Full, ui), IoError);
+    EXPECT_FALSE(restoreArchive(backups / "Other.stx(250305-1407).zip", db, RestoreMode::ControlGedOnly, ui));
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(snapshot(dir.path()), before);
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace vaultix {
@@ -26,8 +27,12 @@ void prepareTemp(const fs::path& temp)
     if (fs::exists(status)) {
         if (!fs::is_directory(status))
             throw IoError("Cannot create folder " + temp.string() + ": a file of that name is in the way");
-        for (fs::directory_iterator it(temp); it != fs::directory_iterator(); ++it)
-            fs::remove_all(it->path());  // does not follow links
+        try {
+            for (fs::directory_iterator it(temp); it != fs::directory_iterator(); ++it)
+                fs::remove_all(it->path());  // does not follow links
+        } catch (const fs::filesystem_error& error) {
+            throw IoError(std::string("Cannot clear ") + temp.string() + ": " + error.code().message());
+        }
         return;
     }
     if (!fs::create_directory(temp, ec) || ec)
