@@ -14,13 +14,6 @@ namespace vaultix {
 
 namespace {
 
-std::filesystem::path withExtension(const std::filesystem::path& base, const char* extension)
-{
-    auto path = base;
-    path += extension;
-    return path;
-}
-
 std::locale userLocale()
 {
     try {

@@ -16,13 +16,6 @@ namespace vaultix {
 
 namespace {
 
-std::filesystem::path withExtension(const std::filesystem::path& base, const char* extension)
-{
-    auto path = base;
-    path += extension;
-    return path;
-}
-
 void put16(Bytes& out, std::uint32_t value)
 {
     out.push_back(static_cast<std::uint8_t>(value & 0xFF));

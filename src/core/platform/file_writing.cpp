@@ -28,30 +28,41 @@ Bytes readAt(const std::filesystem::path& path, std::int64_t offset, std::size_t
 
 #ifndef _WIN32
 
+namespace {
+
+// Writes all the bytes at `offset`, makes them reach the disk and closes
+// the file, which is closed whatever fails.
+void writeSyncClose(int fd, const std::filesystem::path& path, const Bytes& bytes, std::int64_t offset)
+{
+    const auto fail = [&](const char* what) {
+        const IoError error = ioErrorFromErrno(what, path);
+        ::close(fd);
+        return error;
+    };
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written,
+                                   static_cast<off_t>(offset + static_cast<std::int64_t>(written)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw fail("Cannot write");
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        throw fail("Cannot write");
+    if (::close(fd) != 0)
+        throw ioErrorFromErrno("Cannot close", path);
+}
+
+}  // namespace
+
 void writeFileDurably(const std::filesystem::path& path, const Bytes& bytes)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         throw ioErrorFromErrno("Cannot create", path);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const IoError error = ioErrorFromErrno("Cannot write", path);
-            ::close(fd);
-            throw error;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const IoError error = ioErrorFromErrno("Cannot write", path);
-        ::close(fd);
-        throw error;
-    }
-    if (::close(fd) != 0)
-        throw ioErrorFromErrno("Cannot close", path);
+    writeSyncClose(fd, path, bytes, 0);
 }
 
 void writeAtDurably(const std::filesystem::path& path, std::int64_t offset, const Bytes& bytes)
@@ -59,26 +70,7 @@ void writeAtDurably(const std::filesystem::path& path, std::int64_t offset, cons
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         throw ioErrorFromErrno("Cannot open", path);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written,
-                                   static_cast<off_t>(offset + static_cast<std::int64_t>(written)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const IoError error = ioErrorFromErrno("Cannot write", path);
-            ::close(fd);
-            throw error;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const IoError error = ioErrorFromErrno("Cannot write", path);
-        ::close(fd);
-        throw error;
-    }
-    if (::close(fd) != 0)
-        throw ioErrorFromErrno("Cannot close", path);
+    writeSyncClose(fd, path, bytes, offset);
 }
 
 void syncFolder(const std::filesystem::path& folder) noexcept
