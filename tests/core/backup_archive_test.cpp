@@ -53,7 +53,9 @@ TEST_F(Backup, MembersInOrderDeflatedWithBackslashNames)
         ASSERT_EQ(expected.size(), c.localIni ? 15u : 14u);
 
         const auto before = snapshot(dir.path());
+        const fs::path workingFolder = fs::current_path();
         const fs::path archive = backUp(db);
+        EXPECT_EQ(fs::current_path(), workingFolder);
         EXPECT_EQ(archive, backups / "Family.stx(250305-1407).zip");
         const auto members = readArchive(archive);
         ASSERT_EQ(members.size(), expected.size());
