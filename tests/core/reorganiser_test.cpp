@@ -71,10 +71,10 @@ protected:
 
     void add(int rin, Bytes fields, std::function<void(support::RecordSpec&)> damage = {})
     {
-        auto& spec = db.add("Person", rin, {});
-        spec.rawFields = fields;
+        auto& record = db.add("Person", rin, {});
+        record.rawFields = fields;
         if (damage)
-            damage(spec);
+            damage(record);
         records.push_back({rin, std::move(fields)});
     }
 
@@ -195,10 +195,10 @@ TEST_F(Reorganise, TooLargeOrWrongOwnRinFailsLeavingTheFilesAlone)
         std::filesystem::remove_all(folder());
         add(1, text(5));
         Bytes fields(c.length, 0);
-        auto& spec = db.add("Person", 2, {});
-        spec.rawFields = fields;
+        auto& record = db.add("Person", 2, {});
+        record.rawFields = fields;
         if (c.damage)
-            c.damage(spec);
+            c.damage(record);
         db.write(folder(), 4);
         const Bytes index = file("Person.ind");
         const Bytes data = file("Person.dat");
