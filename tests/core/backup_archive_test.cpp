@@ -314,6 +314,15 @@ TEST_F(Restore, HostileAndDamagedArchivesChangeNothingOutsideTemp)
     }
 }
 
+TEST_F(Restore, AMissingArchiveIsFaulty)
+{
+    const auto before = snapshot(dir.path());
+    EXPECT_FALSE(restoreArchive(backups / "Family.stx(250101-0000).zip", db, RestoreMode::Full, ui));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Faulty ZIP archive");
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
 TEST_F(Restore, ForwardAndBackwardSeparatorsAndFolderMembers)
 {
     std::vector<RawMember> members{{"Family.stx/", ""}};
