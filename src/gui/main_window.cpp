@@ -253,6 +253,7 @@ void Form1::startFolderChanged(const std::string& folder)
 
 void Form1::walkStarted()
 {
+    pacer_.restart();
     rememberedPage_ = pageControl1->currentWidget();
 }
 
@@ -279,7 +280,7 @@ void Form1::deleteSheets()
 
 void Form1::recordTypeStarted(int code)
 {
-    scanning_ = new RecTabSh(*session_, code, pageControl1);
+    scanning_ = new RecTabSh(*session_, pacer_, code, pageControl1);
     scanning_->setGeometry(tabSheet1->geometry());
     pageControl1->addTab(scanning_, QString::fromStdString(displayText(session_->defs().typeName(code))));
     pageControl1->setCurrentWidget(scanning_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "message_boxes.h"
+#include "paint_pacer.h"
 #include "session/session.h"
 #include "settings/settings.h"
 
@@ -108,6 +109,7 @@ private:
     std::vector<RecTabSh*> sheets_;   // kept pages, in code order
     RecTabSh* scanning_ = nullptr;    // the page whose first scan runs
     QPointer<QWidget> rememberedPage_;
+    PaintPacer pacer_;
     bool rescanNeeded_ = false;
     QString dbFolder_;
     bool expert_ = false;

@@ -3,6 +3,7 @@
 #include "control_placing.h"
 #include "field_list_model.h"
 #include "message_boxes.h"
+#include "paint_pacer.h"
 #include "record_list_model.h"
 #include "report_list_view.h"
 #include "save_file_dialog.h"
@@ -59,8 +60,8 @@ QRadioButton* radioButton(QWidget* box, const char* name, const QString& caption
 
 }  // namespace
 
-RecTabSh::RecTabSh(Session& session, int recordType, QWidget* parent)
-    : QWidget(parent), session_(session), recordType_(recordType), expert_(session.expert())
+RecTabSh::RecTabSh(Session& session, PaintPacer& pacer, int recordType, QWidget* parent)
+    : QWidget(parent), session_(session), pacer_(pacer), recordType_(recordType), expert_(session.expert())
 {
     setObjectName(QStringLiteral("recTabSh%1").arg(recordType));
     setProperty("helpContext", 20);
@@ -163,19 +164,25 @@ void RecTabSh::attach(RecordScanner& scanner)
 
 void RecTabSh::showProgress(int position, int maximum)
 {
-    const bool starting = !progressBar->isVisible() && isVisible();
     // A bar without a range would show itself busy; one entry's worth is
     // full.
     progressBar->setRange(0, std::max(maximum, 1));
-    progressBar->setValue(position);
     if (progressBar->isHidden()) {
         fieldList->hide();
+        progressBar->setValue(position);
         progressBar->show();
+        pagePainted_ = false;
     }
-    if (starting)
+    if (!pacer_.due())
+        return;
+    progressBar->setValue(position);
+    // The page itself is painted once per scan: it has just become the
+    // active page, or its list was emptied.
+    if (!pagePainted_)
         repaint();
     else
         progressBar->repaint();
+    pagePainted_ = true;
 }
 
 void RecTabSh::listItemSelected()
@@ -296,6 +303,7 @@ void RecTabSh::saveListAsText(const ReportListView* list)
 
 void RecTabSh::scanRecords()
 {
+    pacer_.restart();
     recordModel_->beginScan();
     showDeselected();
     try {

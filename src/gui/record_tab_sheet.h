@@ -19,6 +19,7 @@ class Session;
 namespace vaultix::gui {
 
 class FieldListModel;
+class PaintPacer;
 class RecordListModel;
 class ReportListView;
 
@@ -32,7 +33,9 @@ class RecTabSh : public QWidget {
     Q_OBJECT
 
 public:
-    RecTabSh(Session& session, int recordType, QWidget* parent = nullptr);
+    // The pacer is shared with the window, so that a walk over every record
+    // type paints at one pace.
+    RecTabSh(Session& session, PaintPacer& pacer, int recordType, QWidget* parent = nullptr);
     ~RecTabSh() override;
 
     [[nodiscard]] int recordType() const { return recordType_; }
@@ -69,11 +72,13 @@ private:
     void dropRow(int row, std::size_t rowsBefore);
 
     Session& session_;
+    PaintPacer& pacer_;
     const int recordType_;
     const bool expert_;
     RecordScanner* scanner_ = nullptr;
     bool useMode_ = false;
     bool dropping_ = false;
+    bool pagePainted_ = false;  // since the running scan began
 
     RecordListModel* recordModel_;
     FieldListModel* fieldModel_;

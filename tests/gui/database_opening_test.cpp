@@ -272,6 +272,51 @@ private slots:
         QVERIFY(boxes.shownMessages.empty());
     }
 
+    void aRecordTypeThatCannotBeScannedHasNoPageButItsRow()
+    {
+        DatabaseWindow w;
+        w.db.record("Family", {{"Husband", "Person"}});
+        w.person(1);
+        w.db.add("Family", 1, {{"Husband", 1}});
+        w.db.write(w.folder(), 0);
+        std::filesystem::remove(w.file("Family.dat"));
+
+        AnsweredBoxes boxes;
+        auto form = w.window(false);
+        QCOMPARE(tabTexts(*form), (QStringList{"Summary", "Person"}));
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
+        QVERIFY2(boxes.shownMessages[0].text.startsWith(QStringLiteral("CheckRecords error : ")) &&
+                     boxes.shownMessages[0].text.endsWith(QStringLiteral(" in Family record-type")),
+                 qPrintable(boxes.shownMessages[0].text));
+        QCOMPARE(boxes.shownMessages[0].helpContext, 120);
+        QVERIFY(inkBetween(*form, 15, 30));
+        QCOMPARE(statusLine(*form), QStringLiteral("Errors must be removed"));
+        QVERIFY(!buttonStates(*form).maintenance);
+    }
+
+    void aWrongSizeTypeStopsTheWalkWithAdvanced()
+    {
+        DatabaseWindow w;
+        w.db.record("Family", {{"Husband", "Person"}});
+        for (int rin = 1; rin <= 5; ++rin) {
+            w.person(rin);
+            w.db.add("Family", rin, {{"Husband", rin}});
+        }
+        w.db.write(w.dir / "Wrong.stm", 1);  // 48-byte blocks in a ".stm" folder
+
+        AnsweredBoxes boxes;
+        auto form = w.window(true, w.dir / "Wrong.stm");
+        QCOMPARE(tabTexts(*form), QStringList{"Summary"});
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
+        QVERIFY2(boxes.shownMessages[0].text.contains(QStringLiteral("it should have extension .stg")),
+                 qPrintable(boxes.shownMessages[0].text));
+        QVERIFY(!inkBetween(*form, 0, 171));
+        const ButtonStates states = buttonStates(*form);
+        QVERIFY(!states.maintenance);
+        QVERIFY(states.backup);
+        QVERIFY(states.expertBox);
+    }
+
     void listsFileQuestion_data()
     {
         QTest::addColumn<bool>("recreate");

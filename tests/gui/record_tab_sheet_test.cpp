@@ -54,12 +54,6 @@ QString copied(QWidget* list)
     return QGuiApplication::clipboard()->text();
 }
 
-std::uint16_t indexEntry(const std::string& index, int rin)
-{
-    const auto at = static_cast<std::size_t>(2 * (rin - 1));
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(index[at]) | static_cast<std::uint8_t>(index[at + 1]) << 8);
-}
-
 std::string withEntry(std::string index, int rin, std::uint16_t entry)
 {
     const auto at = static_cast<std::size_t>(2 * (rin - 1));
@@ -545,6 +539,43 @@ private slots:
         control<QRadioButton>(*page, "errorOnly")->click();
         QCOMPARE(cells(list).size(), 3);
         QVERIFY(boxes.shownMessages.empty());
+    }
+
+    void theProgressBarTakesTheFieldListsPlaceWhileAScanRuns()
+    {
+        DatabaseWindow w;
+        w.person(1);
+        AnsweredBoxes boxes;
+        auto form = w.open(false);
+        RecTabSh* page = sheet(*form);
+        control<QRadioButton>(*page, "allRecs")->click();
+        clickRow(recordList(page), 0);
+        QVERIFY(fieldList(page)->isVisible());
+
+        auto* bar = control<QProgressBar>(*page, "progressBar");
+        struct Watch : QObject {
+            QWidget* fields = nullptr;
+            int shown = 0;
+            bool fieldsVisible = true;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Show) {
+                    ++shown;
+                    fieldsVisible = fields->isVisible();
+                }
+                return false;
+            }
+        } watch;
+        watch.fields = fieldList(page);
+        bar->installEventFilter(&watch);
+        QTest::mouseClick(control<QPushButton>(*page, "reScanBut"), Qt::LeftButton);
+        QCOMPARE(watch.shown, 1);
+        QVERIFY(!watch.fieldsVisible);
+        QVERIFY(bar->isHidden());
+        // The list was scanned again: nothing is selected, nothing shown.
+        QVERIFY(fieldList(page)->isHidden());
+        QVERIFY(!eraseBut(page)->isEnabled());
+        bar->removeEventFilter(&watch);
     }
 
     void aScanThatFailsIsReportedAndThePageStays()

@@ -1,0 +1,106 @@
+// Opening the largest database in the window, off screen, with Advanced and
+// All Records: from the folder change to the window painted with every
+// record-type page built, against the core's walk over the same database
+// alone (no window) in the same run.
+
+#include "ratio_reporter.h"
+
+#include "directory_list_box.h"
+#include "largest_database.h"
+#include "main_window.h"
+#include "message_boxes.h"
+#include "platform/user_interface.h"
+#include "session/session.h"
+#include "temp_folder.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace support = vaultix::testing;
+using namespace vaultix;
+
+namespace {
+
+class SilentUi : public UserInterface {
+public:
+    Answer message(MessageKind, const std::string&, Buttons, int) override { return Answer::Ok; }
+};
+
+support::LargestDatabase& largest()
+{
+    static support::LargestDatabase db;
+    return db;
+}
+
+QString qPath(const std::filesystem::path& path)
+{
+    return QDir::toNativeSeparators(QString::fromStdString(path.string()));
+}
+
+// The walk alone: the core opens the database as the window would.
+void CoreOpenAdvancedAllRecords(benchmark::State& state)
+{
+    SilentUi ui;
+    Session session(ui);
+    session.setExpert(true);
+    session.setShowAllRecords(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.openFolder(largest().folder().parent_path());
+        state.ResumeTiming();
+        session.openFolder(largest().folder());
+        benchmark::DoNotOptimize(session.scanners().size());
+    }
+    state.counters["types"] = static_cast<double>(session.scanners().size());
+}
+BENCHMARK(CoreOpenAdvancedAllRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void WindowOpenAdvancedAllRecords(benchmark::State& state)
+{
+    const support::TempFolder appdata;
+    std::filesystem::create_directories(appdata / "Stirpex Software");
+    std::ofstream(appdata / "Stirpex Software" / "vaultix.INI") << "[Form]\nexpert=1\n";
+    // The database left in each round has errors: its advice is answered.
+    gui::MessageBoxes::setResponder([](const gui::ShownMessage&) { return Answer::Ok; });
+
+    gui::Form1::Options options;
+    options.settingsLocation.appdata = appdata.path().string();
+    options.programFile = "vaultix";
+    options.startFolder = qPath(largest().folder().parent_path());
+    auto form = std::make_unique<gui::Form1>(options);
+    form->show();
+    form->formActivate();
+    form->session().setShowAllRecords(true);
+    auto* folders = form->findChild<gui::DirectoryListBox*>(QStringLiteral("folderOutline"));
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        folders->setDirectory(qPath(largest().folder().parent_path()));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        folders->setDirectory(qPath(largest().folder()));
+        form->repaint();
+        benchmark::DoNotOptimize(form->sheets().size());
+    }
+    state.counters["pages"] = static_cast<double>(form->sheets().size());
+    form->close();
+    gui::MessageBoxes::setResponder({});
+}
+BENCHMARK(WindowOpenAdvancedAllRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::printf("Database of %d record types in %s\n", support::LargestDatabase::RecordTypes,
+                largest().folder().string().c_str());
+    return vaultix::bench::runWithRatios(argc, argv,
+                                         {{"WindowOpenAdvancedAllRecords/real_time", "CoreOpenAdvancedAllRecords/real_time"}});
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+namespace vaultix::gui {
+
+// Long work runs to its end inside one event handler and shows how far it
+// is by painting as it goes. Painting at every step would take longer than
+// the work itself; the screen follows at the pace the eye can see.
+class PaintPacer {
+public:
+    static constexpr qint64 IntervalMs = 40;
+
+    // True when a paint is due: the first one, and then one per interval.
+    // The caller paints at once.
+    bool due()
+    {
+        if (clock_.isValid() && clock_.elapsed() < IntervalMs)
+            return false;
+        clock_.start();
+        return true;
+    }
+
+    // New work begins: its first paint is due at once.
+    void restart() { clock_.invalidate(); }
+
+private:
+    QElapsedTimer clock_;
+};
+
+}  // namespace vaultix::gui
