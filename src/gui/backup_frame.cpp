@@ -1,0 +1,387 @@
+#include "backup_frame.h"
+
+#include "control_placing.h"
+#include "help_hook.h"
+#include "window_fonts.h"
+
+#include "backup/archive_list.h"
+#include "backup/archive_name.h"
+#include "backup/archive_writer.h"
+#include "platform/user_interface.h"
+#include "session/session.h"
+#include "settings/settings.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <system_error>
+
+namespace vaultix::gui {
+
+namespace {
+
+const std::string kBackup = "Backup";
+const std::string kRestore = "Restore";
+const std::string kExport = "Export";
+const std::string kFolder = "Folder";
+
+constexpr int kFolderButtonWidth = 23;
+
+BkFrame::DialogResponder& dialogResponder()
+{
+    static BkFrame::DialogResponder instance;
+    return instance;
+}
+
+// Settings and captions hold paths as the user sees them; the file system
+// takes them in the system's own encoding.
+std::filesystem::path stdPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString qtName(const std::string& name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+QFont fixedPitchFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(13);
+    return font;
+}
+
+// The list's texts name the month as the user's language shortens it.
+MonthNames localMonthNames()
+{
+    const QLocale locale;
+    MonthNames names;
+    for (int month = 1; month <= 12; ++month)
+        names[static_cast<std::size_t>(month - 1)] = locale.monthName(month, QLocale::ShortFormat).toStdString();
+    return names;
+}
+
+QLabel* panel(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height)
+{
+    QLabel* label = placedLabel(parent, name, caption, left, top, width, height);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+// Controls inside a group box are placed within its frame and caption.
+template <class Widget>
+Widget* inBox(Widget* widget, int left, int top)
+{
+    widget->move(kBoxClientOrigin.x() + left, kBoxClientOrigin.y() + top);
+    return widget;
+}
+
+}  // namespace
+
+void BkFrame::setDialogResponder(DialogResponder responder)
+{
+    dialogResponder() = std::move(responder);
+}
+
+QString BkFrame::defaultBackupFolder()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("c:\\stirpex");
+#else
+    return QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/Stirpex"));
+#endif
+}
+
+BkFrame::BkFrame(Session& session, Settings& settings, QWidget* parent)
+    : QWidget(parent), session_(session), settings_(settings)
+{
+    setObjectName(QStringLiteral("bkFrame"));
+    setWindowTitle(QStringLiteral("Backup and Restore"));
+    setFont(windowFont());
+    resize(618, 451);
+    buildControls();
+    setTabOrder();
+
+    directoryEdit->setText(
+        QString::fromStdString(settings_.readString(kBackup, kFolder, defaultBackupFolder().toStdString())));
+    backupBut->setText(QStringLiteral("Do Back-up"));
+    radioButAlpha->setChecked(true);
+    alphaOrder_ = true;
+    ctrlGed->setChecked(false);
+    connectHandlers();
+    setProperty("helpContext", help::BackupPage);
+    guarded(this, [this] { fillList(); });
+}
+
+BkFrame::~BkFrame() = default;
+
+void BkFrame::buildControls()
+{
+    archivLabel = placedLabel(this, "archivLabel", "Backup to Archive", 18, 20, 103, 17);
+    archivLabel->setFont(fixedPitchFont());
+    QPalette black = archivLabel->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    archivLabel->setPalette(black);
+
+    // The folder field: the text, and at its right the button that opens
+    // the folder dialog.
+    directoryEdit = placed(new QLineEdit(this), "directoryEdit", 16, 40, 250, 23);
+    directoryEdit->setToolTip(QStringLiteral("Click on the right to set your backup folder."));
+    directoryEdit->setTextMargins(0, 0, kFolderButtonWidth, 0);
+    directoryButton = placed(new QToolButton(directoryEdit), "directoryButton", 250 - kFolderButtonWidth, 0,
+                             kFolderButtonWidth, 23);
+    directoryButton->setText(QStringLiteral("..."));
+    directoryButton->setCursor(Qt::ArrowCursor);
+    directoryButton->setFocusPolicy(Qt::NoFocus);
+
+    backupBut = placedButton(this, "backupBut", "Do Back-up", 208, 88, 75, 25);
+    backupBut->setToolTip(QStringLiteral("Backup the current database."));
+
+    sortBox = placed(new QGroupBox(QStringLiteral("List of Backup Entries"), this), "sortBox", 328, 40, 213, 40);
+    radioButAlpha = inBox(placed(new QRadioButton(QStringLiteral("Alphabetic order"), sortBox), "radioButAlpha", 0,
+                                 0, 106, 19),
+                          16, 0);
+    radioButDate =
+        inBox(placed(new QRadioButton(QStringLiteral("Date Order"), sortBox), "radioButDate", 0, 0, 75, 19), 128, 0);
+
+    backupList = placed(new QListWidget(this), "backupList", 335, 88, 248, 248);
+    backupList->setSelectionMode(QAbstractItemView::SingleSelection);
+    backupList->setToolTip(QStringLiteral("Click to select a ZIP Archive for Restore.\n"
+                                          "Double-click to export a copy ZIP Archive."));
+
+    helpBut = placedButton(this, "helpBut", "Help", 368, 360, 75, 25);
+    delArchBut = placedButton(this, "delArchBut", "Delete archive entry", 40, 88, 123, 25);
+    delArchBut->setEnabled(false);
+
+    restoreBox = placed(new QGroupBox(QStringLiteral("Restore Database"), this), "restoreBox", 8, 136, 291, 258);
+    // The box's caption is in the fixed-pitch face; what it holds keeps the
+    // page's own font, in which every caption and judgement fits its panel.
+    restoreBox->setFont(fixedPitchFont());
+    panel2 = inBox(panel(restoreBox, "panel2", "Chosen back-up entry", 0, 0, 170, 13), 16, 0);
+    restoreFile = inBox(panel(restoreBox, "restoreFile", "", 0, 0, 256, 21), 15, 24);
+    restoreFile->setFrameStyle(QFrame::Box | QFrame::Plain);
+    restoreFile->setLineWidth(1);
+    restoreBut = inBox(placedButton(restoreBox, "restoreBut", "Restore Database", 0, 0, 112, 25), 160, 136);
+    restoreBut->setEnabled(false);
+    panel3 = inBox(panel(restoreBox, "panel3", "or browse for other archive", 0, 0, 170, 18), 16, 64);
+    panel4 = inBox(panel(restoreBox, "panel4", "", 0, 0, 257, 23), 15, 104);
+    browseBut = inBox(placedButton(restoreBox, "browseBut", "", 0, 0, 32, 18), 192, 64);
+    browseBut->setText(QStringLiteral(u"\u00B7\u00B7\u00B7"));
+    browseBut->setToolTip(QStringLiteral("Look for a ZIP archive not in the right-hand list."));
+    ctrlGed = inBox(placed(new QCheckBox(QStringLiteral("Control.ged only"), restoreBox), "ctrlGed", 0, 0, 115, 21),
+                    15, 136);
+    ctrlGed->setToolTip(QStringLiteral("Check this to restore only file control.ged."));
+    copyRes = inBox(panel(restoreBox, "copyRes", "", 0, 0, 257, 28), 15, 199);
+
+    for (QWidget* child : {static_cast<QWidget*>(panel2), static_cast<QWidget*>(restoreFile),
+                           static_cast<QWidget*>(restoreBut), static_cast<QWidget*>(panel3),
+                           static_cast<QWidget*>(browseBut), static_cast<QWidget*>(ctrlGed),
+                           static_cast<QWidget*>(copyRes)})
+        child->setFont(windowFont());
+    QFont bold = windowFont();
+    bold.setBold(true);
+    panel4->setFont(bold);
+}
+
+void BkFrame::setTabOrder()
+{
+    QWidget* previous = directoryEdit;
+    for (QWidget* next :
+         {static_cast<QWidget*>(backupBut), static_cast<QWidget*>(radioButAlpha), static_cast<QWidget*>(radioButDate),
+          static_cast<QWidget*>(backupList), static_cast<QWidget*>(helpBut), static_cast<QWidget*>(delArchBut),
+          static_cast<QWidget*>(restoreBut), static_cast<QWidget*>(browseBut), static_cast<QWidget*>(ctrlGed)}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void BkFrame::connectHandlers()
+{
+    connect(directoryButton, &QToolButton::clicked, this,
+            [this] { guarded(this, [this] { directoryEditAcceptDirectory(); }); });
+    // The two buttons are one exclusive group: the first one's change
+    // covers both.
+    connect(radioButAlpha, &QRadioButton::toggled, this, [this] { guarded(this, [this] { radioButChange(); }); });
+    // A click chooses, also on the entry already chosen (it is judged again
+    // with "Control.ged only" as it is now); the arrow keys choose too,
+    // while a press of the mouse leaves it to the click.
+    connect(backupList, &QListWidget::itemClicked, this, [this] { guarded(this, [this] { backupListClick(); }); });
+    connect(backupList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!filling_ && row >= 0 && QGuiApplication::mouseButtons() == Qt::NoButton)
+            guarded(this, [this] { backupListClick(); });
+    });
+    connect(backupList, &QListWidget::itemDoubleClicked, this,
+            [this](const QListWidgetItem* item) { guarded(this, [this, item] { backupListDblClick(item); }); });
+    connect(backupBut, &QPushButton::clicked, this, [this] { guarded(this, [this] { backupButClick(); }); });
+    connect(delArchBut, &QPushButton::clicked, this, [this] { guarded(this, [this] { delArchButClick(); }); });
+    connect(browseBut, &QPushButton::clicked, this, [this] { guarded(this, [this] { browseButClick(); }); });
+    connect(restoreBut, &QPushButton::clicked, this, [this] { guarded(this, [this] { restoreButClick(); }); });
+    connect(helpBut, &QPushButton::clicked, this, [this] { guarded(this, [this] { helpButClick(); }); });
+}
+
+std::filesystem::path BkFrame::backupFolder() const
+{
+    // A folder typed into the field is used as it stands.
+    return stdPath(directoryEdit->text());
+}
+
+QString BkFrame::askDialog(const DialogRequest& request)
+{
+    if (dialogResponder())
+        return dialogResponder()(request);
+    if (request.kind == DialogRequest::Kind::Folder)
+        return QDir::toNativeSeparators(
+            QFileDialog::getExistingDirectory(this, request.title, request.folder, QFileDialog::ShowDirsOnly));
+    QFileDialog dialog(this, request.title, request.folder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().front());
+}
+
+void BkFrame::fillList()
+{
+    const std::vector<std::string> names =
+        listArchives(backupFolder(), alphaOrder_ ? ArchiveOrder::Alphabetic : ArchiveOrder::Date);
+    filling_ = true;
+    backupList->clear();
+    for (const std::string& name : names) {
+        auto* item = new QListWidgetItem(qtName(name), backupList);
+        // The name as stored, for the file operations.
+        item->setData(Qt::UserRole, QByteArray::fromStdString(name));
+    }
+    filling_ = false;
+}
+
+void BkFrame::displayListEntry(const std::string& entry, const std::filesystem::path& archive, bool fromList)
+{
+    const ArchiveChoice::Shown shown = choice_.choose(entry, archive, fromList, session_.database().name(),
+                                                      ctrlGed->isChecked(), userInterface_, localMonthNames());
+    restoreFile->setText(QString::fromStdString(shown.restoreFile));
+    panel4->setText(QString::fromStdString(shown.judgement));
+    restoreBut->setEnabled(shown.restoreEnabled);
+    if (shown.enableDelete)
+        delArchBut->setEnabled(true);
+}
+
+void BkFrame::directoryEditAcceptDirectory()
+{
+    const QString folder =
+        askDialog({DialogRequest::Kind::Folder, QStringLiteral("Backup folder"), directoryEdit->text(), {}});
+    if (folder.isEmpty())
+        return;
+    settings_.writeString(kBackup, kFolder, folder.toStdString());
+    directoryEdit->setText(folder);
+    fillList();
+}
+
+void BkFrame::radioButChange()
+{
+    alphaOrder_ = radioButAlpha->isChecked();
+    fillList();
+}
+
+void BkFrame::backupListClick()
+{
+    const QListWidgetItem* item = backupList->currentItem();
+    if (!item)
+        return;
+    const std::string entry = item->data(Qt::UserRole).toByteArray().toStdString();
+    displayListEntry(entry, backupFolder() / entry, true);
+}
+
+void BkFrame::backupListDblClick(const QListWidgetItem* item)
+{
+    copyRes->clear();
+    const QString folder = askDialog({DialogRequest::Kind::Folder, QStringLiteral("Save ZIP Archive"),
+                                      QString::fromStdString(settings_.readString(kExport, kFolder, "")),
+                                      {}});
+    if (!item || folder.isEmpty())
+        return;
+    settings_.writeString(kExport, kFolder, folder.toStdString());
+    const std::string entry = item->data(Qt::UserRole).toByteArray().toStdString();
+    const std::filesystem::path source = backupFolder() / entry;
+    // A root folder ends in its separator already; the join adds none then.
+    const std::filesystem::path destination = stdPath(folder) / entry;
+    try {
+        std::filesystem::copy_file(source, destination, std::filesystem::copy_options::overwrite_existing);
+    } catch (const std::filesystem::filesystem_error& error) {
+        MessageBoxes::show(this, MessageKind::Warning, QString::fromLocal8Bit(error.what()), Buttons::Ok, kNoHelp);
+        return;
+    }
+    // The copy keeps the archive's time, which the date order does not
+    // read but the user's own file manager does.
+    std::error_code failed;
+    const auto time = std::filesystem::last_write_time(source, failed);
+    if (!failed)
+        std::filesystem::last_write_time(destination, time, failed);
+    copyRes->setText(failed ? QStringLiteral("Copy failed ") : QStringLiteral("Copy complete"));
+}
+
+void BkFrame::backupButClick()
+{
+    const char marker = faultMarker(session_.hasErrors(), session_.hasWarnings(), session_.spaceFileMissing());
+    backUpDatabase(session_.database().path, backupFolder(), localTimeNow(), marker);
+    backupBut->setText(QStringLiteral("Done!"));
+    backupBut->setEnabled(false);
+    fillList();
+}
+
+void BkFrame::delArchButClick()
+{
+    const std::string& entry = choice_.chosenEntry();
+    const std::filesystem::path archive = backupFolder() / entry;
+    std::error_code failed;
+    // Only an archive file goes, never a folder of that name.
+    const bool removed = !entry.empty() && !std::filesystem::is_directory(archive, failed) &&
+                         std::filesystem::remove(archive, failed);
+    if (!removed) {
+        MessageBoxes::show(this, MessageKind::Information, QStringLiteral("Delete failed"), Buttons::Ok, kNoHelp);
+        return;
+    }
+    delArchBut->setEnabled(false);
+    fillList();
+}
+
+void BkFrame::browseButClick()
+{
+    const std::string backup = settings_.readString(kBackup, kFolder, "");
+    const QString start = QString::fromStdString(settings_.readString(kRestore, kFolder, backup));
+    const QString file = askDialog({DialogRequest::Kind::OpenFile, QStringLiteral("Choose File to Process"), start,
+                                    QStringLiteral("Archive files (*.zip)")});
+    if (file.isEmpty())
+        return;
+    const QFileInfo chosen(file);
+    settings_.writeString(kRestore, kFolder, QDir::toNativeSeparators(chosen.absolutePath()).toStdString());
+    restoreFile->setText(chosen.fileName());
+    displayListEntry(QFile::encodeName(chosen.fileName()).toStdString(), stdPath(chosen.absoluteFilePath()), false);
+}
+
+void BkFrame::restoreButClick()
+{
+    if (!choice_.restore(session_.database().path, ctrlGed->isChecked(), userInterface_))
+        return;
+    restoreBut->setEnabled(false);
+    session_.setRescanNeeded();
+    emit restored();
+}
+
+void BkFrame::helpButClick()
+{
+    HelpHook::showContext(help::BackupPage);
+}
+
+}  // namespace vaultix::gui
