@@ -18,6 +18,9 @@
 
 #include <cstdio>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 
 namespace support = vaultix::testing;
@@ -36,6 +39,17 @@ support::LargestDatabase& largest()
     return db;
 }
 
+// Each round starts as the first opening in a process does: the memory the
+// last round freed goes back to the system. Left to itself, the allocator
+// keeps it or not depending on where the last freed block lay, which made
+// the same walk take from 40 to 150 ms from one layout to the next.
+void forgetFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 QString qPath(const std::filesystem::path& path)
 {
     return QDir::toNativeSeparators(QString::fromStdString(path.string()));
@@ -51,6 +65,7 @@ void CoreOpenAdvancedAllRecords(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         session.openFolder(largest().folder().parent_path());
+        forgetFreedMemory();
         state.ResumeTiming();
         session.openFolder(largest().folder());
         benchmark::DoNotOptimize(session.scanners().size());
@@ -81,6 +96,7 @@ void WindowOpenAdvancedAllRecords(benchmark::State& state)
         state.PauseTiming();
         folders->setDirectory(qPath(largest().folder().parent_path()));
         QApplication::processEvents();
+        forgetFreedMemory();
         state.ResumeTiming();
         folders->setDirectory(qPath(largest().folder()));
         form->repaint();

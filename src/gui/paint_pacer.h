@@ -15,7 +15,10 @@ public:
     // The caller paints at once.
     bool due()
     {
-        if (clock_.isValid() && clock_.elapsed() < IntervalMs)
+        // Reading the clock can cost more than the step of work between two
+        // calls (on some virtual machines it traps); it is read every few
+        // calls only.
+        if (clock_.isValid() && (++calls_ % CallsPerReading != 0 || clock_.elapsed() < IntervalMs))
             return false;
         clock_.start();
         return true;
@@ -25,7 +28,9 @@ public:
     void restart() { clock_.invalidate(); }
 
 private:
+    static constexpr unsigned CallsPerReading = 16;
     QElapsedTimer clock_;
+    unsigned calls_ = 0;
 };
 
 }  // namespace vaultix::gui
