@@ -1,10 +1,12 @@
 #include "main_window.h"
 
+#include "backup_frame.h"
 #include "control_placing.h"
 #include "directory_list_box.h"
 #include "drive_combo_box.h"
 #include "help_hook.h"
 #include "help_window.h"
+#include "maintenance_sheet.h"
 #include "message_boxes.h"
 #include "record_tab_sheet.h"
 #include "summary_image.h"
@@ -79,6 +81,12 @@ Form1::Form1(Options options, QWidget* parent)
     connect(exitButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { exitButtonClick(); }); });
     connect(helpButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { helpButtonClick(); }); });
     connect(expertBox, &QCheckBox::toggled, this, [this] { guarded(this, [this] { expertBoxChange(); }); });
+    connect(maintenancebut, &QPushButton::clicked, this, [this] { guarded(this, [this] { maintenancebutClick(); }); });
+    connect(backupBut, &QPushButton::clicked, this, [this] { guarded(this, [this] { backupButClick(); }); });
+    connect(pageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (pageControl1->currentWidget() == tabSheet1)
+            guarded(this, [this] { tabSheet1Enter(); });
+    });
     // The folder list's change arrives inside the handler that moved the
     // list, and errors go back to that handler's edge.
     connect(folderOutline, &DirectoryListBox::changed, this, &Form1::folderOutlineChange);
@@ -86,7 +94,10 @@ Form1::Form1(Options options, QWidget* parent)
 
 Form1::~Form1()
 {
-    // The pages show the session's scanners: they go first.
+    // The pages show the session's scanners and read its state: they go
+    // first.
+    delete backupFrame_;
+    deleteMaintenanceSheet();
     deleteSheets();
 }
 
@@ -175,7 +186,6 @@ void Form1::formActivate()
         return;
     started_ = true;
 
-    rescanNeeded_ = false;
     expert_ = false;
     session_->setExpert(false);
     backupBut->setEnabled(false);
@@ -219,7 +229,62 @@ void Form1::folderOutlineChange()
         Form1* form;
         ~ShowState() { form->showSessionState(); }
     } showState{this};
+    deleteMaintenanceSheet();
     session_->openFolder(QFile::encodeName(dbFolder_).toStdString());
+}
+
+void Form1::deleteMaintenanceSheet()
+{
+    delete maintSheet_;
+}
+
+void Form1::maintenancebutClick()
+{
+    if (maintSheet_) {
+        deleteMaintenanceSheet();
+        maintenancebut->setText(QStringLiteral("Maintenance"));
+        session_->scanRecordTypes();
+        return;
+    }
+    session_->freeSheets();
+    session_->setReorganised(false);
+    maintSheet_ = new CmpctSh(*session_, pageControl1);
+    maintSheet_->setGeometry(tabSheet1->geometry());
+    connect(maintSheet_, &CmpctSh::reorganised, this,
+            [this](bool) { message->setText(messageText(session_->statusLine())); });
+    pageControl1->addTab(maintSheet_, maintSheet_->windowTitle());
+    pageControl1->setCurrentWidget(maintSheet_);
+    maintenancebut->setText(QStringLiteral("Re-scan"));
+    message->setText(QStringLiteral("Re-scan to update summary"));
+}
+
+void Form1::backupButClick()
+{
+    if (backupFrame_)
+        return;
+    if (backupBut->text() == QStringLiteral("Re-scan")) {
+        backupBut->setText(QStringLiteral("Back-up"));
+        session_->scanRecordTypes();
+        return;
+    }
+    session_->freeSheets();
+    maintenancebut->setEnabled(false);
+    backupFrame_ = new BkFrame(*session_, *settings_, pageControl1);
+    backupFrame_->setGeometry(tabSheet1->geometry());
+    pageControl1->addTab(backupFrame_, backupFrame_->windowTitle());
+    pageControl1->setCurrentWidget(backupFrame_);
+}
+
+void Form1::tabSheet1Enter()
+{
+    if (!backupFrame_)
+        return;
+    delete backupFrame_;
+    // A restore replaced the database's files: it is opened from scratch.
+    if (session_->rescanNeeded())
+        folderOutlineChange();
+    else
+        backupBut->setText(QStringLiteral("Re-scan"));
 }
 
 void Form1::showSessionState()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backup_frame.h"
+#include "maintenance_sheet.h"
 #include "message_boxes.h"
 #include "paint_pacer.h"
 #include "session/session.h"
@@ -59,6 +61,9 @@ public:
     // The open database, and the record-type pages that show it.
     [[nodiscard]] Session& session() { return *session_; }
     [[nodiscard]] const std::vector<RecTabSh*>& sheets() const { return sheets_; }
+    // The maintenance and backup pages, while they are shown.
+    [[nodiscard]] CmpctSh* maintenanceSheet() const { return maintSheet_; }
+    [[nodiscard]] BkFrame* backupFrame() const { return backupFrame_; }
 
     // The folder where the window starts: the command line's, else the
     // saved one, else the default; a folder that is missing gives way to the
@@ -79,6 +84,12 @@ private:
     void exitButtonClick();
     void helpButtonClick();
     void expertBoxChange();
+    // The buttons that switch between the record-type pages and the
+    // maintenance or backup page, and the return to the Summary page.
+    void maintenancebutClick();
+    void backupButClick();
+    void tabSheet1Enter();
+    void deleteMaintenanceSheet();
     // The folder list moved to another folder: the database there, if it
     // is one, is opened.
     void folderOutlineChange();
@@ -110,7 +121,8 @@ private:
     RecTabSh* scanning_ = nullptr;    // the page whose first scan runs
     QPointer<QWidget> rememberedPage_;
     PaintPacer pacer_;
-    bool rescanNeeded_ = false;
+    QPointer<CmpctSh> maintSheet_;
+    QPointer<BkFrame> backupFrame_;
     QString dbFolder_;
     bool expert_ = false;
     bool started_ = false;
