@@ -14,6 +14,7 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -59,6 +60,44 @@ void CheckAdvancedAllRecords(benchmark::State& state)
 }
 BENCHMARK(CheckAdvancedAllRecords)->Unit(benchmark::kMillisecond);
 
+// The same two from a cold file cache, as after a restart: the kernel is
+// asked to drop its cached pages before each round (this needs root; the
+// pair is skipped otherwise).
+bool dropFileCache()
+{
+    std::ofstream drop("/proc/sys/vm/drop_caches");
+    if (!drop)
+        return false;
+    std::system("sync");
+    drop << "3" << std::flush;
+    return static_cast<bool>(drop);
+}
+
+template <void (*Work)()>
+void Cold(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!dropFileCache()) {
+            state.SkipWithError("cannot drop the file cache (not root)");
+            break;
+        }
+        state.ResumeTiming();
+        Work();
+    }
+}
+
+void readAllFiles()
+{
+    for (const auto& entry : std::filesystem::directory_iterator(largest().folder()))
+        benchmark::DoNotOptimize(readWholeFile(entry.path()));
+}
+
+void ReadFilesOnceCold(benchmark::State& state) { Cold<readAllFiles>(state); }
+BENCHMARK(ReadFilesOnceCold)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+void CheckAdvancedAllRecordsCold(benchmark::State& state) { Cold<checkOnce>(state); }
+BENCHMARK(CheckAdvancedAllRecordsCold)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 long peakResidentKb()
 {
     std::ifstream status("/proc/self/status");
@@ -77,7 +116,8 @@ int main(int argc, char** argv)
     for (const auto& entry : std::filesystem::directory_iterator(largest().folder()))
         bytes += entry.file_size();
     std::printf("Database of %d record types, %.1f MB in all\n", support::LargestDatabase::RecordTypes, static_cast<double>(bytes) / 1e6);
-    const int result = vaultix::bench::runWithRatios(argc, argv, {{"CheckAdvancedAllRecords", "ReadFilesOnce"}});
+    const int result = vaultix::bench::runWithRatios(argc, argv, {{"CheckAdvancedAllRecords", "ReadFilesOnce"},
+         {"CheckAdvancedAllRecordsCold/iterations:5/real_time", "ReadFilesOnceCold/iterations:5/real_time"}});
 
     // The peak of one check alone: the builder's and the benchmarks' peaks
     // are forgotten first (Linux resets VmHWM on "5").
