@@ -2,6 +2,7 @@
 // same folder, and restoring it against `unzip -q -o` of the same archive
 // followed by a copy of its files; afterwards the two archives' sizes.
 
+#include "bench_support.h"
 #include "ratio_reporter.h"
 
 #include "backup/archive_restore.h"
@@ -19,19 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SilentUi : public UserInterface {
-public:
-    Answer message(MessageKind, const std::string& text, Buttons, int) override
-    {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return Answer::No;
-    }
-};
-
 support::LargestDatabase& largest()
 {
-    static support::LargestDatabase db(false);
-    return db;
+    return bench::largestDatabase(false);
 }
 
 fs::path scratch(const char* name)
@@ -109,7 +100,7 @@ BENCHMARK(UnzipAndCopyBaseline)->Unit(benchmark::kMillisecond)->Iterations(5)->U
 
 void Restore(benchmark::State& state)
 {
-    SilentUi ui;
+    bench::SilentUi ui;
     const fs::path target = scratch("Restored.stm");
     fs::remove_all(target);
     fs::copy(largest().folder(), target);

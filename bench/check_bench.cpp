@@ -3,6 +3,7 @@
 // Advanced and All Records, against reading its files once. Afterwards the
 // peak resident memory of one check.
 
+#include "bench_support.h"
 #include "ratio_reporter.h"
 
 #include "largest_database.h"
@@ -23,15 +24,9 @@ using namespace vaultix;
 
 namespace {
 
-class SilentUi : public UserInterface {
-public:
-    Answer message(MessageKind, const std::string&, Buttons, int) override { return Answer::No; }
-};
-
 support::LargestDatabase& largest()
 {
-    static support::LargestDatabase db;
-    return db;
+    return bench::largestDatabase(true);
 }
 
 void ReadFilesOnce(benchmark::State& state)
@@ -45,7 +40,7 @@ BENCHMARK(ReadFilesOnce)->Unit(benchmark::kMillisecond);
 
 void checkOnce()
 {
-    SilentUi ui;
+    bench::SilentUi ui;
     Session session(ui);
     session.setExpert(true);
     session.setShowAllRecords(true);

@@ -1,6 +1,7 @@
 // Reorganising and resizing the largest database, fsyncs included, against
 // copying its record files with cp followed by sync.
 
+#include "bench_support.h"
 #include "ratio_reporter.h"
 
 #include "largest_database.h"
@@ -18,19 +19,9 @@ using namespace vaultix;
 
 namespace {
 
-class SilentUi : public UserInterface {
-public:
-    Answer message(MessageKind, const std::string& text, Buttons, int) override
-    {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return Answer::No;
-    }
-};
-
 support::LargestDatabase& largest()
 {
-    static support::LargestDatabase db(false);
-    return db;
+    return bench::largestDatabase(false);
 }
 
 std::string quoted(const std::filesystem::path& path)
@@ -64,7 +55,7 @@ BENCHMARK(CopyRecordFilesAndSync)->Unit(benchmark::kMillisecond)->Iterations(5)-
 
 void Reorganise(benchmark::State& state)
 {
-    SilentUi ui;
+    bench::SilentUi ui;
     RealFileSystem fs;
     for (auto _ : state) {
         state.PauseTiming();
@@ -80,7 +71,7 @@ BENCHMARK(Reorganise)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime
 
 void Resize(benchmark::State& state)
 {
-    SilentUi ui;
+    bench::SilentUi ui;
     RealFileSystem fs;
     const auto folder = freshCopy("Source.stm");
     const DBDef defs(folder / "control.ged", ui);

@@ -3,6 +3,7 @@
 // record-type page built, against the core's walk over the same database
 // alone (no window) in the same run.
 
+#include "bench_support.h"
 #include "ratio_reporter.h"
 
 #include "directory_list_box.h"
@@ -28,15 +29,9 @@ using namespace vaultix;
 
 namespace {
 
-class SilentUi : public UserInterface {
-public:
-    Answer message(MessageKind, const std::string&, Buttons, int) override { return Answer::Ok; }
-};
-
 support::LargestDatabase& largest()
 {
-    static support::LargestDatabase db;
-    return db;
+    return bench::largestDatabase(true);
 }
 
 // Each round starts as the first opening in a process does: the memory the
@@ -58,7 +53,7 @@ QString qPath(const std::filesystem::path& path)
 // The walk alone: the core opens the database as the window would.
 void CoreOpenAdvancedAllRecords(benchmark::State& state)
 {
-    SilentUi ui;
+    bench::SilentUi ui;
     Session session(ui);
     session.setExpert(true);
     session.setShowAllRecords(true);
