@@ -29,12 +29,16 @@ support::LargestDatabase& largest()
     return bench::largestDatabase(true);
 }
 
+void readAllFiles()
+{
+    for (const auto& entry : std::filesystem::directory_iterator(largest().folder()))
+        benchmark::DoNotOptimize(readWholeFile(entry.path()));
+}
+
 void ReadFilesOnce(benchmark::State& state)
 {
-    const auto& folder = largest().folder();
     for (auto _ : state)
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            benchmark::DoNotOptimize(readWholeFile(entry.path()));
+        readAllFiles();
 }
 BENCHMARK(ReadFilesOnce)->Unit(benchmark::kMillisecond);
 
@@ -80,12 +84,6 @@ void Cold(benchmark::State& state)
         state.ResumeTiming();
         Work();
     }
-}
-
-void readAllFiles()
-{
-    for (const auto& entry : std::filesystem::directory_iterator(largest().folder()))
-        benchmark::DoNotOptimize(readWholeFile(entry.path()));
 }
 
 void ReadFilesOnceCold(benchmark::State& state) { Cold<readAllFiles>(state); }

@@ -1,5 +1,7 @@
 #include "backup_command.h"
 
+#include "options.h"
+
 #include "console_ui.h"
 #include "exit_codes.h"
 #include "opened_database.h"
@@ -21,52 +23,12 @@ namespace vaultix::cli {
 
 namespace {
 
-// Splits options from operands; an option in `valued` takes the next
-// argument as its value.
-struct Parsed {
-    std::vector<std::string> operands;
-    std::vector<std::string> flags;
-    std::vector<std::pair<std::string, std::string>> values;
-
-    [[nodiscard]] bool has(const std::string& flag) const
-    {
-        return std::find(flags.begin(), flags.end(), flag) != flags.end();
-    }
-    [[nodiscard]] const std::string* value(const std::string& option) const
-    {
-        for (const auto& [name, v] : values)
-            if (name == option)
-                return &v;
-        return nullptr;
-    }
-};
-
-std::optional<std::string> parse(const std::vector<std::string>& args, const std::vector<std::string>& flags,
-                                 const std::vector<std::string>& valued, Parsed& parsed)
-{
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
-            parsed.flags.push_back(arg);
-        } else if (std::find(valued.begin(), valued.end(), arg) != valued.end()) {
-            if (i + 1 == args.size())
-                return arg + " needs a value";
-            parsed.values.emplace_back(arg, args[++i]);
-        } else if (arg.starts_with("--")) {
-            return "unknown option '" + arg + "'";
-        } else {
-            parsed.operands.push_back(arg);
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 int runBackup(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    Parsed parsed;
-    if (const auto problem = parse(args, {}, {"--to"}, parsed))
+    ParsedArgs parsed;
+    if (const auto problem = parseArgs(args, {}, {"--to"}, parsed))
         return usageError(err, "backup: " + *problem);
     if (parsed.operands.size() != 1 || !parsed.value("--to"))
         return usageError(err, "backup takes a database folder and --to FOLDER");
@@ -92,8 +54,8 @@ int runBackup(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 int runBackups(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    Parsed parsed;
-    if (const auto problem = parse(args, {"--by-date"}, {"--for"}, parsed))
+    ParsedArgs parsed;
+    if (const auto problem = parseArgs(args, {"--by-date"}, {"--for"}, parsed))
         return usageError(err, "backups: " + *problem);
     if (parsed.operands.size() != 1)
         return usageError(err, "backups takes a backup folder");
@@ -116,8 +78,8 @@ int runBackups(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 int runRestore(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream* terminal)
 {
-    Parsed parsed;
-    if (const auto problem = parse(args, {"--control-only", "--yes"}, {}, parsed))
+    ParsedArgs parsed;
+    if (const auto problem = parseArgs(args, {"--control-only", "--yes"}, {}, parsed))
         return usageError(err, "restore: " + *problem);
     if (parsed.operands.size() != 2)
         return usageError(err, "restore takes a database folder and an archive");

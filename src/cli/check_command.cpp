@@ -2,6 +2,7 @@
 
 #include "exit_codes.h"
 #include "opened_database.h"
+#include "options.h"
 #include "usage.h"
 
 #include "platform/file_writing.h"
@@ -30,25 +31,16 @@ struct CheckOptions {
 // Parses the options; gives the problem when the words do not fit.
 std::optional<std::string> parse(const std::vector<std::string>& args, CheckOptions& options)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--advanced")
-            options.advanced = true;
-        else if (arg == "--all")
-            options.all = true;
-        else if (arg == "--json")
-            options.json = true;
-        else if (arg == "--recreate-lists")
-            options.recreateLists = true;
-        else if (arg == "--save-lists") {
-            if (++i == args.size())
-                return "--save-lists needs a folder";
-            options.saveLists = args[i];
-        } else if (arg.starts_with("--"))
-            return "unknown option '" + arg + "'";
-        else
-            options.operands.push_back(arg);
-    }
+    ParsedArgs parsed;
+    if (auto problem = parseArgs(args, {"--advanced", "--all", "--json", "--recreate-lists"}, {"--save-lists"}, parsed))
+        return problem;
+    options.advanced = parsed.has("--advanced");
+    options.all = parsed.has("--all");
+    options.json = parsed.has("--json");
+    options.recreateLists = parsed.has("--recreate-lists");
+    if (const std::string* folder = parsed.value("--save-lists"))
+        options.saveLists = *folder;
+    options.operands = std::move(parsed.operands);
     return std::nullopt;
 }
 

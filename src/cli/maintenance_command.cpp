@@ -3,6 +3,7 @@
 #include "console_ui.h"
 #include "exit_codes.h"
 #include "opened_database.h"
+#include "options.h"
 #include "usage.h"
 
 #include "maintenance/database_name.h"
@@ -13,8 +14,6 @@
 #include "platform/io_error.h"
 #include "text/display_text.h"
 
-#include <algorithm>
-#include <map>
 #include <optional>
 #include <ostream>
 
@@ -36,29 +35,12 @@ private:
     std::ostream& out_;
 };
 
-struct Parsed {
-    std::vector<std::string> operands;
-    std::map<std::string, std::string> values;  // --to, --name, --into
-    std::vector<std::string> flags;
-};
-
-std::optional<std::string> parse(const std::vector<std::string>& args, const std::vector<std::string>& withValue,
-                                 const std::vector<std::string>& flags, Parsed& parsed)
+// The words of a command that takes one database folder.
+std::optional<std::string> parse(const std::vector<std::string>& args, const std::vector<std::string>& flags,
+                                 const std::vector<std::string>& valued, ParsedArgs& parsed)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (std::find(withValue.begin(), withValue.end(), arg) != withValue.end()) {
-            if (++i == args.size())
-                return arg + " needs a value";
-            parsed.values[arg] = args[i];
-        } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
-            parsed.flags.push_back(arg);
-        } else if (arg.starts_with("--")) {
-            return "unknown option '" + arg + "'";
-        } else {
-            parsed.operands.push_back(arg);
-        }
-    }
+    if (auto problem = parseArgs(args, flags, valued, parsed))
+        return problem;
     if (parsed.operands.size() != 1)
         return "takes one database folder";
     return std::nullopt;
@@ -83,7 +65,7 @@ std::optional<int> openForMaintenance(OpenedDatabase& opened, const std::string&
 
 int runReorganise(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    Parsed parsed;
+    ParsedArgs parsed;
     if (const auto problem = parse(args, {}, {}, parsed))
         return usageError(err, "reorganise " + *problem);
     OpenedDatabase opened(err, false, false, Answer::No);
@@ -92,8 +74,8 @@ int runReorganise(const std::vector<std::string>& args, std::ostream& out, std::
     Session& session = opened.session();
     RealFileSystem fs;
     PreviousVersion previous(session.database(), session.defs(), fs);
-    if (previous.status() != PreviousVersion::Status::None) {
-        err << "error: a previous version exists (" << previous.statusText()
+    if (const auto status = previous.status(); status != PreviousVersion::Status::None) {
+        err << "error: a previous version exists (" << previous.statusText(status)
             << "): restore or purge it first (vaultix-cli previous)\n";
         return exitcode::OperationalError;
     }
@@ -109,17 +91,17 @@ int runReorganise(const std::vector<std::string>& args, std::ostream& out, std::
 
 int runResize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    Parsed parsed;
-    if (const auto problem = parse(args, {"--to", "--name", "--into"}, {}, parsed))
+    ParsedArgs parsed;
+    if (const auto problem = parse(args, {}, {"--to", "--name", "--into"}, parsed))
         return usageError(err, "resize " + *problem);
-    if (!parsed.values.count("--to"))
+    if (!parsed.value("--to"))
         return usageError(err, "resize needs --to EXTENSION");
-    std::string extension = parsed.values["--to"];
+    std::string extension = *parsed.value("--to");
     if (!extension.starts_with("."))
         extension.insert(0, ".");
     const auto target = matchSizeType("x" + extension);
     if (!target)
-        return usageError(err, "resize: '" + parsed.values["--to"] + "' is not a size-type extension");
+        return usageError(err, "resize: '" + *parsed.value("--to") + "' is not a size-type extension");
 
     OpenedDatabase opened(err, false, false, Answer::No);
     if (const auto code = openForMaintenance(opened, parsed.operands[0], err))
@@ -135,13 +117,13 @@ int runResize(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     const std::filesystem::path own = session.database().path;
     std::string name = own.stem().string();
-    if (parsed.values.count("--name"))
-        name = parsed.values["--name"];
+    if (const std::string* given = parsed.value("--name"))
+        name = *given;
     name = filterDatabaseName(name);
     if (name.empty())
         return usageError(err, "resize: the new name has no character a folder name may hold");
-    const std::filesystem::path parent = parsed.values.count("--into") ? std::filesystem::path(parsed.values["--into"])
-                                                                       : own.parent_path();
+    const std::string* into = parsed.value("--into");
+    const std::filesystem::path parent = into ? std::filesystem::path(*into) : own.parent_path();
     const auto newFolder = resizedDatabaseFolder(parent, name, *target);
     if (std::filesystem::exists(newFolder)) {
         err << "error: Database " << newFolder.string() << " exists - please change\n";
@@ -160,8 +142,8 @@ int runResize(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 int runPrevious(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    Parsed parsed;
-    if (const auto problem = parse(args, {}, {"--restore", "--purge"}, parsed))
+    ParsedArgs parsed;
+    if (const auto problem = parse(args, {"--restore", "--purge"}, {}, parsed))
         return usageError(err, "previous " + *problem);
     if (parsed.flags.size() > 1)
         return usageError(err, "previous takes --restore or --purge, not both");

@@ -2,6 +2,7 @@
 
 #include "exit_codes.h"
 #include "opened_database.h"
+#include "options.h"
 #include "usage.h"
 
 #include "check/scan_rows.h"
@@ -24,20 +25,15 @@ struct RepairArgs {
 
 std::optional<std::string> parse(const std::vector<std::string>& args, RepairArgs& parsed)
 {
-    std::vector<std::string> operands;
-    for (const std::string& arg : args) {
-        if (arg == "--yes")
-            parsed.yes = true;
-        else if (arg.starts_with("--"))
-            return "unknown option '" + arg + "'";
-        else
-            operands.push_back(arg);
-    }
-    if (operands.size() != 3)
-        return "takes a database folder, a record type and a " + std::string("number");
-    parsed.folder = operands[0];
-    parsed.recordType = operands[1];
-    parsed.target = operands[2];
+    ParsedArgs words;
+    if (auto problem = parseArgs(args, {"--yes"}, {}, words))
+        return problem;
+    if (words.operands.size() != 3)
+        return "takes a database folder, a record type and a number";
+    parsed.yes = words.has("--yes");
+    parsed.folder = words.operands[0];
+    parsed.recordType = words.operands[1];
+    parsed.target = words.operands[2];
     return std::nullopt;
 }
 

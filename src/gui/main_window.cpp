@@ -249,11 +249,9 @@ void Form1::maintenancebutClick()
     session_->freeSheets();
     session_->setReorganised(false);
     maintSheet_ = new CmpctSh(*session_, pageControl1);
-    maintSheet_->setGeometry(tabSheet1->geometry());
     connect(maintSheet_, &CmpctSh::reorganised, this,
             [this](bool) { message->setText(messageText(session_->statusLine())); });
-    pageControl1->addTab(maintSheet_, maintSheet_->windowTitle());
-    pageControl1->setCurrentWidget(maintSheet_);
+    showPage(maintSheet_, maintSheet_->windowTitle());
     maintenancebut->setText(QStringLiteral("Re-scan"));
     message->setText(QStringLiteral("Re-scan to update summary"));
 }
@@ -270,9 +268,14 @@ void Form1::backupButClick()
     session_->freeSheets();
     maintenancebut->setEnabled(false);
     backupFrame_ = new BkFrame(*session_, *settings_, pageControl1);
-    backupFrame_->setGeometry(tabSheet1->geometry());
-    pageControl1->addTab(backupFrame_, backupFrame_->windowTitle());
-    pageControl1->setCurrentWidget(backupFrame_);
+    showPage(backupFrame_, backupFrame_->windowTitle());
+}
+
+void Form1::showPage(QWidget* page, const QString& title)
+{
+    page->setGeometry(tabSheet1->geometry());
+    pageControl1->addTab(page, title);
+    pageControl1->setCurrentWidget(page);
 }
 
 void Form1::tabSheet1Enter()
@@ -346,9 +349,7 @@ void Form1::deleteSheets()
 void Form1::recordTypeStarted(int code)
 {
     scanning_ = new RecTabSh(*session_, pacer_, code, pageControl1);
-    scanning_->setGeometry(tabSheet1->geometry());
-    pageControl1->addTab(scanning_, QString::fromStdString(displayText(session_->defs().typeName(code))));
-    pageControl1->setCurrentWidget(scanning_);
+    showPage(scanning_, QString::fromStdString(displayText(session_->defs().typeName(code))));
 }
 
 void Form1::recordTypeFinished(int code, bool kept)

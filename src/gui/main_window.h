@@ -90,6 +90,8 @@ private:
     void backupButClick();
     void tabSheet1Enter();
     void deleteMaintenanceSheet();
+    // Adds a page beside the Summary page, at its size, and makes it active.
+    void showPage(QWidget* page, const QString& title);
     // The folder list moved to another folder: the database there, if it
     // is one, is opened.
     void folderOutlineChange();

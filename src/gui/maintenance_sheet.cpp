@@ -197,7 +197,7 @@ void CmpctSh::showPreviousStatus()
     const PreviousVersion previous(session_.database(), session_.defs(), fs_);
     const PreviousVersion::Status status = previous.status();
     // The flag's date and time come in the user's own format and encoding.
-    prevState->setText(QString::fromLocal8Bit(previous.statusText()));
+    prevState->setText(QString::fromLocal8Bit(previous.statusText(status)));
     fitWidth(prevState, groupBox);
     restoreBut->setEnabled(status == PreviousVersion::Status::Complete);
     purgeBut->setEnabled(status != PreviousVersion::Status::None);

@@ -74,9 +74,8 @@ PreviousVersion::Status PreviousVersion::status() const
     return all ? Status::Complete : Status::Partial;
 }
 
-std::string PreviousVersion::statusText() const
+std::string PreviousVersion::statusText(Status current) const
 {
-    const Status current = status();
     if (current == Status::None)
         return "none";
     std::string text;

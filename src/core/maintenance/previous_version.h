@@ -22,7 +22,9 @@ public:
     [[nodiscard]] Status status() const;
     // "none", or the flag's date and time followed by " complete" or
     // " partial".
-    [[nodiscard]] std::string statusText() const;
+    [[nodiscard]] std::string statusText() const { return statusText(status()); }
+    // The text of a status just worked out, without looking at the files again.
+    [[nodiscard]] std::string statusText(Status current) const;
     [[nodiscard]] bool restoreEnabled() const { return status() == Status::Complete; }
     [[nodiscard]] bool purgeEnabled() const { return status() != Status::None; }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "records/record_files.h"
+
 #include <array>
-#include <filesystem>
 
 namespace vaultix {
 
@@ -17,14 +18,6 @@ inline constexpr std::array<RecordFileKind, 3> RecordFileKinds{{
     {".ind", ".in$"},
     {".spc", ".sp$"},
 }};
-
-// A record file's path: the record type's base path and an extension.
-inline std::filesystem::path withExtension(const std::filesystem::path& base, const char* extension)
-{
-    auto path = base;
-    path += extension;
-    return path;
-}
 
 // The previous-version folder inside a database folder, and its timestamp.
 inline constexpr const char* PreviousFolderName = "vtx$bk";

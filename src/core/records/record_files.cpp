@@ -21,12 +21,7 @@ RecordFilePaths recordFilePaths(const std::filesystem::path& folder, const std::
     if (!isPlainFileName(recordTypeName))
         throw IoError("\"" + recordTypeName + "\" is not a file name");
     const auto base = folder / recordTypeName;
-    auto withExtension = [&](const char* extension) {
-        auto path = base;
-        path += extension;
-        return path;
-    };
-    return {withExtension(".ind"), withExtension(".dat"), withExtension(".spc")};
+    return {withExtension(base, ".ind"), withExtension(base, ".dat"), withExtension(base, ".spc")};
 }
 
 IndexFile::IndexFile(const Bytes& bytes)

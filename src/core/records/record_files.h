@@ -27,6 +27,15 @@ inline constexpr std::uint16_t DeletedMark = 0x8000;
     return value;
 }
 
+// A record file's path: a record type's base path (folder and name) and an
+// extension.
+[[nodiscard]] inline std::filesystem::path withExtension(const std::filesystem::path& base, const char* extension)
+{
+    auto path = base;
+    path += extension;
+    return path;
+}
+
 // The three files of one record type.
 struct RecordFilePaths {
     std::filesystem::path index;
