@@ -11,8 +11,10 @@
 #include "backup/archive_list.h"
 #include "backup/archive_name.h"
 #include "backup/archive_writer.h"
+#include "platform/file_system.h"
 #include "platform/io_error.h"
 #include "records/database_folder.h"
+#include "recovery/interrupted_jobs.h"
 
 #include <algorithm>
 #include <optional>
@@ -89,7 +91,16 @@ int runRestore(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!yes && !terminal)
         return usageError(err, "restore asks before it writes: run it on a terminal, or give --yes");
 
-    const FolderMatch match = matchDatabaseFolder(parsed.operands[0]);
+    ConsoleUi ui(err);
+    FolderMatch match = matchDatabaseFolder(parsed.operands[0]);
+    if (match.kind != FolderKind::PlainFolder) {
+        // As every opening does: what an interrupted job left is put right first.
+        RealFileSystem fs;
+        if (const RecoveryReport recovery = recoverInterruptedJobs(fs, match.database.path); !recovery.empty())
+            ui.message(recovery.unresolved.empty() ? MessageKind::Information : MessageKind::Warning,
+                       recovery.text(), Buttons::Ok, help::ReadWriteFailure);
+        match = matchDatabaseFolder(parsed.operands[0]);
+    }
     if (match.kind != FolderKind::Database) {
         err << "error: not a database folder: " << parsed.operands[0] << '\n';
         return exitcode::OperationalError;
@@ -97,7 +108,6 @@ int runRestore(const std::vector<std::string>& args, std::ostream& out, std::ost
     const DatabaseFolder& database = match.database;
     const std::filesystem::path archive = parsed.operands[1];
 
-    ConsoleUi ui(err);
     ArchiveChoice choice;
     const auto shown = choice.choose(archive.filename().string(), archive, false, database.name(), controlOnly, ui);
     out << shown.restoreFile << '\n' << shown.judgement << '\n';

@@ -5,7 +5,8 @@
 #include "options.h"
 #include "usage.h"
 
-#include "platform/file_writing.h"
+#include "platform/file_system.h"
+#include "records/record_files.h"
 #include "platform/io_error.h"
 #include "text/display_text.h"
 
@@ -129,16 +130,28 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return *code;
     Session& session = opened.session();
 
-    if (!options.recreateLists && session.hasDefinitions() &&
-        !std::filesystem::exists(session.database().listsFile()))
+    if (session.defs().typeName(0).empty()) {
+        err << "error: control.ged defines no record type: nothing was checked\n";
+        return exitcode::OperationalError;
+    }
+    const bool listsFileMissing = !options.recreateLists && !session.fileSystem().exists(session.database().listsFile());
+    if (listsFileMissing)
         err << "warning: File Lists.dat missing (--recreate-lists re-creates it)\n";
 
     if (options.saveLists) {
         try {
-            std::filesystem::create_directories(*options.saveLists);
+            FileSystem& fs = session.fileSystem();
+            std::filesystem::path folder;
+            for (const auto& part : *options.saveLists) {
+                folder /= part;
+                if (!folder.has_relative_path() || part == "..")
+                    continue;  // a root or a way up, there already
+                ensureFolder(fs, folder);
+            }
             for (const auto& scanner : session.scanners()) {
                 const std::string text = savedListText(session.recordListText(*scanner));
-                writeFileDurably(*options.saveLists / (scanner->name() + ".txt"), Bytes(text.begin(), text.end()));
+                const auto file = *options.saveLists / (scanner->name() + ".txt");
+                replaceFile(fs, file, Bytes(text.begin(), text.end()), withExtension(file, "$"));
             }
         } catch (const std::exception& error) {
             err << "error: " << error.what() << '\n';
@@ -146,7 +159,9 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
 
-    const int code = exitCodeOf(opened);
+    int code = exitCodeOf(opened);
+    if (listsFileMissing && code == exitcode::Clean)
+        code = exitcode::Warnings;
     if (options.json)
         out << jsonOf(session, session.adviceText()).dump(2) << '\n';
     else

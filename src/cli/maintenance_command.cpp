@@ -12,6 +12,7 @@
 #include "maintenance/reorganiser.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
+#include "recovery/interrupted_jobs.h"
 #include "text/display_text.h"
 
 #include <optional>
@@ -155,12 +156,16 @@ int runPrevious(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     ConsoleUi ui(err);
     try {
+        RealFileSystem fs;
+        // As every opening does: what an interrupted job left is put right first.
+        if (const RecoveryReport recovery = recoverInterruptedJobs(fs, match.database.path); !recovery.empty())
+            ui.message(recovery.unresolved.empty() ? MessageKind::Information : MessageKind::Warning,
+                       recovery.text(), Buttons::Ok, help::ReadWriteFailure);
         const DBDef defs(match.database.controlGed(), ui);
         if (!defs.isComplete()) {
             err << "error: File control.ged not complete\n";
             return exitcode::OperationalError;
         }
-        RealFileSystem fs;
         PreviousVersion previous(match.database, defs, fs);
         const std::string action = parsed.flags.empty() ? "" : parsed.flags[0];
         if (action == "--restore") {

@@ -10,7 +10,8 @@
 
 #include "check/record_scanner.h"
 #include "check/scan_rows.h"
-#include "platform/file_writing.h"
+#include "platform/file_system.h"
+#include "records/record_files.h"
 #include "repair/record_repair.h"
 #include "session/session.h"
 #include "text/display_text.h"
@@ -293,7 +294,9 @@ void RecTabSh::saveListAsText(const ReportListView* list)
         return;
     const std::string text = savedListText(listText(list));
     try {
-        writeFileDurably(QFile::encodeName(file).toStdString(), Bytes(text.begin(), text.end()));
+        const std::filesystem::path path = QFile::encodeName(file).toStdString();
+        RealFileSystem fs;
+        replaceFile(fs, path, Bytes(text.begin(), text.end()), withExtension(path, "$"));
     } catch (const std::exception& error) {
         MessageBoxes::show(this, MessageKind::Error,
                            QStringLiteral("The list was not saved.\n") + messageText(error.what()), Buttons::Ok,

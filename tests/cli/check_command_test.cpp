@@ -131,7 +131,7 @@ TEST_F(CheckCommand, MissingListsFileIsReportedAndRecreatedOnRequest)
 {
     const std::string folder = database("Sound.stx", [](auto& db) { db.withoutListsFile(); });
     const CliRun reported = run(cli::runCheck, {folder});
-    EXPECT_EQ(reported.code, cli::exitcode::Clean);
+    EXPECT_EQ(reported.code, cli::exitcode::Warnings);
     EXPECT_NE(reported.err.find("Lists.dat missing"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "Sound.stx" / "lists.dat"));
 

@@ -187,7 +187,17 @@ TEST_F(Restore, ALeftoverTempFolderDoesNotLeakIntoTheRestore)
     writeFile(db / "Person.dat", std::string("damaged"));
 
     EXPECT_TRUE(restoreArchive(archive, db, RestoreMode::Full, ui));
-    EXPECT_EQ(snapshot(db), original);
+    // Nothing of the leftover reaches the database; only the files directly
+    // inside the leftover database folder are cleared, and whatever else
+    // is in Temp was not this restore's to delete.
+    auto expected = original;
+    expected.emplace("Temp", "<folder>");
+    expected.emplace("Temp/Aaa.stx", "<folder>");
+    expected.emplace("Temp/Aaa.stx/Person.dat", "stale");
+    expected.emplace("Temp/Family.stx", "<folder>");
+    expected.emplace("Temp/Family.stx/sub", "<folder>");
+    expected.emplace("Temp/Family.stx/sub/deeper.dat", "stale");
+    EXPECT_EQ(snapshot(db), expected);
 }
 
 TEST_F(Restore, SomethingElseNamedTempIsAnErrorAndNeverFollowed)
@@ -217,7 +227,8 @@ TEST_F(Restore, ControlGedOnlyFromAFolderWithoutOneChangesNothing)
     writeFile(backups / "Other.stx(250305-1407).zip", rawZip(members));
     const auto before = snapshot(dir.path());
     EXPECT_FALSE(restoreArchive(backups / "Other.stx(250305-1407).zip", db, RestoreMode::ControlGedOnly, ui));
-    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "The ZIP archive holds no control.ged\nNothing was restored");
     EXPECT_EQ(snapshot(dir.path()), before);
 }
 

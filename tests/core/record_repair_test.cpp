@@ -1,7 +1,7 @@
 #include "scan_fixture.h"
 
 #include "platform/file_reading.h"
-#include "platform/file_writing.h"
+#include "platform/file_system.h"
 #include "repair/record_repair.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +123,7 @@ TEST_F(Repairs, ReuseAsksTwiceWhenTheRinHasARecord)
 TEST_F(Repairs, ReuseAsksOnceWhenTheRinWasErasedMeanwhile)
 {
     const RecordRow spare = row("spare");
-    writeAtDurably(f.folder() / "Person.ind", 0, Bytes{0xFF, 0xFF});
+    RealFileSystem().writeAt(f.folder() / "Person.ind", 0, Bytes{0xFF, 0xFF});
     f.ui.messages.clear();
     EXPECT_EQ(useSpareRecord(f.scanner(), *f.session, spare), RepairOutcome::Done);
     EXPECT_EQ(f.ui.messages.size(), 1u);

@@ -5,9 +5,11 @@
 
 #include "definitions/definitions.h"
 #include "maintenance/previous_version.h"
+#include "maintenance/record_file_kinds.h"
 #include "maintenance/reorganiser.h"
 #include "platform/file_reading.h"
 #include "records/record_files.h"
+#include "recovery/interrupted_jobs.h"
 
 #include <gtest/gtest.h>
 
@@ -359,19 +361,34 @@ TEST_P(FaultSweep, NothingIsLostWhateverFails)
             const DBDef defs(folder / "control.ged", ui);
             support::FaultyFileSystem faulty(failAt, persistent);
             Reorganiser run(DatabaseFolder{folder, 0}, defs, faulty, ui);
-            resizing ? run.resize(dir / "Db.stg", 1) : run.reorganise();
+            const bool ok = resizing ? run.resize(dir / "Db.stg", 1) : run.reorganise();
             ++runs;
+            // A failed run tells the user; a run that says all went well
+            // did its work (a failure to touch the flag file is no failure).
+            if (!ok) {
+                EXPECT_FALSE(ui.messages.empty());
+            }
 
-            for (const auto& name : files) {
-                const bool inPlace = std::filesystem::exists(folder / name) && readWholeFile(folder / name) == original[name];
-                const bool kept = std::filesystem::exists(folder / "vtx$bk" / name) &&
-                                  readWholeFile(folder / "vtx$bk" / name) == original[name];
-                EXPECT_TRUE(inPlace || kept) << name;
-                if (resizing) {
-                    EXPECT_TRUE(inPlace) << name;
+            // The next opening puts right what the run left; then every
+            // record type is wholly old, or wholly new with its old files
+            // kept in the previous version.
+            RealFileSystem real;
+            const RecoveryReport recovery = recoverInterruptedJobs(real, folder);
+            EXPECT_TRUE(recovery.unresolved.empty()) << recovery.text();
+            for (const std::string type : {"Person", "Family", "Note"}) {
+                bool old = true, kept = true;
+                for (const char* extension : {".dat", ".ind", ".spc"}) {
+                    const auto name = type + extension;
+                    old = old && std::filesystem::exists(folder / name) && readWholeFile(folder / name) == original[name];
+                    kept = kept && std::filesystem::exists(folder / "vtx$bk" / name) &&
+                           readWholeFile(folder / "vtx$bk" / name) == original[name];
+                    EXPECT_FALSE(std::filesystem::exists(folder / (type + RecordFileKinds[0].temporary)));
+                }
+                EXPECT_TRUE(old || (kept && !resizing)) << type;
+                if (ok && !resizing) {
+                    EXPECT_TRUE(kept) << type;
                 }
             }
-            RealFileSystem real;
             PreviousVersion(DatabaseFolder{folder, 0}, defs, real).restore();
             for (const auto& name : files)
                 EXPECT_EQ(readWholeFile(folder / name), original[name]) << name;

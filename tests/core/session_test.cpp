@@ -192,7 +192,8 @@ TEST(ListsFile, SizeReset)
     const auto ged = dir / "control.ged";
     support::writeFile(ged, std::string("0 HEAD\n1 SIZE 120\n 1 SIZE 5\n1 size 3\n\n1 SIZE\r1 SIZEX 9\r\n0 EOF"));
     support::writeFile(dir / "control.gbu", std::string("older"));
-    sizeReset(ged);
+    RealFileSystem fs;
+    sizeReset(fs, ged);
     EXPECT_EQ(fileText(ged),
               "0 HEAD\r\n1 SIZE 0\r\n 1 SIZE 5\r\n1 size 3\r\n\r\n1 SIZE 0\r\n1 SIZE 0\r\n0 EOF\r\n");
     EXPECT_EQ(fileText(dir / "control.gbu"), "0 HEAD\n1 SIZE 120\n 1 SIZE 5\n1 size 3\n\n1 SIZE\r1 SIZEX 9\r\n0 EOF");
@@ -206,7 +207,8 @@ TEST(ListsFile, FailedResetKeepsTheDefinitionFile)
     support::writeFile(ged, std::string("1 SIZE 3\n"));
     // A folder in the way of the backup name makes the first rename fail.
     std::filesystem::create_directories(dir / "control.gbu" / "x");
-    EXPECT_ANY_THROW(sizeReset(ged));
+    RealFileSystem fs;
+    EXPECT_ANY_THROW(sizeReset(fs, ged));
     EXPECT_EQ(fileText(ged), "1 SIZE 3\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "control.new"));
 }

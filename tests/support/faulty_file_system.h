@@ -3,38 +3,71 @@
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 
+#include <string>
+#include <unistd.h>
+
 namespace vaultix::testing {
 
-// The real file system, but the n-th operation that can fail (read, create,
-// write, fsync, rename, delete, create or remove a folder) fails; with
-// `persistent`, so does every one after it. A write that fails leaves half
-// of its bytes behind, as a full disk would.
+// The real file system, but the n-th operation fails or stops the program.
+//   FailOnce, FailFromThen: the n-th operation that can fail (read,
+//     create, write, fsync, rename, delete, create or remove a folder)
+//     throws, and with FailFromThen so does every one after it. A create
+//     that fails leaves half of its bytes behind, as a full disk would.
+//   Crash: at the n-th operation that changes anything the process ends at
+//     once (no handler, no roll-back runs), as at a power cut; a file being
+//     created is left with half of its bytes, never synced.
 class FaultyFileSystem : public RealFileSystem {
 public:
-    FaultyFileSystem(int failAt, bool persistent) : failAt_(failAt), persistent_(persistent) {}
+    enum class Mode { FailOnce, FailFromThen, Crash };
+    static constexpr int CrashExitCode = 77;
+
+    FaultyFileSystem(int failAt, bool persistent)
+        : failAt_(failAt), mode_(persistent ? Mode::FailFromThen : Mode::FailOnce)
+    {
+    }
+    FaultyFileSystem(int at, Mode mode) : failAt_(at), mode_(mode) {}
 
     [[nodiscard]] int operations() const { return count_; }
     [[nodiscard]] bool failed() const { return failed_; }
+    [[nodiscard]] const std::string& lastOperation() const { return last_; }
 
-    Bytes readFile(const std::filesystem::path& path) override
+    Bytes readFile(const std::filesystem::path& path, std::uint64_t limit = NoSizeLimit) override
     {
-        step("read", path);
-        return RealFileSystem::readFile(path);
+        if (mode_ != Mode::Crash)
+            step("read", path);
+        return RealFileSystem::readFile(path, limit);
     }
-    void writeFile(const std::filesystem::path& path, const Bytes& bytes) override
+    Bytes readAt(const std::filesystem::path& path, std::int64_t offset, std::size_t size) override
     {
-        step("create", path);
-        if (fails()) {
-            RealFileSystem::writeFile(path, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
+        if (mode_ != Mode::Crash)
+            step("read", path);
+        return RealFileSystem::readAt(path, offset, size);
+    }
+    void createFile(const std::filesystem::path& path, const Bytes& bytes) override
+    {
+        if (fails("create", path)) {
+            RealFileSystem::createFile(path, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
+            if (mode_ == Mode::Crash)
+                ::_exit(CrashExitCode);
             throw IoError("injected write failure " + path.string());
         }
-        RealFileSystem::writeFile(path, bytes);
+        RealFileSystem::createFile(path, bytes);
         step("fsync", path);
+    }
+    void writeAt(const std::filesystem::path& path, std::int64_t offset, const Bytes& bytes) override
+    {
+        step("write", path);
+        RealFileSystem::writeAt(path, offset, bytes);
     }
     void rename(const std::filesystem::path& from, const std::filesystem::path& to) override
     {
         step("rename", from);
         RealFileSystem::rename(from, to);
+    }
+    void replace(const std::filesystem::path& from, const std::filesystem::path& to) override
+    {
+        step("replace", from);
+        RealFileSystem::replace(from, to);
     }
     void remove(const std::filesystem::path& path) override
     {
@@ -59,23 +92,28 @@ public:
 
 private:
     // Counts one operation; true when it is to fail (the caller throws).
-    bool fails()
+    bool fails(const char* what, const std::filesystem::path& path)
     {
         ++count_;
-        const bool fail = count_ == failAt_ || (persistent_ && count_ > failAt_);
+        last_ = std::string(what) + " " + path.string();
+        const bool fail = count_ == failAt_ || (mode_ == Mode::FailFromThen && count_ > failAt_);
         failed_ = failed_ || fail;
         return fail;
     }
     void step(const char* what, const std::filesystem::path& path)
     {
-        if (fails())
-            throw IoError(std::string("injected failure: ") + what + " " + path.string());
+        if (!fails(what, path))
+            return;
+        if (mode_ == Mode::Crash)
+            ::_exit(CrashExitCode);
+        throw IoError(std::string("injected failure: ") + what + " " + path.string());
     }
 
     int failAt_;
-    bool persistent_;
+    Mode mode_;
     int count_ = 0;
     bool failed_ = false;
+    std::string last_;
 };
 
 }  // namespace vaultix::testing

@@ -1,21 +1,16 @@
 #include "backup/archive_extraction.h"
 
-#include "platform/file_writing.h"
+#include "platform/file_system.h"
+#include "records/record_files.h"
 #include "platform/io_error.h"
 
 #include <zip.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <fstream>
+#include <string_view>
 #include <vector>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace vaultix {
 
@@ -68,6 +63,36 @@ std::vector<std::string> safeComponents(const std::string& stored)
     return parts;
 }
 
+// The most a member may hold: a record file no more than its kind can be,
+// anything else (control.ged, lists.dat, Local.ini) a generous bound; and
+// the whole archive no more than eight record types and those.
+constexpr std::uint64_t kOtherMemberLimit = 16u << 20;
+constexpr std::uint64_t kArchiveLimit = 8 * (MaxIndexFileBytes + MaxDataFileBytes + MaxSpaceFileBytes) + 64u * 1024 * 1024;
+
+bool endsWithIgnoringCase(const std::string& name, const char* ending)
+{
+    const std::string_view end(ending);
+    if (name.size() < end.size())
+        return false;
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        const char a = name[name.size() - end.size() + i];
+        if ((a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) != end[i])
+            return false;
+    }
+    return true;
+}
+
+std::uint64_t memberLimit(const std::string& name)
+{
+    if (endsWithIgnoringCase(name, ".ind"))
+        return MaxIndexFileBytes;
+    if (endsWithIgnoringCase(name, ".dat") && !endsWithIgnoringCase(name, "lists.dat"))
+        return MaxDataFileBytes;
+    if (endsWithIgnoringCase(name, ".spc"))
+        return MaxSpaceFileBytes;
+    return kOtherMemberLimit;
+}
+
 constexpr std::uint32_t kFileTypeMask = 0170000;
 constexpr std::uint32_t kRegularFile = 0100000;
 constexpr std::uint32_t kDirectory = 0040000;
@@ -106,6 +131,7 @@ ArchiveExtraction::ArchiveExtraction(const std::filesystem::path& archive) : arc
         throw FaultyArchive(archive.string() + ": " + message);
     }
     const zip_int64_t count = zip_get_num_entries(archive_->zip, 0);
+    std::uint64_t expanded = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t stat;
@@ -137,6 +163,14 @@ ArchiveExtraction::ArchiveExtraction(const std::filesystem::path& archive) : arc
             throw FaultyArchive("member that is no file " + member.name);
         if (member.directory && member.size != 0)
             throw FaultyArchive("folder member with contents " + member.name);
+        for (const std::string& part : member.parts)
+            if (!isPlainFileName(part))
+                throw FaultyArchive("member path with a name that is no file name " + member.name);
+        if (member.size > memberLimit(member.name))
+            throw FaultyArchive("member larger than a database file can be " + member.name);
+        expanded += member.size;
+        if (expanded > kArchiveLimit)
+            throw FaultyArchive("archive expands to more than a database can hold");
         if (databaseFolder_.empty() && !member.parts.empty() && (member.parts.size() > 1 || member.directory) &&
             looksLikeDatabaseFolder(member.parts.front()))
             databaseFolder_ = member.parts.front();
@@ -146,99 +180,85 @@ ArchiveExtraction::ArchiveExtraction(const std::filesystem::path& archive) : arc
 
 ArchiveExtraction::~ArchiveExtraction() = default;
 
-namespace {
-
-std::filesystem::path below(const std::filesystem::path& target, const std::vector<std::string>& parts)
+std::vector<std::string> ArchiveExtraction::databaseFiles() const
 {
-    std::filesystem::path path = target;
-    for (const std::string& part : parts)
-        path /= part;
-    return path;
+    std::vector<std::string> files;
+    for (const Member& member : archive_->members) {
+        if (member.directory || member.parts.size() < 2 || member.parts.front() != databaseFolder_)
+            continue;
+        std::string relative;
+        for (std::size_t i = 1; i < member.parts.size(); ++i)
+            relative += (i > 1 ? "/" : "") + member.parts[i];
+        if (std::find(files.begin(), files.end(), relative) == files.end())
+            files.push_back(relative);
+    }
+    return files;
 }
 
-// Makes a file written through a stream reach the disk.
-void syncFile(const std::filesystem::path& path)
+std::vector<std::filesystem::path> ArchiveExtraction::extractedPaths() const
 {
-#ifndef _WIN32
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw ioErrorFromErrno("Cannot open", path);
-    const int synced = ::fsync(fd);
-    const IoError error = ioErrorFromErrno("Cannot write", path);
-    ::close(fd);
-    if (synced != 0)
-        throw error;
-#else
-    (void)path;
-#endif
+    std::vector<std::filesystem::path> paths;
+    for (const Member& member : archive_->members) {
+        std::filesystem::path path;
+        for (const std::string& part : member.parts) {
+            path /= part;
+            if (std::find(paths.begin(), paths.end(), path) == paths.end())
+                paths.push_back(path);
+        }
+    }
+    return paths;
 }
 
-}  // namespace
-
-void ArchiveExtraction::extractTo(const std::filesystem::path& target, bool durable)
+void ArchiveExtraction::extractTo(FileSystem& fs, const std::filesystem::path& target)
 {
     std::vector<std::filesystem::path> folders{target};
     for (const Member& member : archive_->members) {
-        const auto path = below(target, member.parts);
+        std::filesystem::path path = target;
         try {
-            if (member.directory) {
-                std::filesystem::create_directories(path);
+            // Every folder on the way is a real one, made here when missing:
+            // a link planted in the extraction folder is never followed.
+            const std::size_t folderParts = member.directory ? member.parts.size() : member.parts.size() - 1;
+            for (std::size_t i = 0; i < folderParts; ++i) {
+                path /= member.parts[i];
+                ensureFolder(fs, path);
                 folders.push_back(path);
-                continue;
             }
-            std::filesystem::create_directories(path.parent_path());
-            folders.push_back(path.parent_path());
+            if (member.directory)
+                continue;
+            path /= member.parts.back();
 
             zip_file_t* file = zip_fopen_index(archive_->zip, member.index, 0);
             if (!file)
                 throw FaultyArchive("cannot read member " + member.name + ": " + zip_strerror(archive_->zip));
-            // Streamed, so that a member's declared length never decides how
-            // much memory is taken.
-            errno = 0;
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            if (!out) {
-                zip_fclose(file);
-                throw ioErrorFromErrno("Cannot create", path);
-            }
-            std::vector<char> buffer(1 << 20);
-            zip_uint64_t total = 0;
-            uLong crc = crc32(0L, Z_NULL, 0);
+            // Never more than the member declares (and that was checked
+            // against what a database can hold), whatever the data says.
+            Bytes bytes(static_cast<std::size_t>(member.size) + 1);
+            std::size_t total = 0;
             zip_int64_t read = 0;
-            while ((read = zip_fread(file, buffer.data(), buffer.size())) > 0) {
-                total += static_cast<zip_uint64_t>(read);
-                crc = crc32_z(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<std::size_t>(read));
-                out.write(buffer.data(), static_cast<std::streamsize>(read));
-                if (total > member.size)
-                    break;
-            }
+            while (total < bytes.size() &&
+                   (read = zip_fread(file, bytes.data() + total, bytes.size() - total)) > 0)
+                total += static_cast<std::size_t>(read);
             const std::string fileError = zip_file_strerror(file);
             zip_fclose(file);
-            out.close();
             if (read < 0 || total != member.size)
                 throw FaultyArchive("damaged member " + member.name + ": " + fileError);
-            if (crc != member.crc)
+            bytes.resize(total);
+            if (crc32_z(crc32(0L, Z_NULL, 0), bytes.data(), bytes.size()) != member.crc)
                 throw FaultyArchive("CRC error in member " + member.name);
-            if (!out)
-                throw ioErrorFromErrno("Cannot write", path);
-            if (durable)
-                syncFile(path);
+            fs.createFile(path, bytes);
 
             std::error_code ignored;
             std::filesystem::last_write_time(
                 path, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(member.mtime)),
                 ignored);
-        } catch (const std::filesystem::filesystem_error& error) {
-            throw FaultyArchive("cannot write member " + member.name + ": " + error.what());
         } catch (const IoError& error) {
             throw FaultyArchive("cannot write member " + member.name + ": " + error.what());
         }
     }
-    if (durable) {
-        std::sort(folders.begin(), folders.end());
-        folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-        for (const auto& folder : folders)
-            syncFolder(folder);
-    }
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const auto& folder : folders)
+        fs.syncFolder(folder);
 }
 
 }  // namespace vaultix

@@ -4,8 +4,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vaultix {
+
+class FileSystem;
 
 // An archive that cannot be extracted whole and safely: not a ZIP archive,
 // damaged, encrypted, compressed by a method other than store or deflate,
@@ -30,12 +33,18 @@ public:
     // The folder named like a database ("*.s*") that the first member lying
     // in such a folder is in; empty when no member is.
     [[nodiscard]] const std::string& databaseFolderName() const { return databaseFolder_; }
+    // The files the archive holds inside that folder, as paths below it
+    // ("Person.dat", or "sub/x.dat" for a deeper member).
+    [[nodiscard]] std::vector<std::string> databaseFiles() const;
+    // Every file and folder extraction writes, relative to its target.
+    [[nodiscard]] std::vector<std::filesystem::path> extractedPaths() const;
 
     // Writes every member below `target` under its stored path, "\" and "/"
     // both separating folders, and checks each member's length and CRC.
-    // With `durable`, every file reaches the disk before this returns.
-    // Throws FaultyArchive; what was written stays below `target`.
-    void extractTo(const std::filesystem::path& target, bool durable);
+    // Every file is new (nothing is overwritten, no link followed) and on
+    // the disk when this returns. Throws FaultyArchive; what was written
+    // stays below `target`.
+    void extractTo(FileSystem& fs, const std::filesystem::path& target);
 
 private:
     struct Member;

@@ -2,12 +2,15 @@
 
 #include "backup/archive_extraction.h"
 #include "backup/folder_listing.h"
-#include "platform/file_writing.h"
+#include "platform/database_lock.h"
+#include "platform/file_system.h"
 #include "platform/io_error.h"
 #include "platform/user_interface.h"
+#include "records/record_files.h"
 #include "session/lists_file.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,97 +21,214 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Empties the extraction folder, or makes it. Whatever an unfinished
-// restore left there goes; a link or a file named Temp is never followed.
-void prepareTemp(const fs::path& temp)
+constexpr const char* kTempName = "Temp";
+constexpr const char* kJournalName = "restore.journal";
+constexpr const char* kJournalTemporary = "restore.journal.new";
+
+// How far a restore has come once it began to change the database: the
+// stage still to do, and the extracted folder inside Temp.
+struct RestoreJournal {
+    enum class Stage { Full, ControlGed, SizeReset, ListsFile };
+    Stage stage = Stage::Full;
+    std::string extracted;
+    std::vector<std::string> files;  // below the extracted folder, to be put in place
+};
+
+constexpr const char* kStageWords[] = {"full", "control.ged", "size reset", "lists.dat"};
+
+fs::path journalPath(const fs::path& database)
 {
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(temp, ec);
-    if (fs::exists(status)) {
-        if (!fs::is_directory(status))
-            throw IoError("Cannot create folder " + temp.string() + ": a file of that name is in the way");
-        try {
-            for (fs::directory_iterator it(temp); it != fs::directory_iterator(); ++it)
-                fs::remove_all(it->path());  // does not follow links
-        } catch (const fs::filesystem_error& error) {
-            throw IoError(std::string("Cannot clear ") + temp.string() + ": " + error.code().message());
-        }
-        return;
+    return database / kTempName / kJournalName;
+}
+
+// A path below the extracted folder as the journal holds it: plain names
+// joined by "/", never leading anywhere else.
+bool isRelativeFilePath(const std::string& path)
+{
+    std::size_t start = 0;
+    for (;;) {
+        const auto end = path.find('/', start);
+        if (!isPlainFileName(path.substr(start, end == std::string::npos ? std::string::npos : end - start)))
+            return false;
+        if (end == std::string::npos)
+            return true;
+        start = end + 1;
     }
-    if (!fs::create_directory(temp, ec) || ec)
-        throw IoError("Cannot create folder " + temp.string() + ": " + ec.message());
 }
 
-void removeTemp(const fs::path& temp) noexcept
+std::optional<RestoreJournal> readJournal(FileSystem& files, const fs::path& database)
 {
-    std::error_code ignored;
-    fs::remove_all(temp, ignored);
-}
-
-bool inside(const fs::path& path, const fs::path& folder)
-{
-    const auto [end, _] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    return end == folder.end();
-}
-
-// Every file of the extracted folder takes the place of the database's
-// file of the same name. The files were written to the disk already, so a
-// rename puts each one in place whole. Gives whether none failed.
-bool replaceFiles(const fs::path& extracted, const fs::path& database, const fs::path& temp)
-{
-    bool allMoved = true;
-    std::vector<fs::path> folders{database};
-    std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(extracted); it != fs::recursive_directory_iterator(); ++it)
-        if (it->is_regular_file())
-            files.push_back(it->path());
-    for (const fs::path& file : files) {
-        const fs::path target = database / fs::relative(file, extracted);
-        // The archive's own Temp would land on the files being restored.
-        if (inside(target, temp)) {
-            allMoved = false;
-            continue;
-        }
-        std::error_code ec;
-        fs::create_directories(target.parent_path(), ec);
-        if (!ec)
-            fs::rename(file, target, ec);
-        if (ec)
-            allMoved = false;
+    const fs::path path = journalPath(database);
+    if (files.kind(path) == EntryKind::Missing)
+        return std::nullopt;
+    const Bytes bytes = files.readFile(path, 1u << 20);
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::uint8_t byte : bytes) {
+        if (byte == '\n')
+            lines.push_back(std::exchange(line, {}));
         else
-            folders.push_back(target.parent_path());
+            line.push_back(static_cast<char>(byte));
+    }
+    if (!line.empty() || lines.size() < 3 || lines.back() != "end")
+        throw IoError("Cannot read " + path.string() + ": it is not whole");
+    RestoreJournal journal;
+    const auto word = std::find(std::begin(kStageWords), std::end(kStageWords), lines[0]);
+    journal.extracted = lines[1];
+    journal.files.assign(lines.begin() + 2, lines.end() - 1);
+    const bool filesOk = std::all_of(journal.files.begin(), journal.files.end(), isRelativeFilePath);
+    if (word == std::end(kStageWords) || !isPlainFileName(journal.extracted) || !filesOk)
+        throw IoError("Cannot read " + path.string() + ": not a journal of this program");
+    journal.stage = static_cast<RestoreJournal::Stage>(word - std::begin(kStageWords));
+    return journal;
+}
+
+void writeJournal(FileSystem& files, const fs::path& database, const RestoreJournal& journal)
+{
+    std::string text = std::string(kStageWords[static_cast<int>(journal.stage)]) + "\n" + journal.extracted + "\n";
+    for (const std::string& file : journal.files)
+        text += file + "\n";
+    text += "end\n";
+    replaceFile(files, journalPath(database), Bytes(text.begin(), text.end()),
+                database / kTempName / kJournalTemporary);
+}
+
+// Clears what an unfinished restore left in Temp, or makes Temp. Only the
+// files directly inside the first folder named like a database go (and
+// that folder when it is then empty): whatever else is in Temp is not the
+// restore's to delete. A link or a file named Temp is never followed.
+void prepareTemp(FileSystem& files, const fs::path& temp)
+{
+    switch (files.kind(temp)) {
+    case EntryKind::Missing:
+        files.createFolder(temp);
+        return;
+    case EntryKind::Folder:
+        break;
+    default:
+        throw IoError("Cannot create folder " + temp.string() + ": a file of that name is in the way");
+    }
+    for (const auto& entry : fs::directory_iterator(temp)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".s") != std::string::npos || name.find(".S") != std::string::npos) {
+            if (files.kind(entry.path()) == EntryKind::Folder) {
+                for (const auto& inner : fs::directory_iterator(entry.path()))
+                    if (files.kind(inner.path()) != EntryKind::Folder)
+                        files.remove(inner.path());
+                files.removeEmptyFolder(entry.path());
+            }
+            break;
+        }
+    }
+}
+
+// The clean-up after a restore: the files it extracted (those still
+// there), then the folders that leaves empty, and Temp when it is then
+// empty. Nothing else in Temp is the restore's to delete.
+void cleanUp(FileSystem& files, const fs::path& temp, const std::vector<fs::path>& extracted) noexcept
+{
+    try {
+        for (auto path = extracted.rbegin(); path != extracted.rend(); ++path) {
+            const EntryKind kind = files.kind(temp / *path);
+            if (kind == EntryKind::Folder)
+                files.removeEmptyFolder(temp / *path);
+            else if (kind != EntryKind::Missing)
+                files.remove(temp / *path);
+        }
+        files.removeEmptyFolder(temp);
+    } catch (const std::exception&) {
+        // What stays is cleared by the next restore.
+    }
+}
+
+std::vector<fs::path> journalPaths(const RestoreJournal& journal)
+{
+    std::vector<fs::path> paths{fs::path(journal.extracted)};
+    for (const std::string& file : journal.files) {
+        fs::path path(journal.extracted);
+        for (const auto& part : fs::path(file)) {
+            path /= part;
+            if (std::find(paths.begin(), paths.end(), path) == paths.end())
+                paths.push_back(path);
+        }
+    }
+    return paths;
+}
+
+// Every file the archive held in its database folder takes the place of
+// the database's file of the same name, each in one step. Throws IoError
+// naming the files that could not be put in place, after trying them all.
+void replaceFiles(FileSystem& files, const fs::path& extracted, const fs::path& database,
+                  const std::vector<std::string>& relativeFiles)
+{
+    std::vector<fs::path> folders{database};
+    std::string failures;
+    for (const std::string& name : relativeFiles) {
+        const fs::path relative(name);
+        const fs::path source = extracted / relative;
+        if (files.kind(source) != EntryKind::File)
+            continue;  // put in place already
+        try {
+            // Folders on the way are real ones: a link in the database
+            // folder never takes a restored file elsewhere.
+            fs::path folder = database;
+            for (auto part = relative.begin(); std::next(part) != relative.end(); ++part) {
+                folder /= *part;
+                ensureFolder(files, folder);
+            }
+            files.replace(source, database / relative);
+            folders.push_back(folder);
+        } catch (const IoError& error) {
+            failures += std::string("\n") + error.what();
+        }
     }
     std::sort(folders.begin(), folders.end());
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     for (const fs::path& folder : folders)
-        syncFolder(folder);
-    return allMoved;
+        files.syncFolder(folder);
+    if (!failures.empty())
+        throw IoError("Some files could not be restored; the restore is finished when the database is next opened:" +
+                      failures);
 }
 
-bool restoreControlGed(const fs::path& extracted, const fs::path& database, UserInterface& ui)
+// Goes on from the journal's stage to the end; the journal follows each
+// stage, so that every stage is done once.
+void finish(FileSystem& files, const fs::path& database, RestoreJournal journal)
 {
-    const int base = recordTypeCount(database);
-    const int archived = recordTypeCount(extracted);
-    if (base != archived) {
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "Record-types base %d <> archive %d don't match\n"
-                      "Look for another archive ZIP that is suitable",
-                      base, archived);
-        ui.message(MessageKind::Information, text, Buttons::Ok, help::None);
-        return false;
+    const fs::path temp = database / kTempName;
+    const fs::path extracted = temp / journal.extracted;
+    if (journal.stage == RestoreJournal::Stage::Full) {
+        replaceFiles(files, extracted, database, journal.files);
+    } else {
+        if (journal.stage == RestoreJournal::Stage::ControlGed) {
+            if (files.exists(extracted / "control.ged"))
+                files.replace(extracted / "control.ged", database / "control.ged");
+            files.syncFolder(database);
+            journal.stage = RestoreJournal::Stage::SizeReset;
+            writeJournal(files, database, journal);
+        }
+        if (journal.stage == RestoreJournal::Stage::SizeReset) {
+            sizeReset(files, database / "control.ged");
+            journal.stage = RestoreJournal::Stage::ListsFile;
+            writeJournal(files, database, journal);
+        }
+        emptyListsFile(files, database / "lists.dat");
     }
-    // The extracted file reached the disk already: a rename puts it in
-    // place whole and keeps its modification time.
-    std::error_code ec;
-    fs::rename(extracted / "control.ged", database / "control.ged", ec);
-    if (ec)
-        return false;
-    syncFolder(database);
-    sizeReset(database / "control.ged");
-    writeFileDurably(database / "lists.dat", {});
-    syncFolder(database);
-    return true;
+    files.remove(journalPath(database));
+    files.syncFolder(temp);
+    cleanUp(files, temp, journalPaths(journal));
+}
+
+bool faulty(UserInterface& ui)
+{
+    ui.message(MessageKind::Error, "Faulty ZIP archive", Buttons::Ok, help::ReadWriteFailure);
+    return false;
+}
+
+bool nothingRestored(UserInterface& ui, const std::string& why)
+{
+    ui.message(MessageKind::Error, why + "\nNothing was restored", Buttons::Ok, help::ReadWriteFailure);
+    return false;
 }
 
 }  // namespace
@@ -118,12 +238,27 @@ int recordTypeCount(const fs::path& folder)
     return static_cast<int>(normalFilesWithExtension(folder, ".ind").size());
 }
 
-bool restoreArchive(const fs::path& archive, const fs::path& databaseFolder, RestoreMode mode, UserInterface& ui)
+std::optional<std::string> finishInterruptedRestore(FileSystem& files, const fs::path& database)
 {
-    const auto faulty = [&] {
-        ui.message(MessageKind::Error, "Faulty ZIP archive", Buttons::Ok, help::ReadWriteFailure);
-        return false;
-    };
+    const auto journal = readJournal(files, database);
+    if (!journal)
+        return std::nullopt;
+    finish(files, database, *journal);
+    return "An interrupted restore from a backup archive was finished";
+}
+
+bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMode mode, UserInterface& ui)
+{
+    RealFileSystem files;
+    return restoreArchive(archive, database, mode, ui, files);
+}
+
+bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMode mode, UserInterface& ui,
+                    FileSystem& files)
+{
+    const DatabaseLock lock(database);
+    // What an earlier restore began is put in place before Temp is cleared.
+    finishInterruptedRestore(files, database);
 
     // Everything about the archive that can be known without writing is
     // checked before Temp is touched.
@@ -131,36 +266,59 @@ bool restoreArchive(const fs::path& archive, const fs::path& databaseFolder, Res
     try {
         extraction = std::make_unique<ArchiveExtraction>(archive);
     } catch (const FaultyArchive&) {
-        return faulty();
+        return faulty(ui);
     }
-    if (extraction->databaseFolderName().empty()) {
-        ui.message(MessageKind::Error, "The ZIP archive holds no database folder\nNothing was restored",
-                   Buttons::Ok, help::ReadWriteFailure);
-        return false;
-    }
+    if (extraction->databaseFolderName().empty())
+        return nothingRestored(ui, "The ZIP archive holds no database folder");
 
-    const fs::path temp = databaseFolder / "Temp";
-    prepareTemp(temp);
-    try {
-        extraction->extractTo(temp, true);
-    } catch (const FaultyArchive&) {
-        removeTemp(temp);
-        return faulty();
-    }
+    const fs::path temp = database / kTempName;
     const fs::path extracted = temp / extraction->databaseFolderName();
-    extraction.reset();
-
-    bool restored = false;
-    if (mode == RestoreMode::ControlGedOnly) {
-        // A failed size reset leaves Temp for the next restore to clear.
-        restored = restoreControlGed(extracted, databaseFolder, ui);
-    } else {
-        std::error_code ec;
-        restored = fs::is_directory(extracted, ec) && replaceFiles(extracted, databaseFolder, temp);
+    const std::vector<fs::path> written = extraction->extractedPaths();
+    prepareTemp(files, temp);
+    try {
+        extraction->extractTo(files, temp);
+    } catch (const FaultyArchive&) {
+        cleanUp(files, temp, written);
+        return faulty(ui);
     }
-    removeTemp(temp);
-    syncFolder(databaseFolder);
-    return restored;
+
+    RestoreJournal journal{RestoreJournal::Stage::Full, extracted.filename().string(), extraction->databaseFiles()};
+    extraction.reset();
+    // An archive whose own Temp would land on the files being restored was
+    // not written by a backup.
+    for (const std::string& file : journal.files) {
+        if (equalIgnoringAsciiCase(fs::path(file).begin()->string(), kTempName)) {
+            cleanUp(files, temp, written);
+            return faulty(ui);
+        }
+    }
+
+    if (mode == RestoreMode::ControlGedOnly) {
+        const int base = recordTypeCount(database);
+        const int archived = recordTypeCount(extracted);
+        if (base != archived) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "Record-types base %d <> archive %d don't match\n"
+                          "Look for another archive ZIP that is suitable",
+                          base, archived);
+            ui.message(MessageKind::Information, text, Buttons::Ok, help::None);
+            cleanUp(files, temp, written);
+            return false;
+        }
+        if (files.kind(extracted / "control.ged") != EntryKind::File) {
+            cleanUp(files, temp, written);
+            return nothingRestored(ui, "The ZIP archive holds no control.ged");
+        }
+        journal.stage = RestoreJournal::Stage::ControlGed;
+        journal.files = {"control.ged"};
+    }
+    // From here on the database changes: the journal lets the next opening
+    // finish what a stop leaves.
+    writeJournal(files, database, journal);
+    finish(files, database, journal);
+    cleanUp(files, temp, written);
+    return true;
 }
 
 }  // namespace vaultix

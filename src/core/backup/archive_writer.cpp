@@ -3,7 +3,8 @@
 #include "backup/archive_name.h"
 #include "backup/folder_listing.h"
 #include "backup/pattern.h"
-#include "platform/file_writing.h"
+#include "platform/database_lock.h"
+#include "platform/file_system.h"
 #include "platform/io_error.h"
 #include "records/database_folder.h"
 
@@ -11,6 +12,8 @@
 
 #include <cerrno>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 namespace vaultix {
 
@@ -24,6 +27,21 @@ constexpr zip_uint32_t kCompressionLevel = 6;
 std::string zipError(zip_t* zip)
 {
     return zip_strerror(zip);
+}
+
+// The whole of an in-memory archive that libzip has written.
+Bytes sourceBytes(zip_source_t* source)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(source, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) || zip_source_open(source) != 0)
+        throw IoError(std::string("Cannot read the archive just made: ") + zip_error_strerror(zip_source_error(source)));
+    Bytes bytes(static_cast<std::size_t>(stat.size));
+    const zip_int64_t read = zip_source_read(source, bytes.data(), stat.size);
+    zip_source_close(source);
+    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
+        throw IoError("Cannot read the archive just made");
+    return bytes;
 }
 
 }  // namespace
@@ -48,6 +66,15 @@ std::vector<std::string> backupMemberFiles(const fs::path& databaseFolder)
 fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFolder, const std::tm& localTime,
                         char marker)
 {
+    RealFileSystem files;
+    return backUpDatabase(databaseFolder, backupFolder, localTime, marker, files);
+}
+
+fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFolder, const std::tm& localTime,
+                        char marker, FileSystem& fileSystem)
+{
+    // No other program changes the files while they are read.
+    const DatabaseLock lock(databaseFolder);
     const std::string name = DatabaseFolder{databaseFolder, 0}.name();
     const fs::path archive = backupFolder / archiveFileName(name, localTime, marker);
     const std::vector<std::string> files = backupMemberFiles(databaseFolder);
@@ -60,19 +87,27 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
             throw ioErrorFromErrno("Cannot open", databaseFolder / file);
     }
 
-    // Written under a name of its own and renamed when whole, so that a
-    // failure never leaves a broken archive under the archive's name.
-    fs::path partial = archive;
-    partial += ".part";
-    int error = 0;
-    zip_t* zip = zip_open(partial.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    // Built in memory (a database compresses to a few megabytes), written
+    // whole under a short name of its own that always fits, and renamed
+    // when it is on the disk: a failure never leaves a broken archive under
+    // the archive's name.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* zip = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
     if (!zip) {
-        zip_error_t text;
-        zip_error_init_with_code(&text, error);
-        const IoError failure("Cannot create " + partial.string() + ": " + zip_error_strerror(&text));
-        zip_error_fini(&text);
+        const IoError failure("Cannot create " + archive.string() + ": " + zip_error_strerror(&error));
+        if (buffer)
+            zip_source_free(buffer);
+        zip_error_fini(&error);
         throw failure;
     }
+    zip_error_fini(&error);
+    zip_source_keep(buffer);
+    const auto discard = [&] {
+        zip_discard(zip);
+        zip_source_free(buffer);
+    };
     for (const std::string& file : files) {
         const fs::path path = databaseFolder / file;
         zip_source_t* source = zip_source_file(zip, path.string().c_str(), 0, -1);
@@ -86,31 +121,21 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
         if (index < 0 || zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
                                                   kCompressionLevel) != 0) {
             const IoError failure("Cannot add " + path.string() + " to " + archive.string() + ": " + zipError(zip));
-            zip_discard(zip);
+            discard();
             throw failure;
         }
     }
     if (zip_close(zip) != 0) {
         const IoError failure("Cannot write " + archive.string() + ": " + zipError(zip));
-        zip_discard(zip);
-        std::error_code ignored;
-        fs::remove(partial, ignored);
+        discard();
         throw failure;
     }
+    const Bytes bytes = sourceBytes(buffer);
+    zip_source_free(buffer);
 
-    try {
-        // The archive reaches the disk before it takes its name.
-        writeAtDurably(partial, 0, {});
-        std::error_code ec;
-        fs::rename(partial, archive, ec);
-        if (ec)
-            throw IoError("Cannot rename " + partial.string() + ": " + ec.message());
-    } catch (const IoError&) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw;
-    }
-    syncFolder(backupFolder);
+    std::ostringstream shortName;
+    shortName << "vtx$" << std::hex << std::hash<std::string>{}(archive.filename().string()) << ".part";
+    replaceFile(fileSystem, archive, bytes, backupFolder / shortName.str());
     return archive;
 }
 

@@ -7,6 +7,8 @@
 
 namespace vaultix {
 
+class FileSystem;
+
 // The files of a database that a backup holds, in the archive's order:
 // control.ged, lists.dat, Local.ini when the folder has one, then N.dat,
 // N.ind and N.spc for each record type N whose index file the folder holds
@@ -22,5 +24,8 @@ namespace vaultix {
 // file under the archive's name and changes nothing of the database.
 std::filesystem::path backUpDatabase(const std::filesystem::path& databaseFolder,
                                      const std::filesystem::path& backupFolder, const std::tm& localTime, char marker);
+std::filesystem::path backUpDatabase(const std::filesystem::path& databaseFolder,
+                                     const std::filesystem::path& backupFolder, const std::tm& localTime, char marker,
+                                     FileSystem& fs);
 
 }  // namespace vaultix

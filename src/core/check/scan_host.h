@@ -3,6 +3,7 @@
 namespace vaultix {
 
 class DBDef;
+class FileSystem;
 class RecData;
 class UserInterface;
 struct SummaryRow;
@@ -17,6 +18,8 @@ public:
     [[nodiscard]] virtual int sizeType() const = 0;
     virtual RecData& recData() = 0;
     virtual UserInterface& ui() = 0;
+    // Where the repairs read and write the record files.
+    virtual FileSystem& fileSystem() = 0;
 
     // Once per scan, with its totals.
     virtual void showSummaryRow(const SummaryRow& row) = 0;

@@ -1,10 +1,13 @@
 #include "maintenance/previous_version.h"
 
 #include "definitions/definitions.h"
+#include "maintenance/maintenance_journal.h"
 #include "maintenance/record_file_kinds.h"
+#include "platform/database_lock.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 
+#include <algorithm>
 #include <ctime>
 #include <iomanip>
 #include <locale>
@@ -59,6 +62,11 @@ PreviousVersion::Status PreviousVersion::status() const
     if (fs_.exists(folder())) {
         // Once the version is known to be partial, nothing more is looked at.
         for (int code = 0; code < MaxTypesPerCategory && !defs_.typeName(code).empty() && (!any || all); ++code) {
+            // A name that is no plain file name has no files of its own.
+            if (!isPlainFileName(defs_.typeName(code))) {
+                all = false;
+                continue;
+            }
             const auto kept = folder() / defs_.typeName(code);
             for (const auto& kind : RecordFileKinds) {
                 if (kind.extension != RecordFileKinds[0].extension && !all)
@@ -84,22 +92,102 @@ std::string PreviousVersion::statusText(Status current) const
     return text + (current == Status::Complete ? " complete" : " partial");
 }
 
+std::vector<std::string> PreviousVersion::recordTypeNames() const
+{
+    std::vector<std::string> names;
+    for (int code = 0; code < MaxTypesPerCategory && !defs_.typeName(code).empty(); ++code) {
+        // Refused before anything is moved: the name must name files in
+        // the database folder and nowhere else.
+        (void)recordFilePaths(database_.path, defs_.typeName(code));
+        names.push_back(defs_.typeName(code));
+    }
+    return names;
+}
+
+bool PreviousVersion::restoreUnderway() const
+{
+    try {
+        const auto journal = MaintenanceJournal::read(fs_, database_.path);
+        return journal && journal->job == MaintenanceJournal::Job::Restore;
+    } catch (const IoError&) {
+        return false;  // a journal nobody can read is the opening's to report
+    }
+}
+
+void PreviousVersion::refuseWhileReorganising() const
+{
+    const auto journal = MaintenanceJournal::read(fs_, database_.path);
+    if (journal && journal->job == MaintenanceJournal::Job::Reorganise)
+        throw IoError("A reorganisation of " + database_.path.string() +
+                      " was interrupted and is not finished yet: open the database again first");
+}
+
 void PreviousVersion::restore()
 {
+    const DatabaseLock lock(database_.path);
     if (!fs_.exists(folder()))
         return;
-    for (int code = 0; code < MaxTypesPerCategory && !defs_.typeName(code).empty(); ++code) {
-        const std::string& name = defs_.typeName(code);
+    refuseWhileReorganising();
+    std::vector<std::string> names = recordTypeNames();
+    // A restore that was interrupted goes on with the names it had.
+    if (const auto journal = MaintenanceJournal::read(fs_, database_.path)) {
+        for (const std::string& name : journal->recordTypes)
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+    }
+    MaintenanceJournal{MaintenanceJournal::Job::Restore, names}.write(fs_, database_.path);
+    finishRestore(fs_, database_.path, names);
+}
+
+void PreviousVersion::finishRestore(FileSystem& fs, const std::filesystem::path& databaseFolder,
+                                    const std::vector<std::string>& names)
+{
+    const auto folder = databaseFolder / PreviousFolderName;
+    // Each kept file takes its own file's place in one step. What cannot
+    // be moved stays kept, with the journal, for the next try.
+    std::string failures;
+    for (const std::string& name : names) {
+        const RecordFilePaths own = recordFilePaths(databaseFolder, name);
         for (const auto& kind : RecordFileKinds) {
-            const auto kept = withExtension(folder() / name, kind.extension);
-            const auto own = withExtension(database_.path / name, kind.extension);
-            if (!fs_.exists(kept))
+            const auto kept = withExtension(folder / name, kind.extension);
+            if (!fs.exists(kept))
                 continue;
             try {
-                fs_.remove(own);
-                fs_.rename(kept, own);
-            } catch (const IoError&) {
-                // The kept copy stays; a later Restore puts it back.
+                fs.replace(kept, withExtension(own.index.parent_path() / name, kind.extension));
+            } catch (const IoError& error) {
+                failures += std::string("\n") + error.what();
+            }
+        }
+    }
+    fs.syncFolder(databaseFolder);
+    if (!failures.empty())
+        throw IoError("The previous version was not wholly restored; Restore again to finish it:" + failures);
+    fs.remove(folder / FlagFileName);
+    MaintenanceJournal::remove(fs, databaseFolder);
+    fs.removeEmptyFolder(folder);
+    fs.syncFolder(databaseFolder);
+}
+
+void PreviousVersion::purge()
+{
+    const DatabaseLock lock(database_.path);
+    if (!fs_.exists(folder()))
+        return;
+    refuseWhileReorganising();
+    if (restoreUnderway())
+        throw IoError("A restore of the previous version was interrupted: Restore to finish it before purging");
+    std::string failures;
+    for (const std::string& name : recordTypeNames()) {
+        for (const auto& kind : RecordFileKinds) {
+            // A kept file whose own file is missing is the only copy left:
+            // it is never purged.
+            const auto kept = withExtension(folder() / name, kind.extension);
+            if (!fs_.exists(kept) || !fs_.exists(withExtension(database_.path / name, kind.extension)))
+                continue;
+            try {
+                fs_.remove(kept);
+            } catch (const IoError& error) {
+                failures += std::string("\n") + error.what();
             }
         }
     }
@@ -107,29 +195,11 @@ void PreviousVersion::restore()
         fs_.remove(folder() / FlagFileName);
         fs_.removeEmptyFolder(folder());
         fs_.syncFolder(database_.path);
-    } catch (const IoError&) {
+    } catch (const IoError& error) {
+        failures += std::string("\n") + error.what();
     }
-}
-
-void PreviousVersion::purge()
-{
-    if (!fs_.exists(folder()))
-        return;
-    try {
-        for (int code = 0; code < MaxTypesPerCategory && !defs_.typeName(code).empty(); ++code) {
-            const std::string& name = defs_.typeName(code);
-            for (const auto& kind : RecordFileKinds) {
-                // A kept file whose own file is missing is the only copy
-                // left (a swap that failed halfway): it is never purged.
-                if (fs_.exists(withExtension(database_.path / name, kind.extension)))
-                    fs_.remove(withExtension(folder() / name, kind.extension));
-            }
-        }
-        fs_.remove(folder() / FlagFileName);
-        fs_.removeEmptyFolder(folder());
-    } catch (const IoError&) {
-        // What could not be deleted stays; the status shows it.
-    }
+    if (!failures.empty())
+        throw IoError("Some files of the previous version could not be deleted:" + failures);
 }
 
 }  // namespace vaultix

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace vaultix {
 
@@ -25,20 +26,33 @@ public:
     [[nodiscard]] std::string statusText() const { return statusText(status()); }
     // The text of a status just worked out, without looking at the files again.
     [[nodiscard]] std::string statusText(Status current) const;
-    [[nodiscard]] bool restoreEnabled() const { return status() == Status::Complete; }
+    // Offered when complete, and to finish a restore that was interrupted.
+    [[nodiscard]] bool restoreEnabled() const { return status() == Status::Complete || restoreUnderway(); }
     [[nodiscard]] bool purgeEnabled() const { return status() != Status::None; }
 
-    // Puts every kept file back in place of the database's own; removes the
-    // folder when that leaves it empty. Failures leave the files where they
-    // are, for a later try.
+    // Puts every kept file back in place of the database's own, each in one
+    // step, and removes the folder when that leaves it empty. A journal
+    // kept meanwhile lets a restore that was stopped be finished by the next
+    // Restore or opening. Throws IoError (DatabaseBusy when another program
+    // is at work) when anything failed; what was not moved stays kept.
     void restore();
-    // Deletes the kept files of the current record types, and the folder
-    // when that leaves it empty.
+    // Deletes the kept files of the current record types whose own files
+    // exist, and the folder when that leaves it empty. Throws IoError
+    // naming every file that could not be deleted, after trying them all.
     void purge();
+
+    // The moves of a restore, for `restore` and for finishing one at the
+    // next opening. Throws IoError.
+    static void finishRestore(FileSystem& fs, const std::filesystem::path& databaseFolder,
+                              const std::vector<std::string>& names);
 
     [[nodiscard]] std::filesystem::path folder() const;
 
 private:
+    [[nodiscard]] std::vector<std::string> recordTypeNames() const;
+    [[nodiscard]] bool restoreUnderway() const;
+    void refuseWhileReorganising() const;
+
     DatabaseFolder database_;
     const DBDef& defs_;
     FileSystem& fs_;

@@ -1,7 +1,10 @@
 #include "maintenance/reorganiser.h"
 
 #include "definitions/definitions.h"
+#include "maintenance/maintenance_journal.h"
 #include "maintenance/record_file_kinds.h"
+#include "maintenance/record_type_swap.h"
+#include "platform/database_lock.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 #include "platform/user_interface.h"
@@ -36,7 +39,13 @@ bool Reorganiser::reorganise()
 {
     resizing_ = false;
     newBlockSize_ = oldBlockSize_;
-    return run();
+    try {
+        const DatabaseLock lock(database_.path);
+        return run();
+    } catch (const DatabaseBusy& busy) {
+        ui_.message(MessageKind::Error, busy.what(), Buttons::Ok, help::ReadWriteFailure);
+        return false;
+    }
 }
 
 bool Reorganiser::resize(const std::filesystem::path& newFolder, int sizeType)
@@ -44,22 +53,46 @@ bool Reorganiser::resize(const std::filesystem::path& newFolder, int sizeType)
     resizing_ = true;
     newFolder_ = newFolder;
     newBlockSize_ = blockSizeOf(sizeType);
+    // The new database is made under a name that is no database's, and
+    // takes its own name when the run ends: an interrupted resize never
+    // leaves a folder that looks like a whole database.
+    buildFolder_ = newFolder_;
+    buildFolder_ += "$";
     try {
-        fs_.createFolder(newFolder_);
-        // The definitions and the lists go along; a copy that fails is
-        // passed over, as the new folder is only a start.
-        for (const char* file : {"control.ged", "lists.dat"}) {
-            try {
-                fs_.writeFile(newFolder_ / file, fs_.readFile(database_.path / file));
-            } catch (const IoError&) {
+        const DatabaseLock lock(database_.path);
+        try {
+            if (fs_.exists(newFolder_))
+                throw IoError("Cannot create folder " + newFolder_.string() + ": it exists");
+            fs_.createFolder(buildFolder_);
+            // The definitions and the lists go along; a copy that fails is
+            // passed over, as the new folder is only a start.
+            for (const char* file : {"control.ged", "lists.dat"}) {
+                try {
+                    fs_.createFile(buildFolder_ / file, fs_.readFile(database_.path / file));
+                } catch (const IoError&) {
+                }
             }
+        } catch (const DatabaseBusy&) {
+            throw;
+        } catch (const std::exception& error) {
+            ui_.message(MessageKind::Error, "Error in creating resized database: " + std::string(error.what()),
+                        Buttons::Ok, help::ReadWriteFailure);
+            return false;
         }
-    } catch (const std::exception& error) {
-        ui_.message(MessageKind::Error, "Error in creating resized database: " + std::string(error.what()),
-                    Buttons::Ok, help::ReadWriteFailure);
+        bool allOk = run();
+        try {
+            fs_.rename(buildFolder_, newFolder_);
+            fs_.syncFolder(newFolder_.parent_path());
+        } catch (const IoError& error) {
+            ui_.message(MessageKind::Error, "Rename new files failed\n" + std::string(error.what()), Buttons::Ok,
+                        help::ReadWriteFailure);
+            allOk = false;
+        }
+        return allOk;
+    } catch (const DatabaseBusy& busy) {
+        ui_.message(MessageKind::Error, busy.what(), Buttons::Ok, help::ReadWriteFailure);
         return false;
     }
-    return run();
 }
 
 void Reorganiser::setStatus(int recordType, const std::string& name, const std::string& status)
@@ -94,23 +127,27 @@ bool Reorganiser::processRecordType(const std::string& name)
 {
     const RecordFilePaths paths = recordFilePaths(database_.path, name);
     const std::filesystem::path base = database_.path / name;
-    const Bytes oldIndex = fs_.readFile(paths.index);
-    const Bytes oldData = fs_.readFile(paths.data);
+    const Bytes oldIndex = fs_.readFile(paths.index, MaxIndexFileBytes);
+    const Bytes oldData = fs_.readFile(paths.data, MaxDataFileBytes);
 
     NewFiles files;
-    bool ok = buildNewFiles(oldIndex, oldData, files);
-    if (ok) {
-        // Every new file is on the disk before any rename puts it in place.
-        fs_.writeFile(withExtension(base, ".in$"), files.index);
-        fs_.writeFile(withExtension(base, ".da$"), files.data);
-        writeSpaceFile(base, files.nextBlock);
-        ok = renameFiles(name, base);
-    }
-    if (!ok) {
-        fs_.remove(withExtension(base, ".in$"));
-        fs_.remove(withExtension(base, ".da$"));
-    }
-    return ok;
+    if (!buildNewFiles(oldIndex, oldData, files))
+        return false;
+    // Temporaries of an earlier run are the program's own and go; the new
+    // ones are made afresh, never written through whatever has their name.
+    RecordTypeSwap(fs_, database_.path, name).removeTemporaries();
+    fs_.createFile(withExtension(base, ".in$"), files.index);
+    fs_.createFile(withExtension(base, ".da$"), files.data);
+    writeSpaceFile(base, files.nextBlock);
+    fs_.syncFolder(database_.path);
+    return renameFiles(name, base);
+}
+
+void Reorganiser::removeUnusedTemporaries(const std::filesystem::path& base)
+{
+    // The spare space file stays, as it always has.
+    fs_.remove(withExtension(base, ".in$"));
+    fs_.remove(withExtension(base, ".da$"));
 }
 
 bool Reorganiser::buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, NewFiles& out)
@@ -199,7 +236,7 @@ void Reorganiser::writeSpaceFile(const std::filesystem::path& base, int nextBloc
         put16(space, NoBlock);
         put16(space, NoBlock);
     }
-    fs_.writeFile(withExtension(base, ".sp$"), space);
+    fs_.createFile(withExtension(base, ".sp$"), space);
 }
 
 bool Reorganiser::renameFiles(const std::string& name, const std::filesystem::path& base)
@@ -211,88 +248,59 @@ bool Reorganiser::renameIntoNewFolder(const std::string& name, const std::filesy
 {
     bool ok = true;
     try {
-        if (!fs_.exists(newFolder_))
-            fs_.createFolder(newFolder_);
         for (const auto& kind : RecordFileKinds)
-            fs_.rename(withExtension(base, kind.temporary), withExtension(newFolder_ / name, kind.extension));
-        fs_.syncFolder(newFolder_);
+            fs_.rename(withExtension(base, kind.temporary), withExtension(buildFolder_ / name, kind.extension));
+        fs_.syncFolder(buildFolder_);
     } catch (const IoError&) {
         ok = false;
     }
-    if (!ok)
+    if (!ok) {
         ui_.message(MessageKind::Error, "Rename new files failed", Buttons::Ok, help::None);
+        removeUnusedTemporaries(base);
+    }
     return ok;
 }
 
 bool Reorganiser::renameInPlace(const std::string& name, const std::filesystem::path& base)
 {
     const std::filesystem::path previous = database_.path / PreviousFolderName;
-    if (!fs_.exists(previous))
-        fs_.createFolder(previous);
-    const std::filesystem::path kept = previous / name;
-    for (const auto& kind : RecordFileKinds) {
-        if (fs_.exists(withExtension(kept, kind.extension))) {
-            ui_.message(MessageKind::Error, "Previous back-up exists", Buttons::Ok, help::None);
-            return false;
-        }
+    ensureFolder(fs_, previous);
+    RecordTypeSwap swap(fs_, database_.path, name);
+    if (swap.previousExists()) {
+        ui_.message(MessageKind::Error, "Previous back-up exists", Buttons::Ok, help::None);
+        removeUnusedTemporaries(base);
+        return false;
     }
 
-    // Per kind: the old file goes into the previous version, then the new
-    // one takes its name. A record type without a space file has none to
-    // keep. Whatever fails, the kinds already swapped are put back, so that
-    // the record type is whole again with its old files.
-    int swapped = 0;
+    // From the journal's writing to its removal, the record type's files
+    // are a mixture that the next opening finishes should the program stop.
+    MaintenanceJournal{MaintenanceJournal::Job::Reorganise, {name}}.write(fs_, database_.path);
     bool ok = true;
-    for (const auto& kind : RecordFileKinds) {
-        const auto final = withExtension(base, kind.extension);
-        const auto oldCopy = withExtension(kept, kind.extension);
-        const bool hadFile = fs_.exists(final);
-        try {
-            if (hadFile)
-                fs_.rename(final, oldCopy);
-        } catch (const IoError&) {
-            ok = false;
-            break;
-        }
-        try {
-            fs_.rename(withExtension(base, kind.temporary), final);
-        } catch (const IoError&) {
-            if (hadFile) {
-                try {
-                    fs_.rename(oldCopy, final);
-                } catch (const IoError&) {
-                    // The old file stays in the previous version.
-                }
-            }
-            ok = false;
-            break;
-        }
-        ++swapped;
+    try {
+        swap.forward();
+    } catch (const IoError&) {
+        ok = false;
     }
+    bool settled = true;
     if (!ok) {
-        for (int i = swapped - 1; i >= 0; --i) {
-            const auto& kind = RecordFileKinds[static_cast<std::size_t>(i)];
-            try {
-                const auto final = withExtension(base, kind.extension);
-                fs_.rename(final, withExtension(base, kind.temporary));
-                if (fs_.exists(withExtension(kept, kind.extension)))
-                    fs_.rename(withExtension(kept, kind.extension), final);
-            } catch (const IoError&) {
-                // What could not go back stays in the previous version.
-            }
-        }
+        // Put back as it was; should that fail too, the journal stays and
+        // the next opening finishes the swap instead.
+        settled = swap.back();
         ui_.message(MessageKind::Error, "RenameFiles failed", Buttons::Ok, help::None);
+    }
+    // The journal goes before any temporary file: a journal beside a
+    // record type that is whole again would have it swapped at the next
+    // opening with whatever new files were left.
+    if (settled) {
+        MaintenanceJournal::remove(fs_, database_.path);
+        if (!ok)
+            removeUnusedTemporaries(base);
     }
 
     // The flag's time tells when the previous version was made; it is no
     // part of the data, so a failure to write it is not one of the run.
     try {
-        fs_.writeFile(previous / FlagFileName, {});
-    } catch (const IoError&) {
-    }
-    try {
-        fs_.syncFolder(database_.path);
-        fs_.syncFolder(previous);
+        replaceFile(fs_, previous / FlagFileName, {}, previous / "flag.new");
     } catch (const IoError&) {
     }
     return ok;

@@ -71,6 +71,7 @@ private:
     bool renameFiles(const std::string& name, const std::filesystem::path& base);
     bool renameInPlace(const std::string& name, const std::filesystem::path& base);
     bool renameIntoNewFolder(const std::string& name, const std::filesystem::path& base);
+    void removeUnusedTemporaries(const std::filesystem::path& base);
     void setStatus(int recordType, const std::string& name, const std::string& status);
 
     DatabaseFolder database_;
@@ -82,6 +83,7 @@ private:
 
     bool resizing_ = false;
     std::filesystem::path newFolder_;
+    std::filesystem::path buildFolder_;  // the new folder while it is made
     int oldBlockSize_;
     int newBlockSize_;
     std::vector<Row> rows_;

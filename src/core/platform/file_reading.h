@@ -32,9 +32,13 @@ struct DefaultInitAllocator : std::allocator<T> {
 
 using Bytes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
 
+inline constexpr std::uint64_t NoSizeLimit = UINT64_MAX;
+
 // Reads a whole file into memory. Throws IoError when the file cannot be
-// opened or read. Record files are at most a few megabytes, so reading them
-// whole is both the simplest and the fastest way to decode them.
-Bytes readWholeFile(const std::filesystem::path& path);
+// opened or read, when it is not a regular file (a pipe or a device would
+// never end), and when it is longer than `limit` bytes: nothing that long
+// is read into memory. Record files are at most a few megabytes, so reading
+// them whole is both the simplest and the fastest way to decode them.
+Bytes readWholeFile(const std::filesystem::path& path, std::uint64_t limit = NoSizeLimit);
 
 }  // namespace vaultix

@@ -1,91 +1,332 @@
 #include "platform/file_system.h"
 
-#include "platform/file_writing.h"
+#include "platform/database_lock.h"
 #include "platform/io_error.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace vaultix {
 
-namespace {
+namespace fs = std::filesystem;
 
-IoError ioError(const std::string& what, const std::filesystem::path& path, const std::error_code& ec)
-{
-    return IoError(what + " " + path.string() + ": " + ec.message());
-}
-
-}  // namespace
-
-bool FileSystem::exists(const std::filesystem::path& path) const
+EntryKind FileSystem::kind(const fs::path& path) const
 {
     std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(status))
+        return EntryKind::Missing;
+    if (fs::is_symlink(status))
+        return EntryKind::Link;
+    if (fs::is_regular_file(status))
+        return EntryKind::File;
+    if (fs::is_directory(status))
+        return EntryKind::Folder;
+    return EntryKind::Other;
 }
 
-std::optional<std::chrono::system_clock::time_point> FileSystem::modificationTime(
-    const std::filesystem::path& path) const
+std::optional<std::chrono::system_clock::time_point> FileSystem::modificationTime(const fs::path& path) const
 {
     std::error_code ec;
-    const auto time = std::filesystem::last_write_time(path, ec);
+    const auto time = fs::last_write_time(path, ec);
     if (ec)
         return std::nullopt;
     return std::chrono::file_clock::to_sys(time);
 }
 
-Bytes RealFileSystem::readFile(const std::filesystem::path& path)
+Bytes RealFileSystem::readFile(const fs::path& path, std::uint64_t limit)
 {
-    return readWholeFile(path);
+    return readWholeFile(path, limit);
 }
 
-void RealFileSystem::writeFile(const std::filesystem::path& path, const Bytes& bytes)
-{
-    writeFileDurably(path, bytes);
-}
-
-void RealFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to)
+void RealFileSystem::remove(const fs::path& path)
 {
     std::error_code ec;
-    if (std::filesystem::exists(to, ec))
-        throw IoError("Cannot rename " + from.string() + ": " + to.string() + " exists");
-    std::filesystem::rename(from, to, ec);
+    fs::remove(path, ec);  // a link goes, never what it points to
     if (ec)
-        throw ioError("Cannot rename", from, ec);
+        throw IoError("Cannot delete " + path.string() + ": " + ec.message());
 }
 
-void RealFileSystem::remove(const std::filesystem::path& path)
+void RealFileSystem::createFolder(const fs::path& path)
 {
     std::error_code ec;
-    std::filesystem::remove(path, ec);
-    if (ec)
-        throw ioError("Cannot delete", path, ec);
-}
-
-void RealFileSystem::createFolder(const std::filesystem::path& path)
-{
-    std::error_code ec;
-    if (!std::filesystem::create_directory(path, ec) && !ec)
+    if (!fs::create_directory(path, ec) && !ec)
         throw IoError("Cannot create folder " + path.string() + ": it exists");
     if (ec)
-        throw ioError("Cannot create folder", path, ec);
+        throw IoError("Cannot create folder " + path.string() + ": " + ec.message());
 }
 
-bool RealFileSystem::removeEmptyFolder(const std::filesystem::path& path)
+bool RealFileSystem::removeEmptyFolder(const fs::path& path)
 {
     std::error_code ec;
-    if (!std::filesystem::is_empty(path, ec) || ec)
+    if (fs::is_symlink(fs::symlink_status(path, ec)) || !fs::is_empty(path, ec) || ec)
         return false;
-    return std::filesystem::remove(path, ec) && !ec;
+    return fs::remove(path, ec) && !ec;
 }
 
-void RealFileSystem::syncFolder(const std::filesystem::path& path)
+#ifndef _WIN32
+
+namespace {
+
+// Writes all the bytes at `offset`, makes them reach the disk and closes
+// the file, which is closed whatever fails.
+void writeSyncClose(int fd, const fs::path& path, const Bytes& bytes, std::int64_t offset)
 {
-    vaultix::syncFolder(path);
+    const auto fail = [&](const char* what) {
+        const IoError error = ioErrorFromErrno(what, path);
+        ::close(fd);
+        return error;
+    };
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written,
+                                   static_cast<off_t>(offset + static_cast<std::int64_t>(written)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw fail("Cannot write");
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        throw fail("Cannot write");
+    if (::close(fd) != 0)
+        throw ioErrorFromErrno("Cannot close", path);
+}
+
+}  // namespace
+
+Bytes RealFileSystem::readAt(const fs::path& path, std::int64_t offset, std::size_t size)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw ioErrorFromErrno("Cannot open", path);
+    Bytes bytes(size);
+    std::size_t filled = 0;
+    while (filled < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + filled, size - filled,
+                                  static_cast<off_t>(offset + static_cast<std::int64_t>(filled)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const IoError error = ioErrorFromErrno("Cannot read", path);
+            ::close(fd);
+            throw error;
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (filled != size)
+        throw IoError("Read beyond end of file " + path.string());
+    return bytes;
+}
+
+void RealFileSystem::createFile(const fs::path& path, const Bytes& bytes)
+{
+    // O_EXCL with O_CREAT never follows a link, not even a dangling one.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw ioErrorFromErrno("Cannot create", path);
+    writeSyncClose(fd, path, bytes, 0);
+}
+
+void RealFileSystem::writeAt(const fs::path& path, std::int64_t offset, const Bytes& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw ioErrorFromErrno("Cannot open", path);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw IoError("Cannot write " + path.string() + ": not a regular file");
+    }
+    writeSyncClose(fd, path, bytes, offset);
+}
+
+void RealFileSystem::rename(const fs::path& from, const fs::path& to)
+{
+    DatabaseLock::carryOver(to, from);
+    errno = 0;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno != EINVAL && errno != ENOSYS)
+        throw ioErrorFromErrno("Cannot rename", from);
+    // A file system without the no-replace rename: look first.
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec)))
+        throw IoError("Cannot rename " + from.string() + ": " + to.string() + " exists");
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        throw ioErrorFromErrno("Cannot rename", from);
+}
+
+void RealFileSystem::replace(const fs::path& from, const fs::path& to)
+{
+    DatabaseLock::carryOver(to, from);
+    errno = 0;
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        throw ioErrorFromErrno("Cannot rename", from);
+}
+
+void RealFileSystem::syncFolder(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw ioErrorFromErrno("Cannot open", path);
+    // Not every file system can sync a folder; those that cannot say so,
+    // and there is nothing more to be done.
+    const int synced = ::fsync(fd);
+    const int code = errno;
+    ::close(fd);
+    if (synced != 0 && code != EINVAL && code != ENOTSUP) {
+        errno = code;
+        throw ioErrorFromErrno("Cannot write", path);
+    }
+}
+
+#else
+
+namespace {
+
+IoError lastError(const std::string& what, const fs::path& path)
+{
+    const std::error_code ec(static_cast<int>(::GetLastError()), std::system_category());
+    return IoError(what + " " + path.string() + ": " + ec.message());
+}
+
+// A handle to an existing regular file, never through a link.
+HANDLE openExisting(const fs::path& path, DWORD access)
+{
+    HANDLE file = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw lastError("Cannot open", path);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+        ::CloseHandle(file);
+        throw IoError("Cannot open " + path.string() + ": not a regular file");
+    }
+    return file;
+}
+
+void writeSyncClose(HANDLE file, const fs::path& path, const Bytes& bytes, std::int64_t offset)
+{
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        OVERLAPPED at{};
+        const auto position = static_cast<std::uint64_t>(offset) + written;
+        at.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(position >> 32);
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
+        DWORD done = 0;
+        if (!::WriteFile(file, bytes.data() + written, chunk, &done, &at)) {
+            const IoError error = lastError("Cannot write", path);
+            ::CloseHandle(file);
+            throw error;
+        }
+        written += done;
+    }
+    if (!::FlushFileBuffers(file)) {
+        const IoError error = lastError("Cannot write", path);
+        ::CloseHandle(file);
+        throw error;
+    }
+    ::CloseHandle(file);
+}
+
+}  // namespace
+
+Bytes RealFileSystem::readAt(const fs::path& path, std::int64_t offset, std::size_t size)
+{
+    HANDLE file = openExisting(path, GENERIC_READ);
+    Bytes bytes(size);
+    std::size_t filled = 0;
+    while (filled < size) {
+        OVERLAPPED at{};
+        const auto position = static_cast<std::uint64_t>(offset) + filled;
+        at.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(position >> 32);
+        DWORD done = 0;
+        if (!::ReadFile(file, bytes.data() + filled, static_cast<DWORD>(size - filled), &done, &at) || done == 0)
+            break;
+        filled += done;
+    }
+    ::CloseHandle(file);
+    if (filled != size)
+        throw IoError("Read beyond end of file " + path.string());
+    return bytes;
+}
+
+void RealFileSystem::createFile(const fs::path& path, const Bytes& bytes)
+{
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw lastError("Cannot create", path);
+    writeSyncClose(file, path, bytes, 0);
+}
+
+void RealFileSystem::writeAt(const fs::path& path, std::int64_t offset, const Bytes& bytes)
+{
+    writeSyncClose(openExisting(path, GENERIC_WRITE), path, bytes, offset);
+}
+
+void RealFileSystem::rename(const fs::path& from, const fs::path& to)
+{
+    DatabaseLock::carryOver(to, from);
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+        throw lastError("Cannot rename", from);
+}
+
+void RealFileSystem::replace(const fs::path& from, const fs::path& to)
+{
+    DatabaseLock::carryOver(to, from);
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throw lastError("Cannot rename", from);
+}
+
+// Windows has no way to sync a folder's entries: a rename made with
+// MOVEFILE_WRITE_THROUGH has reached the disk when it returns.
+void RealFileSystem::syncFolder(const fs::path&) {}
+
+#endif
+
+void replaceFile(FileSystem& fs, const fs::path& target, const Bytes& bytes, const fs::path& temporary)
+{
+    fs.remove(temporary);
+    fs.createFile(temporary, bytes);
+    try {
+        fs.replace(temporary, target);
+    } catch (const IoError&) {
+        try {
+            fs.remove(temporary);
+        } catch (const IoError&) {
+        }
+        throw;
+    }
+    fs.syncFolder(target.parent_path());
+}
+
+void ensureFolder(FileSystem& fs, const fs::path& path)
+{
+    switch (fs.kind(path)) {
+    case EntryKind::Folder:
+        return;
+    case EntryKind::Missing:
+        fs.createFolder(path);
+        return;
+    default:
+        throw IoError("Cannot create folder " + path.string() + ": something that is not a folder is in the way");
+    }
 }
 
 }  // namespace vaultix

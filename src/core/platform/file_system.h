@@ -3,33 +3,52 @@
 #include "platform/file_reading.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
 namespace vaultix {
 
-// The file operations of the jobs that change a database, in one place, so
-// that a test can make any one of them fail. Every failing operation throws
-// IoError with the platform's words.
+// What a name in a folder is, as the name itself says: a link is a link,
+// never what it points to.
+enum class EntryKind { Missing, File, Folder, Link, Other };
+
+// Every operation of the program that creates, changes, renames or deletes
+// a file, in one place, so that a test can make any one of them fail or
+// stop the program there. Every failing operation throws IoError with the
+// platform's words. The queries at the end change nothing and never fail.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    virtual Bytes readFile(const std::filesystem::path& path) = 0;
-    // Creates or replaces the file; its bytes are on the disk when it returns.
-    virtual void writeFile(const std::filesystem::path& path, const Bytes& bytes) = 0;
+    // A whole regular file, refused when longer than `limit` bytes.
+    virtual Bytes readFile(const std::filesystem::path& path, std::uint64_t limit = NoSizeLimit) = 0;
+    // `size` bytes at `offset`; fails when the file is shorter.
+    virtual Bytes readAt(const std::filesystem::path& path, std::int64_t offset, std::size_t size) = 0;
+
+    // Makes a new file of these bytes, on the disk when it returns. Fails
+    // when anything of that name exists: a file is never truncated, a link
+    // never followed.
+    virtual void createFile(const std::filesystem::path& path, const Bytes& bytes) = 0;
+    // Overwrites bytes inside an existing regular file (never through a
+    // link), on the disk when it returns.
+    virtual void writeAt(const std::filesystem::path& path, std::int64_t offset, const Bytes& bytes) = 0;
     // Never replaces an existing target.
     virtual void rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
-    // A missing file is no error.
+    // Puts `from` in the place of `to` in one step: whoever looks sees the
+    // old file or the new one, never none.
+    virtual void replace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Deletes a file, or a link itself. A missing file is no error.
     virtual void remove(const std::filesystem::path& path) = 0;
-    // Fails when the folder exists already.
+    // Fails when anything of that name exists already.
     virtual void createFolder(const std::filesystem::path& path) = 0;
     // Removes the folder only when it is empty; gives whether it went.
     virtual bool removeEmptyFolder(const std::filesystem::path& path) = 0;
     // Makes the folder's renames and new entries reach the disk.
     virtual void syncFolder(const std::filesystem::path& path) = 0;
 
-    [[nodiscard]] virtual bool exists(const std::filesystem::path& path) const;
+    [[nodiscard]] virtual EntryKind kind(const std::filesystem::path& path) const;
+    [[nodiscard]] bool exists(const std::filesystem::path& path) const { return kind(path) != EntryKind::Missing; }
     [[nodiscard]] virtual std::optional<std::chrono::system_clock::time_point> modificationTime(
         const std::filesystem::path& path) const;
 };
@@ -37,13 +56,26 @@ public:
 // The machine's own file system.
 class RealFileSystem : public FileSystem {
 public:
-    Bytes readFile(const std::filesystem::path& path) override;
-    void writeFile(const std::filesystem::path& path, const Bytes& bytes) override;
+    Bytes readFile(const std::filesystem::path& path, std::uint64_t limit = NoSizeLimit) override;
+    Bytes readAt(const std::filesystem::path& path, std::int64_t offset, std::size_t size) override;
+    void createFile(const std::filesystem::path& path, const Bytes& bytes) override;
+    void writeAt(const std::filesystem::path& path, std::int64_t offset, const Bytes& bytes) override;
     void rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    void replace(const std::filesystem::path& from, const std::filesystem::path& to) override;
     void remove(const std::filesystem::path& path) override;
     void createFolder(const std::filesystem::path& path) override;
     bool removeEmptyFolder(const std::filesystem::path& path) override;
     void syncFolder(const std::filesystem::path& path) override;
 };
+
+// Replaces (or makes) `target` with these bytes in one step: written whole
+// under `temporary` first (a leftover of that name is the program's own and
+// goes), then renamed over the target, and the folder synced.
+void replaceFile(FileSystem& fs, const std::filesystem::path& target, const Bytes& bytes,
+                 const std::filesystem::path& temporary);
+
+// Makes sure `path` is a real folder: made when missing, refused when it is
+// a file or a link.
+void ensureFolder(FileSystem& fs, const std::filesystem::path& path);
 
 }  // namespace vaultix

@@ -18,6 +18,15 @@ inline constexpr int MaxBlocks = 65535;  // addressable blocks of one data file
 inline constexpr int RecordHeaderSize = 6;
 inline constexpr std::uint16_t DeletedMark = 0x8000;
 
+// The longest each record file can usefully be: an index of every 16-bit
+// entry, a data file of every addressable block of the largest size-type
+// with room for a record that starts in the last one, and a space file of
+// far more entries than a database keeps. A longer file is damaged (or not
+// a record file at all) and is refused, never read into memory.
+inline constexpr std::uint64_t MaxIndexFileBytes = 2 * 65536;
+inline constexpr std::uint64_t MaxDataFileBytes = 65536 * 144 + 65536;
+inline constexpr std::uint64_t MaxSpaceFileBytes = 4 * 65536;
+
 // Little-endian unsigned value of 1 to 4 bytes.
 [[nodiscard]] inline std::uint32_t readLittleEndian(const std::uint8_t* bytes, int width)
 {
@@ -56,7 +65,10 @@ class IndexFile {
 public:
     IndexFile() = default;
     explicit IndexFile(const Bytes& bytes);
-    static IndexFile load(const std::filesystem::path& path) { return IndexFile(readWholeFile(path)); }
+    static IndexFile load(const std::filesystem::path& path)
+    {
+        return IndexFile(readWholeFile(path, MaxIndexFileBytes));
+    }
 
     [[nodiscard]] int entryCount() const { return static_cast<int>(entries_.size()); }
     // Entry k (0-based) belongs to RIN k + 1.
@@ -77,7 +89,7 @@ class DataFile {
 public:
     DataFile() = default;
     explicit DataFile(Bytes bytes) : bytes_(std::move(bytes)) {}
-    static DataFile load(const std::filesystem::path& path) { return DataFile(readWholeFile(path)); }
+    static DataFile load(const std::filesystem::path& path) { return DataFile(readWholeFile(path, MaxDataFileBytes)); }
 
     [[nodiscard]] std::int64_t size() const { return static_cast<std::int64_t>(bytes_.size()); }
     [[nodiscard]] bool contains(std::int64_t position, std::int64_t width) const
@@ -107,7 +119,10 @@ public:
 
     SpaceFile() = default;
     explicit SpaceFile(const Bytes& bytes);
-    static SpaceFile load(const std::filesystem::path& path) { return SpaceFile(readWholeFile(path)); }
+    static SpaceFile load(const std::filesystem::path& path)
+    {
+        return SpaceFile(readWholeFile(path, MaxSpaceFileBytes));
+    }
 
     [[nodiscard]] int entryCount() const { return static_cast<int>(entries_.size()); }
     [[nodiscard]] const std::vector<Entry>& entries() const { return entries_; }

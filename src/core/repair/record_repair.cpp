@@ -2,7 +2,8 @@
 
 #include "check/record_scanner.h"
 #include "check/scan_host.h"
-#include "platform/file_writing.h"
+#include "platform/database_lock.h"
+#include "platform/file_system.h"
 #include "platform/user_interface.h"
 #include "records/record_files.h"
 
@@ -19,16 +20,21 @@ std::int64_t indexOffset(int rin)
 }
 
 // The entry as the index file holds it now, not as the scan saw it.
-std::uint16_t readIndexEntry(const RecordScanner& scanner, int rin)
+std::uint16_t readIndexEntry(FileSystem& fs, const RecordScanner& scanner, int rin)
 {
-    return static_cast<std::uint16_t>(readLittleEndian(readAt(scanner.paths().index, indexOffset(rin), 2).data(), 2));
+    return static_cast<std::uint16_t>(readLittleEndian(fs.readAt(scanner.paths().index, indexOffset(rin), 2).data(), 2));
 }
 
-void writeIndexEntry(RecordScanner& scanner, int rin, std::uint16_t entry)
+void writeIndexEntry(FileSystem& fs, RecordScanner& scanner, int rin, std::uint16_t entry)
 {
-    writeAtDurably(scanner.paths().index, indexOffset(rin),
-                   Bytes{static_cast<std::uint8_t>(entry & 0xFF), static_cast<std::uint8_t>(entry >> 8)});
+    fs.writeAt(scanner.paths().index, indexOffset(rin),
+               Bytes{static_cast<std::uint8_t>(entry & 0xFF), static_cast<std::uint8_t>(entry >> 8)});
     scanner.setIndexEntry(rin, entry);
+}
+
+std::filesystem::path databaseFolderOf(const RecordScanner& scanner)
+{
+    return scanner.paths().index.parent_path();
 }
 
 bool reportFailure(ScanHost& host, const char* prefix, const std::exception& error)
@@ -44,7 +50,8 @@ RepairOutcome eraseRecord(RecordScanner& scanner, ScanHost& host, const RecordRo
 {
     const int rin = row.rin;
     const bool missing = row.key == -1;
-    const std::uint16_t entry = readIndexEntry(scanner, rin);
+    FileSystem& fs = host.fileSystem();
+    const std::uint16_t entry = readIndexEntry(fs, scanner, rin);
     if (entry == NoBlock) {
         host.ui().message(MessageKind::Error, "Record already erased", Buttons::Ok, help::ReadWriteFailure);
         return RepairOutcome::AlreadyErased;
@@ -70,7 +77,8 @@ RepairOutcome eraseRecord(RecordScanner& scanner, ScanHost& host, const RecordRo
     scanner.removeRow(row);
     bool written = true;
     try {
-        writeIndexEntry(scanner, rin, NoBlock);
+        const DatabaseLock lock(databaseFolderOf(scanner));
+        writeIndexEntry(fs, scanner, rin, NoBlock);
     } catch (const std::exception& error) {
         written = reportFailure(host, "Error in Erase Index entry: ", error);
     }
@@ -88,23 +96,28 @@ RepairOutcome useSpareRecord(RecordScanner& scanner, ScanHost& host, const Recor
                    "Use spare record, Rin " + std::to_string(rin) + "?\n(Note: Re-scan to update display)",
                    Buttons::OkCancel, help::None) != Answer::Ok)
         return RepairOutcome::Cancelled;
-    if (readIndexEntry(scanner, rin) != NoBlock &&
+    FileSystem& fs = host.fileSystem();
+    if (readIndexEntry(fs, scanner, rin) != NoBlock &&
         ui.message(MessageKind::Confirmation, "Replace existing record, Rin " + std::to_string(rin) + "?",
                    Buttons::YesNo, help::None) != Answer::Yes)
         return RepairOutcome::Cancelled;
 
     scanner.removeRow(row);
     bool written = true;
+    // The copy's deleted mark is cleared before the index leads to it: an
+    // interruption between the two leaves an unused copy, never an index
+    // entry that leads to a record marked deleted.
     try {
-        writeIndexEntry(scanner, rin, static_cast<std::uint16_t>(row.key / scanner.blockSizeBytes()));
-    } catch (const std::exception& error) {
-        written = reportFailure(host, "Error in Update Index entry: ", error);
-    }
-    try {
+        const DatabaseLock lock(databaseFolderOf(scanner));
         const std::int64_t markAt = std::int64_t{row.key} + 3;
-        Bytes byte = readAt(scanner.paths().data, markAt, 1);
+        Bytes byte = fs.readAt(scanner.paths().data, markAt, 1);
         byte[0] = static_cast<std::uint8_t>(byte[0] & 0x7F);
-        writeAtDurably(scanner.paths().data, markAt, byte);
+        fs.writeAt(scanner.paths().data, markAt, byte);
+        try {
+            writeIndexEntry(fs, scanner, rin, static_cast<std::uint16_t>(row.key / scanner.blockSizeBytes()));
+        } catch (const std::exception& error) {
+            written = reportFailure(host, "Error in Update Index entry: ", error);
+        }
     } catch (const std::exception& error) {
         written = reportFailure(host, "Error in clear data deleted-flag entry: ", error);
     }

@@ -1,42 +1,25 @@
 #include "session/lists_file.h"
 
-#include "platform/file_writing.h"
-#include "platform/io_error.h"
+#include "platform/database_lock.h"
+#include "platform/file_system.h"
 #include "platform/user_interface.h"
 #include "records/database_folder.h"
 
 #include <string_view>
-#include <system_error>
 
 namespace vaultix {
 
-bool checkListsFile(const DatabaseFolder& database, UserInterface& ui)
+namespace {
+
+std::filesystem::path withExtension(std::filesystem::path path, const char* extension)
 {
-    std::error_code ec;
-    if (std::filesystem::exists(database.listsFile(), ec))
-        return false;
-    const Answer answer = ui.message(MessageKind::Warning,
-                                     "File Lists.dat missing\nDo you wish to re-create it?\n"
-                                     "(Stirpview will re-create indexes on next use)",
-                                     Buttons::YesNo, help::ListsFile);
-    if (answer == Answer::No)
-        return true;
-    writeFileDurably(database.listsFile(), {});
-    sizeReset(database.controlGed());
-    return true;
+    path.replace_extension(extension);
+    return path;
 }
 
-void sizeReset(const std::filesystem::path& controlGed)
+// Every level-1 SIZE line as "1 SIZE 0", every line ending in CR LF.
+Bytes resetSizes(const Bytes& old)
 {
-    auto withExtension = [&](const char* extension) {
-        auto path = controlGed;
-        path.replace_extension(extension);
-        return path;
-    };
-    const auto newFile = withExtension(".new");
-    const auto backup = withExtension(".gbu");
-
-    const Bytes old = readWholeFile(controlGed);
     constexpr std::string_view kSize = "1 SIZE";
     Bytes result;
     result.reserve(old.size() + 64);
@@ -56,23 +39,51 @@ void sizeReset(const std::filesystem::path& controlGed)
         if (i < old.size() && old[i] == '\n')
             ++i;
     }
-    writeFileDurably(newFile, result);
+    return result;
+}
 
-    std::error_code ec;
-    std::filesystem::remove(backup, ec);
-    std::filesystem::rename(controlGed, backup, ec);
-    if (ec) {
-        std::filesystem::remove(newFile, ec);
-        throw IoError("Cannot rename " + controlGed.string() + ": " + ec.message());
-    }
-    std::filesystem::rename(newFile, controlGed, ec);
-    if (ec) {
-        // Never leave the database without its definition file.
-        std::error_code ignored;
-        std::filesystem::rename(backup, controlGed, ignored);
-        throw IoError("Cannot rename " + newFile.string() + ": " + ec.message());
-    }
-    syncFolder(controlGed.parent_path());
+}  // namespace
+
+std::filesystem::path newControlGed(const std::filesystem::path& controlGed)
+{
+    return withExtension(controlGed, ".new");
+}
+
+std::filesystem::path keptControlGed(const std::filesystem::path& controlGed)
+{
+    return withExtension(controlGed, ".gbu");
+}
+
+bool checkListsFile(const DatabaseFolder& database, UserInterface& ui, FileSystem& fs)
+{
+    if (fs.exists(database.listsFile()))
+        return false;
+    const Answer answer = ui.message(MessageKind::Warning,
+                                     "File Lists.dat missing\nDo you wish to re-create it?\n"
+                                     "(Stirpview will re-create indexes on next use)",
+                                     Buttons::YesNo, help::ListsFile);
+    if (answer == Answer::No)
+        return true;
+    const DatabaseLock lock(database.path);
+    sizeReset(fs, database.controlGed());
+    if (!fs.exists(database.listsFile()))
+        fs.createFile(database.listsFile(), {});
+    fs.syncFolder(database.path);
+    return true;
+}
+
+void sizeReset(FileSystem& fs, const std::filesystem::path& controlGed)
+{
+    const Bytes old = fs.readFile(controlGed);
+    // The file as it was goes to control.gbu first, as a copy, so that
+    // control.ged never leaves its name; then the new file is renamed over.
+    replaceFile(fs, keptControlGed(controlGed), old, withExtension(controlGed, ".gb$"));
+    replaceFile(fs, controlGed, resetSizes(old), newControlGed(controlGed));
+}
+
+void emptyListsFile(FileSystem& fs, const std::filesystem::path& listsFile)
+{
+    replaceFile(fs, listsFile, {}, withExtension(listsFile, ".new"));
 }
 
 }  // namespace vaultix

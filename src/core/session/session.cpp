@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include "platform/user_interface.h"
+#include "recovery/interrupted_jobs.h"
 #include "session/lists_file.h"
 
 namespace vaultix {
@@ -30,9 +31,15 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
     caption_ = "Stirpex Vaultix";
     listsFileMissing_ = false;
 
-    const FolderMatch match = matchDatabaseFolder(folder);
+    FolderMatch match = matchDatabaseFolder(folder);
     if (match.kind == FolderKind::PlainFolder)
         return OpenResult::PlainFolder;
+    const RecoveryReport recovery = recoverInterruptedJobs(*fs_, folder);
+    if (!recovery.empty()) {
+        ui_.message(recovery.unresolved.empty() && !recovery.busy ? MessageKind::Information : MessageKind::Warning,
+                    recovery.text(), Buttons::Ok, help::ReadWriteFailure);
+        match = matchDatabaseFolder(folder);
+    }
     database_.sizeType = match.database.sizeType;
     if (match.kind == FolderKind::NoDefinitionFile) {
         statusLine_ = "No definition file (control.ged) present";
@@ -61,7 +68,7 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
         maintenanceEnabled_ = false;
     }
     if (checkListsFileOnOpen_)
-        listsFileMissing_ = checkListsFile(database_, ui_);
+        listsFileMissing_ = checkListsFile(database_, ui_, *fs_);
     return scanned ? OpenResult::Open : OpenResult::ScanStopped;
 }
 

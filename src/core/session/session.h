@@ -3,6 +3,7 @@
 #include "check/record_scanner.h"
 #include "check/scan_host.h"
 #include "definitions/definitions.h"
+#include "platform/file_system.h"
 #include "records/database_folder.h"
 #include "records/rec_data.h"
 
@@ -60,7 +61,8 @@ public:
     ~Session() override;
 
     // Leaves the open database (with its advice) and opens `folder` when it
-    // is one: definitions, every record type's scan, the lists file.
+    // is one: first what an interrupted job left is put right (and the user
+    // told), then the definitions, every record type's scan, the lists file.
     // Throws IoError when control.ged exists but cannot be read.
     OpenResult openFolder(const std::filesystem::path& folder);
 
@@ -87,6 +89,10 @@ public:
     [[nodiscard]] int sizeType() const override { return database_.sizeType; }
     RecData& recData() override { return recData_; }
     UserInterface& ui() override { return ui_; }
+    FileSystem& fileSystem() override { return *fs_; }
+    // Where the session's jobs read and write; the machine's own unless a
+    // test gives another.
+    void useFileSystem(FileSystem& fs) { fs_ = &fs; }
     void showSummaryRow(const SummaryRow& row) override;
     void setSpaceFileMissing() override { spaceFileMissing_ = true; }
     void scanProgress(int recordType, int position, int maximum) override;
@@ -146,6 +152,8 @@ private:
     void updateStatusLine();
 
     UserInterface& ui_;
+    RealFileSystem realFs_;
+    FileSystem* fs_ = &realFs_;
     SessionObserver* observer_;
     SessionObserver noObserver_;
     DBDef emptyDefs_;

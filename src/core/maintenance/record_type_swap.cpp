@@ -1,0 +1,99 @@
+#include "maintenance/record_type_swap.h"
+
+#include "maintenance/record_file_kinds.h"
+#include "platform/file_system.h"
+#include "platform/io_error.h"
+
+namespace vaultix {
+
+RecordTypeSwap::RecordTypeSwap(FileSystem& fs, const std::filesystem::path& databaseFolder, std::string name)
+    : fs_(fs)
+{
+    // The name comes from control.ged or from a file name: it may name
+    // files in the database folder, nowhere else.
+    base_ = recordFilePaths(databaseFolder, name).index.parent_path() / name;
+    kept_ = databaseFolder / PreviousFolderName / name;
+}
+
+bool RecordTypeSwap::previousExists() const
+{
+    for (const auto& kind : RecordFileKinds)
+        if (fs_.exists(withExtension(kept_, kind.extension)))
+            return true;
+    return false;
+}
+
+bool RecordTypeSwap::temporariesExist() const
+{
+    for (const auto& kind : RecordFileKinds)
+        if (fs_.exists(withExtension(base_, kind.temporary)))
+            return true;
+    return false;
+}
+
+bool RecordTypeSwap::isUnderway() const
+{
+    bool moved = false;
+    for (const auto& kind : RecordFileKinds) {
+        const bool temporary = fs_.exists(withExtension(base_, kind.temporary));
+        const bool final = fs_.exists(withExtension(base_, kind.extension));
+        const bool kept = fs_.exists(withExtension(kept_, kind.extension));
+        if (temporary && final && kept)
+            return false;  // an older previous version, not this swap
+        moved = moved || kept;
+    }
+    return moved && temporariesExist();
+}
+
+void RecordTypeSwap::forward()
+{
+    for (const auto& kind : RecordFileKinds) {
+        const auto temporary = withExtension(base_, kind.temporary);
+        const auto final = withExtension(base_, kind.extension);
+        const auto kept = withExtension(kept_, kind.extension);
+        if (!fs_.exists(temporary))
+            continue;  // swapped already
+        if (fs_.exists(final)) {
+            if (fs_.exists(kept))
+                throw IoError("Cannot put " + temporary.string() + " in place: both " + final.string() + " and " +
+                              kept.string() + " exist");
+            fs_.rename(final, kept);
+        }
+        fs_.rename(temporary, final);
+    }
+    fs_.syncFolder(base_.parent_path());
+    fs_.syncFolder(kept_.parent_path());
+}
+
+bool RecordTypeSwap::back() noexcept
+{
+    bool ok = true;
+    for (auto kind = RecordFileKinds.rbegin(); kind != RecordFileKinds.rend(); ++kind) {
+        const auto temporary = withExtension(base_, kind->temporary);
+        const auto final = withExtension(base_, kind->extension);
+        const auto kept = withExtension(kept_, kind->extension);
+        try {
+            if (!fs_.exists(temporary) && fs_.exists(final))
+                fs_.rename(final, temporary);
+            if (fs_.exists(kept) && !fs_.exists(final))
+                fs_.rename(kept, final);
+        } catch (const IoError&) {
+            ok = false;
+        }
+    }
+    try {
+        fs_.syncFolder(base_.parent_path());
+        fs_.syncFolder(kept_.parent_path());
+    } catch (const IoError&) {
+        ok = false;
+    }
+    return ok;
+}
+
+void RecordTypeSwap::removeTemporaries()
+{
+    for (const auto& kind : RecordFileKinds)
+        fs_.remove(withExtension(base_, kind.temporary));
+}
+
+}  // namespace vaultix
