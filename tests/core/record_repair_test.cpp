@@ -38,6 +38,14 @@ protected:
         throw std::runtime_error("no row " + status);
     }
 
+    int rowCount(const std::string& status)
+    {
+        int count = 0;
+        for (const RecordRow& r : f.scanner().recordRows())
+            count += r.status == status ? 1 : 0;
+        return count;
+    }
+
     [[nodiscard]] Bytes indexNow() const { return readWholeFile(f.folder() / "Person.ind"); }
     [[nodiscard]] Bytes dataNow() const { return readWholeFile(f.folder() / "Person.dat"); }
 
@@ -141,3 +149,72 @@ TEST_F(Repairs, ReuseRefusedAtEitherQuestionWritesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// Rewrites of the files after the scan (as a reorganisation or another
+// program makes them) after which the spare row no longer names the copy.
+struct Rewrite {
+    const char* what;
+    void (*apply)(const std::filesystem::path& folder, const RecordRow& spare);
+};
+
+const Rewrite kRewrites[] = {
+    {"data file compacted in front of the copy",
+     [](const std::filesystem::path& folder, const RecordRow& spare) {
+         std::filesystem::resize_file(folder / "Person.dat", static_cast<std::uintmax_t>(spare.key));
+     }},
+    {"copy taken into use meanwhile",
+     [](const std::filesystem::path& folder, const RecordRow& spare) {
+         const auto block = static_cast<std::uint8_t>(spare.key / 16);
+         writeAtDurably(folder / "Person.ind", 0, Bytes{block, 0});
+     }},
+    {"another record now at the copy's place",
+     [](const std::filesystem::path& folder, const RecordRow& spare) {
+         writeAtDurably(folder / "Person.dat", spare.key, Bytes{2, 0});
+     }},
+};
+
+}  // namespace
+
+TEST_F(Repairs, ReuseOfACopyRewrittenSinceTheScanWritesNothing)
+{
+    const RecordRow spare = row("spare");
+    for (const Rewrite& rewrite : kRewrites) {
+        SCOPED_TRACE(rewrite.what);
+        support::writeFile(f.folder() / "Person.ind", index);
+        support::writeFile(f.folder() / "Person.dat", data);
+        rewrite.apply(f.folder(), spare);
+        const Bytes indexBefore = indexNow();
+        const Bytes dataBefore = dataNow();
+        f.ui.messages.clear();
+
+        EXPECT_EQ(useSpareRecord(f.scanner(), *f.session, spare), RepairOutcome::Failed);
+        EXPECT_EQ(indexNow(), indexBefore);
+        EXPECT_EQ(dataNow(), dataBefore);
+        ASSERT_EQ(f.ui.messages.size(), 1u);  // no question about a copy that is not there
+        EXPECT_EQ(f.ui.messages[0].kind, MessageKind::Error);
+        EXPECT_NE(f.ui.messages[0].text.find("Re-scan"), std::string::npos);
+        EXPECT_FALSE(f.session->recordsChanged());
+        EXPECT_EQ(rowCount("spare"), 1);
+    }
+}
+
+TEST_F(Repairs, AFailedEraseKeepsTheRowAndChangesNothing)
+{
+    // Writes to /dev/full fail with "no space left", as on a full or
+    // read-only disk; reads give zeros, an index entry to block 0.
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    const std::filesystem::path indexFile = f.folder() / "Person.ind";
+    std::filesystem::remove(indexFile);
+    std::filesystem::create_symlink("/dev/full", indexFile);
+    const std::size_t rowsBefore = f.scanner().recordRows().size();
+    f.ui.messages.clear();
+
+    EXPECT_EQ(eraseRecord(f.scanner(), *f.session, row("missing")), RepairOutcome::Failed);
+    ASSERT_EQ(f.ui.messages.size(), 2u);
+    EXPECT_EQ(f.ui.messages[1].text.rfind("Error in Erase Index entry: ", 0), 0u);
+    EXPECT_EQ(f.scanner().recordRows().size(), rowsBefore);
+    EXPECT_FALSE(f.session->recordsChanged());
+}

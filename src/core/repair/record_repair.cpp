@@ -2,11 +2,14 @@
 
 #include "check/record_scanner.h"
 #include "check/scan_host.h"
+#include "check/scan_rows.h"
+#include "platform/file_reading.h"
 #include "platform/file_writing.h"
 #include "platform/user_interface.h"
 #include "records/record_files.h"
 
 #include <exception>
+#include <filesystem>
 #include <string>
 
 namespace vaultix {
@@ -34,6 +37,44 @@ void writeIndexEntry(RecordScanner& scanner, int rin, std::uint16_t entry)
 bool reportFailure(ScanHost& host, const char* prefix, const std::exception& error)
 {
     host.ui().message(MessageKind::Error, prefix + std::string(error.what()), Buttons::Ok, help::ReadWriteFailure);
+    return false;
+}
+
+// Whether the spare copy that a row names is still where the scan found it,
+// as the scan saw it: its header names the row's RIN and length, it lies
+// wholly within the data file, its deleted mark is as listed, and no index
+// entry leads to it. A row from before a reorganisation (or any other
+// rewrite) fails this, and nothing is written on its word.
+bool spareCopyUnchanged(const RecordScanner& scanner, const RecordRow& row)
+{
+    const std::filesystem::path& dataPath = scanner.paths().data;
+    const std::int64_t bs = scanner.blockSizeBytes();
+    std::error_code failed;
+    const auto dataSize = static_cast<std::int64_t>(std::filesystem::file_size(dataPath, failed));
+    if (failed || row.key < 0 || row.key % bs != 0 || row.size < RecordHeaderSize ||
+        row.key + row.size > dataSize)
+        return false;
+    const Bytes header = readAt(dataPath, row.key, RecordHeaderSize);
+    const auto rin = static_cast<int>(readLittleEndian(header.data(), 2));
+    const auto blocks = static_cast<std::int64_t>(readLittleEndian(header.data() + 2, 2));
+    const std::int64_t length = readLittleEndian(header.data() + 4, 2) + std::int64_t{RecordHeaderSize};
+    const bool marked = blocks > 0x7FFF;
+    if (rin != row.rin || length != row.size || (blocks & 0x7FFF) * bs < length ||
+        marked != (row.remark == "marked deleted"))
+        return false;
+    const Bytes index = readWholeFile(scanner.paths().index);
+    for (std::size_t at = 0; at + 1 < index.size(); at += 2)
+        if (readLittleEndian(index.data() + at, 2) * bs == row.key)
+            return false;
+    return true;
+}
+
+bool reportChangedCopy(ScanHost& host, const RecordRow& row)
+{
+    host.ui().message(MessageKind::Error,
+                      "The spare record at " + hexPosition(row.key) +
+                          " is not as the scan found it: the files have changed since.\nRe-scan, then try again.",
+                      Buttons::Ok, help::ReadWriteFailure);
     return false;
 }
 
@@ -67,15 +108,17 @@ RepairOutcome eraseRecord(RecordScanner& scanner, ScanHost& host, const RecordRo
     if (answer != Answer::Ok)
         return RepairOutcome::Cancelled;
 
-    scanner.removeRow(row);
-    bool written = true;
+    // A write that fails changes nothing: the row stays, and the database
+    // is not marked changed.
     try {
         writeIndexEntry(scanner, rin, NoBlock);
     } catch (const std::exception& error) {
-        written = reportFailure(host, "Error in Erase Index entry: ", error);
+        reportFailure(host, "Error in Erase Index entry: ", error);
+        return RepairOutcome::Failed;
     }
+    scanner.removeRow(row);
     host.setRecordsChanged();
-    return written ? RepairOutcome::Done : RepairOutcome::Failed;
+    return RepairOutcome::Done;
 }
 
 RepairOutcome useSpareRecord(RecordScanner& scanner, ScanHost& host, const RecordRow& row)
@@ -84,6 +127,10 @@ RepairOutcome useSpareRecord(RecordScanner& scanner, ScanHost& host, const Recor
         return RepairOutcome::Cancelled;
     const int rin = row.rin;
     UserInterface& ui = host.ui();
+    if (!spareCopyUnchanged(scanner, row)) {
+        reportChangedCopy(host, row);
+        return RepairOutcome::Failed;
+    }
     if (ui.message(MessageKind::Confirmation,
                    "Use spare record, Rin " + std::to_string(rin) + "?\n(Note: Re-scan to update display)",
                    Buttons::OkCancel, help::None) != Answer::Ok)
@@ -92,24 +139,34 @@ RepairOutcome useSpareRecord(RecordScanner& scanner, ScanHost& host, const Recor
         ui.message(MessageKind::Confirmation, "Replace existing record, Rin " + std::to_string(rin) + "?",
                    Buttons::YesNo, help::None) != Answer::Yes)
         return RepairOutcome::Cancelled;
-
-    scanner.removeRow(row);
-    bool written = true;
-    try {
-        writeIndexEntry(scanner, rin, static_cast<std::uint16_t>(row.key / scanner.blockSizeBytes()));
-    } catch (const std::exception& error) {
-        written = reportFailure(host, "Error in Update Index entry: ", error);
+    // Looked at again after the questions: another program may have
+    // written meanwhile.
+    if (!spareCopyUnchanged(scanner, row)) {
+        reportChangedCopy(host, row);
+        return RepairOutcome::Failed;
     }
+
+    // The deleted mark goes first: should the index write then fail, the
+    // old record is still the RIN's and the copy merely unmarked.
     try {
         const std::int64_t markAt = std::int64_t{row.key} + 3;
         Bytes byte = readAt(scanner.paths().data, markAt, 1);
         byte[0] = static_cast<std::uint8_t>(byte[0] & 0x7F);
         writeAtDurably(scanner.paths().data, markAt, byte);
     } catch (const std::exception& error) {
-        written = reportFailure(host, "Error in clear data deleted-flag entry: ", error);
+        reportFailure(host, "Error in clear data deleted-flag entry: ", error);
+        return RepairOutcome::Failed;
     }
+    try {
+        writeIndexEntry(scanner, rin, static_cast<std::uint16_t>(row.key / scanner.blockSizeBytes()));
+    } catch (const std::exception& error) {
+        reportFailure(host, "Error in Update Index entry: ", error);
+        host.setRecordsChanged();  // the copy's mark is gone
+        return RepairOutcome::Failed;
+    }
+    scanner.removeRow(row);
     host.setRecordsChanged();
-    return written ? RepairOutcome::Done : RepairOutcome::Failed;
+    return RepairOutcome::Done;
 }
 
 }  // namespace vaultix
