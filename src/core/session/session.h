@@ -120,7 +120,7 @@ public:
     [[nodiscard]] bool spaceFileMissing() const { return spaceFileMissing_; }
     // Some warning is about a space file, which Reorganise can clear; the
     // others (few RINs left, a record's own) it cannot.
-    [[nodiscard]] bool hasSpaceWarnings() const { return (warningBits_ & ~otherWarningBits_) != 0; }
+    [[nodiscard]] bool hasSpaceWarnings() const { return hasWarnings_ && (warningBits_ & ~otherWarningBits_) != 0; }
     [[nodiscard]] bool recordsChanged() const { return recordsChanged_; }
     [[nodiscard]] bool reorganised() const { return reorganised_; }
 
