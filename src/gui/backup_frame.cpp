@@ -7,7 +7,9 @@
 #include "backup/archive_list.h"
 #include "backup/archive_name.h"
 #include "backup/archive_writer.h"
+#include "platform/file_system.h"
 #include "platform/user_interface.h"
+#include "records/record_files.h"
 #include "session/session.h"
 #include "settings/settings.h"
 
@@ -273,8 +275,7 @@ void BkFrame::displayListEntry(const std::string& entry, const std::filesystem::
     restoreFile->setText(QString::fromStdString(shown.restoreFile));
     panel4->setText(QString::fromStdString(shown.judgement));
     restoreBut->setEnabled(shown.restoreEnabled);
-    if (shown.enableDelete)
-        delArchBut->setEnabled(true);
+    delArchBut->setEnabled(shown.enableDelete);
 }
 
 void BkFrame::directoryEditAcceptDirectory()
@@ -317,8 +318,9 @@ void BkFrame::backupListDblClick(const QListWidgetItem* item)
     // A root folder ends in its separator already; the join adds none then.
     const std::filesystem::path destination = stdPath(folder) / entry;
     try {
-        std::filesystem::copy_file(source, destination, std::filesystem::copy_options::overwrite_existing);
-    } catch (const std::filesystem::filesystem_error& error) {
+        RealFileSystem fs;
+        replaceFile(fs, destination, fs.readFile(source), withExtension(destination, "$"));
+    } catch (const std::exception& error) {
         MessageBoxes::show(this, MessageKind::Warning, QString::fromLocal8Bit(error.what()), Buttons::Ok, kNoHelp);
         return;
     }
@@ -333,21 +335,55 @@ void BkFrame::backupListDblClick(const QListWidgetItem* item)
 
 void BkFrame::backupButClick()
 {
+    const std::filesystem::path folder = backupFolder();
+    std::error_code failed;
+    if (!std::filesystem::is_directory(folder, failed)) {
+        // The default folder does not exist before the first backup; any
+        // folder is created only when the user says so, one level deep.
+        if (MessageBoxes::show(this, MessageKind::Confirmation,
+                               QStringLiteral("The backup folder %1 does not exist.\nCreate it?")
+                                   .arg(directoryEdit->text()),
+                               Buttons::OkCancel, help::BackupPage) != Answer::Ok)
+            return;
+        RealFileSystem().createFolder(folder);
+    }
     const char marker = faultMarker(session_.hasErrors(), session_.hasWarnings(), session_.spaceFileMissing());
-    backUpDatabase(session_.database().path, backupFolder(), localTimeNow(), marker);
+    backUpDatabase(session_.database().path, folder, localTimeNow(), marker);
     backupBut->setText(QStringLiteral("Done!"));
     backupBut->setEnabled(false);
     fillList();
+    if (marker != '-')
+        MessageBoxes::show(this, MessageKind::Information,
+                           QStringLiteral("The check found errors or warnings, so the archive is marked as made "
+                                          "with faults (x in its name).\nIt cannot restore the whole database "
+                                          "later, only its control.ged."),
+                           Buttons::Ok, help::BackupPage);
 }
 
 void BkFrame::delArchButClick()
 {
-    const std::string& entry = choice_.chosenEntry();
+    // Only the entry that the list highlights goes, and only when it is the
+    // archive chosen: never one chosen earlier or browsed to.
+    const QListWidgetItem* item = backupList->currentItem();
+    const std::string entry = item ? item->data(Qt::UserRole).toByteArray().toStdString() : std::string();
     const std::filesystem::path archive = backupFolder() / entry;
+    if (entry.empty() || entry != choice_.chosenEntry() || archive != choice_.chosenArchive()) {
+        delArchBut->setEnabled(false);
+        return;
+    }
+    if (MessageBoxes::show(this, MessageKind::Confirmation, QStringLiteral("Delete archive %1?").arg(qtName(entry)),
+                           Buttons::OkCancel, help::BackupPage) != Answer::Ok)
+        return;
     std::error_code failed;
     // Only an archive file goes, never a folder of that name.
-    const bool removed = !entry.empty() && !std::filesystem::is_directory(archive, failed) &&
-                         std::filesystem::remove(archive, failed);
+    bool removed = std::filesystem::is_regular_file(archive, failed);
+    if (removed) {
+        try {
+            RealFileSystem().remove(archive);
+        } catch (const std::exception&) {
+            removed = false;
+        }
+    }
     if (!removed) {
         MessageBoxes::show(this, MessageKind::Information, QStringLiteral("Delete failed"), Buttons::Ok, kNoHelp);
         return;
@@ -372,11 +408,32 @@ void BkFrame::browseButClick()
 
 void BkFrame::restoreButClick()
 {
+    const auto mode = choice_.restoreMode(ctrlGed->isChecked(), userInterface_);
+    if (!mode)
+        return;
+    // The archive is named as the panel shows it, with its date.
+    const QString archive = restoreFile->text().isEmpty() ? qtName(choice_.chosenEntry()) : restoreFile->text();
+    const QString database = qtName(session_.database().name());
+    const QString question =
+        *mode == RestoreMode::Full
+            ? QStringLiteral("Restore database %1 from the backup %2?\nEvery file of the database is replaced.")
+                  .arg(database, archive)
+            : QStringLiteral("Replace control.ged of database %1 with the one in the backup %2?")
+                  .arg(database, archive);
+    if (MessageBoxes::show(this, MessageKind::Confirmation, question, Buttons::OkCancel, help::BackupPage) !=
+        Answer::Ok)
+        return;
     if (!choice_.restore(session_.database().path, ctrlGed->isChecked(), userInterface_))
         return;
     restoreBut->setEnabled(false);
+    // The check's findings were about the files just replaced.
+    backupBut->setEnabled(false);
     session_.setRescanNeeded();
     emit restored();
+    MessageBoxes::show(this, MessageKind::Information,
+                       QStringLiteral("Database %1 restored from %2.\nGo back to the Summary page to check it.")
+                           .arg(database, archive),
+                       Buttons::Ok, help::BackupPage);
 }
 
 void BkFrame::helpButClick()

@@ -10,6 +10,7 @@
 #include "message_boxes.h"
 #include "record_tab_sheet.h"
 #include "summary_image.h"
+#include "window_buttons.h"
 #include "window_fonts.h"
 
 #include "text/display_text.h"
@@ -171,12 +172,11 @@ QString Form1::fallbackFolder()
 bool Form1::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate && !started_)
-        guarded(this, [this] { formActivate(); });
+        formActivate();
     // A window manager may show the window without activating it; start-up
     // then follows the first showing, once the window is on screen.
     if (e->type() == QEvent::Show && !started_)
-        QMetaObject::invokeMethod(
-            this, [this] { guarded(this, [this] { formActivate(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { formActivate(); }, Qt::QueuedConnection);
     return QWidget::event(e);
 }
 
@@ -185,17 +185,28 @@ void Form1::formActivate()
     if (started_)
         return;
     started_ = true;
+    // Start-up is an event handler's work like any other, whoever calls it:
+    // an error (a start folder that cannot be read) is shown, and the window
+    // then says what it shows.
+    guarded(this, [this] { startUp(); });
+    showSessionState();
+}
 
+void Form1::startUp()
+{
     expert_ = false;
     session_->setExpert(false);
     backupBut->setEnabled(false);
 
     settings_ = Settings::openForProgram(options_.settingsLocation, options_.programFile, std::cerr);
 
+    // Left and Top are the client area's, on both sides: a window manager
+    // may not have framed the window yet, and a frame position read at close
+    // but put back as the client's would creep by the title bar's height.
     const QRect screenArea = screen()->geometry();
     const long left = settings_->readInteger(kForm, kLeft, (screenArea.width() - width()) / 2);
     const long top = settings_->readInteger(kForm, kTop, (screenArea.height() - height()) / 2);
-    move(static_cast<int>(left), static_cast<int>(top));
+    setGeometry(QRect(QPoint(static_cast<int>(left), static_cast<int>(top)), size()));
 
     // Ticking the box runs its change handler, which finds no sheets yet.
     expertBox->setChecked(settings_->readInteger(kForm, kExpert, 0) > 0);
@@ -229,6 +240,8 @@ void Form1::folderOutlineChange()
         Form1* form;
         ~ShowState() { form->showSessionState(); }
     } showState{this};
+    backupLeft_ = false;
+    delete backupFrame_;
     deleteMaintenanceSheet();
     session_->openFolder(QFile::encodeName(dbFolder_).toStdString());
 }
@@ -238,21 +251,41 @@ void Form1::deleteMaintenanceSheet()
     delete maintSheet_;
 }
 
+PageSet Form1::pageSet() const
+{
+    if (backupFrame_)
+        return PageSet::Backup;
+    if (maintSheet_)
+        return PageSet::Maintenance;
+    return backupLeft_ ? PageSet::BackupLeft : PageSet::RecordTypes;
+}
+
+void Form1::showButtons()
+{
+    const WindowButtons buttons = windowButtons(*session_, pageSet());
+    maintenancebut->setText(buttons.maintenanceCaption);
+    maintenancebut->setEnabled(buttons.maintenanceEnabled);
+    backupBut->setText(buttons.backupCaption);
+    backupBut->setEnabled(buttons.backupEnabled);
+    expertBox->setEnabled(buttons.expertEnabled);
+}
+
 void Form1::maintenancebutClick()
 {
     if (maintSheet_) {
-        deleteMaintenanceSheet();
-        maintenancebut->setText(QStringLiteral("Maintenance"));
+        // The walk takes the maintenance page away before it builds the
+        // record-type pages.
         session_->scanRecordTypes();
+        showButtons();
         return;
     }
-    session_->freeSheets();
+    leaveRecordTypePages();
     session_->setReorganised(false);
     maintSheet_ = new CmpctSh(*session_, pageControl1);
     connect(maintSheet_, &CmpctSh::reorganised, this,
             [this](bool) { message->setText(messageText(session_->statusLine())); });
     showPage(maintSheet_, maintSheet_->windowTitle());
-    maintenancebut->setText(QStringLiteral("Re-scan"));
+    showButtons();
     message->setText(QStringLiteral("Re-scan to update summary"));
 }
 
@@ -260,15 +293,24 @@ void Form1::backupButClick()
 {
     if (backupFrame_)
         return;
-    if (backupBut->text() == QStringLiteral("Re-scan")) {
-        backupBut->setText(QStringLiteral("Back-up"));
+    if (backupLeft_) {
         session_->scanRecordTypes();
+        showButtons();
         return;
     }
-    session_->freeSheets();
-    maintenancebut->setEnabled(false);
+    // The backup page restores into the files that the maintenance page
+    // shows: the two are never open side by side.
+    leaveRecordTypePages();
+    deleteMaintenanceSheet();
     backupFrame_ = new BkFrame(*session_, *settings_, pageControl1);
     showPage(backupFrame_, backupFrame_->windowTitle());
+    showButtons();
+}
+
+void Form1::leaveRecordTypePages()
+{
+    session_->freeSheets();
+    backupLeft_ = false;
 }
 
 void Form1::showPage(QWidget* page, const QString& title)
@@ -284,21 +326,19 @@ void Form1::tabSheet1Enter()
         return;
     delete backupFrame_;
     // A restore replaced the database's files: it is opened from scratch.
-    if (session_->rescanNeeded())
+    if (session_->rescanNeeded()) {
         folderOutlineChange();
-    else
-        backupBut->setText(QStringLiteral("Re-scan"));
+        return;
+    }
+    backupLeft_ = true;
+    showButtons();
 }
 
 void Form1::showSessionState()
 {
     setWindowTitle(QString::fromStdString(session_->caption()));
     message->setText(messageText(session_->statusLine()));
-    maintenancebut->setText(QStringLiteral("Maintenance"));
-    maintenancebut->setEnabled(session_->maintenanceEnabled());
-    backupBut->setText(QStringLiteral("Back-up"));
-    backupBut->setEnabled(session_->backupEnabled());
-    expertBox->setEnabled(session_->expertBoxEnabled());
+    showButtons();
 }
 
 void Form1::expertBoxChange()
@@ -307,10 +347,9 @@ void Form1::expertBoxChange()
     session_->setExpert(expert_);
     // Each page is built again at the new level of detail; there are none
     // before a database opens.
-    if (!session_->scanners().empty()) {
+    if (!session_->scanners().empty())
         session_->scanRecordTypes();
-        maintenancebut->setEnabled(session_->maintenanceEnabled());
-    }
+    showButtons();
 }
 
 void Form1::startFolderChanged(const std::string& folder)
@@ -321,6 +360,11 @@ void Form1::startFolderChanged(const std::string& folder)
 
 void Form1::walkStarted()
 {
+    // The record-type pages about to be built read the files afresh; no
+    // page that works on the files as they were stays beside them.
+    delete backupFrame_;
+    deleteMaintenanceSheet();
+    backupLeft_ = false;
     pacer_.restart();
     rememberedPage_ = pageControl1->currentWidget();
 }
@@ -381,9 +425,12 @@ void Form1::summaryChanged()
 {
     drawSummary();
     message->setText(messageText(session_->statusLine()));
-    // A scan without errors enables the button; none disables it.
-    if (session_->maintenanceEnabled())
-        maintenancebut->setEnabled(true);
+    showButtons();
+}
+
+void Form1::stateChanged()
+{
+    showSessionState();
 }
 
 void Form1::drawSummary()
@@ -435,8 +482,8 @@ void Form1::formClose()
 {
     session_->showAdvice();
     if (settings_) {
-        settings_->writeInteger(kForm, kLeft, x());
-        settings_->writeInteger(kForm, kTop, y());
+        settings_->writeInteger(kForm, kLeft, geometry().x());
+        settings_->writeInteger(kForm, kTop, geometry().y());
         settings_->writeInteger(kForm, kExpert, expert_ ? 1 : 0);
     }
     settings_.reset();

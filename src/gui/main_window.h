@@ -6,6 +6,7 @@
 #include "paint_pacer.h"
 #include "session/session.h"
 #include "settings/settings.h"
+#include "window_buttons.h"
 
 #include <QPointer>
 #include <QString>
@@ -76,6 +77,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void startUp();
     void buildSummaryPage();
     void setTabOrder();
 
@@ -90,6 +92,12 @@ private:
     void backupButClick();
     void tabSheet1Enter();
     void deleteMaintenanceSheet();
+    // The record-type pages go, before a page that works on the files.
+    void leaveRecordTypePages();
+    [[nodiscard]] PageSet pageSet() const;
+    // The Maintenance and Back-up buttons and the Advanced box, all from
+    // windowButtons().
+    void showButtons();
     // Adds a page beside the Summary page, at its size, and makes it active.
     void showPage(QWidget* page, const QString& title);
     // The folder list moved to another folder: the database there, if it
@@ -109,6 +117,7 @@ private:
     void recordTypeStarted(int code) override;
     void recordTypeFinished(int code, bool kept) override;
     void summaryChanged() override;
+    void stateChanged() override;
     void scanProgress(int code, int position, int maximum) override;
 
     Options options_;
@@ -129,6 +138,7 @@ private:
     bool expert_ = false;
     bool started_ = false;
     bool closed_ = false;
+    bool backupLeft_ = false;  // the backup page was left; Back-up reads Re-scan
     int folderChanges_ = 0;
 
     QTabWidget* pageControl1;

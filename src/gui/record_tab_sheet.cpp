@@ -31,11 +31,15 @@ namespace vaultix::gui {
 namespace {
 
 // Tabs and line ends stay what they are on the clipboard; every other run of
-// bytes is decoded as the lists show it.
-QString clipboardText(const std::string& bytes)
+// bytes is decoded as the lists show it. The first line, the title, is
+// `title` as the window shows it: the database's name in it is a file
+// name, not a text from the database.
+QString clipboardText(const QString& title, const std::string& bytes)
 {
-    QString result;
-    std::string::size_type start = 0;
+    QString result = title;
+    std::string::size_type start = bytes.find_first_of("\r\n");
+    if (start == std::string::npos)
+        return result;
     while (start <= bytes.size()) {
         const auto end = bytes.find_first_of("\t\r\n", start);
         const std::string piece = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
@@ -69,10 +73,10 @@ RecTabSh::RecTabSh(Session& session, PaintPacer& pacer, int recordType, QWidget*
     buildControls();
     setTabOrder();
 
-    connect(recordList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!dropping_)
-            guarded(this, [this] { listItemSelected(); });
-    });
+    // While one row is being shown (its error box may be up, and the list's
+    // scrolling keeps selecting under it) no other selection is acted on.
+    connect(recordList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { showSelectedRecord(); });
     connect(recordList, &ReportListView::listDoubleClicked, this,
             [this] { guarded(this, [this] { recordListDClick(); }); });
     connect(fieldList, &ReportListView::listDoubleClicked, this,
@@ -186,6 +190,15 @@ void RecTabSh::showProgress(int position, int maximum)
     pagePainted_ = true;
 }
 
+void RecTabSh::showSelectedRecord()
+{
+    if (selecting_ || dropping_)
+        return;
+    selecting_ = true;
+    guarded(this, [this] { listItemSelected(); });
+    selecting_ = false;
+}
+
 void RecTabSh::listItemSelected()
 {
     fieldList->hide();
@@ -194,7 +207,18 @@ void RecTabSh::listItemSelected()
     if (row < 0 || !scanner_)
         return;
     const RecordRow selected = *recordModel_->rowAt(row);
-    RecordDisplay display = scanner_->selectRow(selected);
+    RecordDisplay display;
+    try {
+        display = scanner_->selectRow(selected);
+    } catch (...) {
+        // A row that cannot be read is told about once: it leaves the
+        // selection, so that nothing selects it again behind the box.
+        dropping_ = true;
+        recordList->clearSelection();
+        recordList->selectionModel()->clearCurrentIndex();
+        dropping_ = false;
+        throw;
+    }
     // The "space" and "RINs" rows leave the button's mode as it was.
     if (selected.key >= 0 || (selected.key == rowkey::Missing && selected.rin > 0))
         setUseMode(display.useMode);
@@ -218,7 +242,9 @@ void RecTabSh::listKeyDown(const ReportListView* list)
 {
     if (!scanner_)
         return;
-    QGuiApplication::clipboard()->setText(clipboardText(copiedListText(listText(list))));
+    const QString title = QString::fromStdString(session_.caption()) + QStringLiteral(": ") +
+                          QString::fromStdString(displayText(scanner_->name()));
+    QGuiApplication::clipboard()->setText(clipboardText(title, copiedListText(listText(list))));
 }
 
 void RecTabSh::radioButClick()

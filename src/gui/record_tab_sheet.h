@@ -51,6 +51,7 @@ private:
     void buildControls();
     void setTabOrder();
 
+    void showSelectedRecord();
     void listItemSelected();
     void recordListDClick();
     void fieldListDClick();
@@ -78,6 +79,7 @@ private:
     RecordScanner* scanner_ = nullptr;
     bool useMode_ = false;
     bool dropping_ = false;
+    bool selecting_ = false;
     bool pagePainted_ = false;  // since the running scan began
 
     RecordListModel* recordModel_;

@@ -1,3 +1,4 @@
+#include "faulty_file_system.h"
 #include "scan_fixture.h"
 
 #include "platform/file_reading.h"
@@ -36,6 +37,14 @@ protected:
             if (r.status == status)
                 return r;
         throw std::runtime_error("no row " + status);
+    }
+
+    int rowCount(const std::string& status)
+    {
+        int count = 0;
+        for (const RecordRow& r : f.scanner().recordRows())
+            count += r.status == status ? 1 : 0;
+        return count;
     }
 
     [[nodiscard]] Bytes indexNow() const { return readWholeFile(f.folder() / "Person.ind"); }
@@ -141,3 +150,69 @@ TEST_F(Repairs, ReuseRefusedAtEitherQuestionWritesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// Rewrites of the files after the scan (as a reorganisation or another
+// program makes them) after which the spare row no longer names the copy.
+struct Rewrite {
+    const char* what;
+    void (*apply)(const std::filesystem::path& folder, const RecordRow& spare);
+};
+
+const Rewrite kRewrites[] = {
+    {"data file compacted in front of the copy",
+     [](const std::filesystem::path& folder, const RecordRow& spare) {
+         std::filesystem::resize_file(folder / "Person.dat", static_cast<std::uintmax_t>(spare.key));
+     }},
+    {"copy taken into use meanwhile",
+     [](const std::filesystem::path& folder, const RecordRow& spare) {
+         const auto block = static_cast<std::uint8_t>(spare.key / 16);
+         RealFileSystem().writeAt(folder / "Person.ind", 0, Bytes{block, 0});
+     }},
+    {"another record now at the copy's place",
+     [](const std::filesystem::path& folder, const RecordRow& spare) {
+         RealFileSystem().writeAt(folder / "Person.dat", spare.key, Bytes{2, 0});
+     }},
+};
+
+}  // namespace
+
+TEST_F(Repairs, ReuseOfACopyRewrittenSinceTheScanWritesNothing)
+{
+    const RecordRow spare = row("spare");
+    for (const Rewrite& rewrite : kRewrites) {
+        SCOPED_TRACE(rewrite.what);
+        support::writeFile(f.folder() / "Person.ind", index);
+        support::writeFile(f.folder() / "Person.dat", data);
+        rewrite.apply(f.folder(), spare);
+        const Bytes indexBefore = indexNow();
+        const Bytes dataBefore = dataNow();
+        f.ui.messages.clear();
+
+        EXPECT_EQ(useSpareRecord(f.scanner(), *f.session, spare), RepairOutcome::Failed);
+        EXPECT_EQ(indexNow(), indexBefore);
+        EXPECT_EQ(dataNow(), dataBefore);
+        ASSERT_EQ(f.ui.messages.size(), 1u);  // no question about a copy that is not there
+        EXPECT_EQ(f.ui.messages[0].kind, MessageKind::Error);
+        EXPECT_NE(f.ui.messages[0].text.find("Re-scan"), std::string::npos);
+        EXPECT_FALSE(f.session->recordsChanged());
+        EXPECT_EQ(rowCount("spare"), 1);
+    }
+}
+
+TEST_F(Repairs, AFailedEraseKeepsTheRowAndChangesNothing)
+{
+    // The index entry is read (operation 1), and its write fails, as on a
+    // full or read-only disk.
+    support::FaultyFileSystem failingWrite(2, true);
+    f.session->useFileSystem(failingWrite);
+    const std::size_t rowsBefore = f.scanner().recordRows().size();
+    f.ui.messages.clear();
+
+    EXPECT_EQ(eraseRecord(f.scanner(), *f.session, row("missing")), RepairOutcome::Failed);
+    ASSERT_EQ(f.ui.messages.size(), 2u);
+    EXPECT_EQ(f.ui.messages[1].text.rfind("Error in Erase Index entry: ", 0), 0u);
+    EXPECT_EQ(f.scanner().recordRows().size(), rowsBefore);
+    EXPECT_FALSE(f.session->recordsChanged());
+}

@@ -35,6 +35,7 @@
 #include <map>
 #include <memory>
 
+using vaultix::Answer;
 using vaultix::Buttons;
 using vaultix::MessageKind;
 using vaultix::Session;
@@ -369,7 +370,12 @@ private slots:
         auto page = fixture.page();
 
         button(*page, "backupBut")->click();
-        QVERIFY(fixture.boxes.shownMessages.empty());
+        // A backup with the fault marker says what it can give back later.
+        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{faulty ? 1u : 0u});
+        if (faulty) {
+            QCOMPARE(fixture.boxes.shownMessages[0].kind, MessageKind::Information);
+            QVERIFY(fixture.boxes.shownMessages[0].text.contains(QStringLiteral("only its control.ged")));
+        }
         QCOMPARE(button(*page, "backupBut")->text(), QStringLiteral("Done!"));
         QVERIFY(!button(*page, "backupBut")->isEnabled());
         const QStringList names = listed(*page);
@@ -535,9 +541,14 @@ private slots:
         fixture.emptyArchives({"Test.stx(250101-0000).zip", "Test.stx(250102-0000).zip"});
         auto page = fixture.page();
         click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
+        fixture.boxes.answers = {Answer::Cancel};
+        button(*page, "delArchBut")->click();
+        QVERIFY(fs::exists(fixture.backups() / "Test.stx(250101-0000).zip"));
         button(*page, "delArchBut")->click();
 
-        QVERIFY(fixture.boxes.shownMessages.empty());
+        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});
+        QCOMPARE(fixture.boxes.shownMessages[1].kind, MessageKind::Confirmation);
+        QCOMPARE(fixture.boxes.shownMessages[1].text, QStringLiteral("Delete archive Test.stx(250101-0000).zip?"));
         QVERIFY(!fs::exists(fixture.backups() / "Test.stx(250101-0000).zip"));
         QVERIFY(fs::exists(fixture.backups() / "Test.stx(250102-0000).zip"));
         QCOMPARE(listed(*page), QStringList{"Test.stx(250102-0000).zip"});
@@ -557,13 +568,62 @@ private slots:
         fs::remove(fixture.backups() / "Test.stx(250101-0000).zip");
         button(*page, "delArchBut")->click();
 
-        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
-        QCOMPARE(fixture.boxes.shownMessages[0].kind, MessageKind::Information);
-        QCOMPARE(fixture.boxes.shownMessages[0].text, QStringLiteral("Delete failed"));
-        QCOMPARE(fixture.boxes.shownMessages[0].buttons, Buttons::Ok);
+        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});  // the question, then
+        QCOMPARE(fixture.boxes.shownMessages[1].kind, MessageKind::Information);
+        QCOMPARE(fixture.boxes.shownMessages[1].text, QStringLiteral("Delete failed"));
+        QCOMPARE(fixture.boxes.shownMessages[1].buttons, Buttons::Ok);
         QVERIFY(button(*page, "delArchBut")->isEnabled());
         QCOMPARE(listed(*page).size(), 2);
         QVERIFY(fs::exists(fixture.backups() / "Test.stx(250102-0000).zip"));
+    }
+
+    // Delete once stayed enabled after a click on an entry that is no
+    // database's, or after browsing, and deleted the archive chosen before.
+    void deleteActsOnlyOnTheHighlightedChosenEntry()
+    {
+        Fixture fixture;
+        fixture.open();
+        fixture.emptyArchives({"Test.stx(250101-0000).zip", "Notes.txt(250101-1200).zip"});
+        writeFile(fixture.dir / "Test.stx(250102-0000).zip", std::string());
+        auto page = fixture.page();
+        const auto listedBefore = listed(*page);
+
+        click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
+        QVERIFY(button(*page, "delArchBut")->isEnabled());
+        click(*page, QStringLiteral("Notes.txt(250101-1200).zip"));
+        QVERIFY(!button(*page, "delArchBut")->isEnabled());
+        button(*page, "delArchBut")->click();
+
+        click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
+        AnsweredDialogs dialogs({qPath(fixture.dir / "Test.stx(250102-0000).zip")});
+        button(*page, "browseBut")->click();
+        QVERIFY(!button(*page, "delArchBut")->isEnabled());
+        button(*page, "delArchBut")->click();
+
+        QVERIFY(fixture.boxes.shownMessages.empty());
+        QCOMPARE(listed(*page), listedBefore);
+        QVERIFY(fs::exists(fixture.backups() / "Test.stx(250101-0000).zip"));
+        QVERIFY(fs::exists(fixture.dir / "Test.stx(250102-0000).zip"));
+    }
+
+    void aMissingBackupFolderIsCreatedWhenTheUserSaysSo()
+    {
+        Fixture fixture;
+        fixture.open();
+        const fs::path missing = fixture.dir / "not yet";
+        fixture.settings->writeString("Backup", "Folder", missing.string());
+        auto page = fixture.page(false);
+        fixture.boxes.answers = {Answer::Cancel};
+        button(*page, "backupBut")->click();
+        QVERIFY(!fs::exists(missing));
+        QVERIFY(button(*page, "backupBut")->isEnabled());
+
+        button(*page, "backupBut")->click();
+        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});
+        QCOMPARE(fixture.boxes.shownMessages[1].kind, MessageKind::Confirmation);
+        QVERIFY(fixture.boxes.shownMessages[1].text.contains(qPath(missing)));
+        QCOMPARE(listed(*page).size(), 1);
+        QCOMPARE(std::distance(fs::directory_iterator(missing), fs::directory_iterator()), 1);
     }
 
     void aDoubleClickExportsACopy_data()
@@ -661,9 +721,20 @@ private slots:
 
         click(*page, archive);
         QCOMPARE(text(*page, "panel4"), QStringLiteral("Valid to Restore."));
+        // Asked first, naming the archive and its date; told afterwards.
+        fixture.boxes.answers = {Answer::Cancel};
+        button(*page, "restoreBut")->click();
+        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(fixture.boxes.shownMessages[0].kind, MessageKind::Confirmation);
+        QVERIFY(fixture.boxes.shownMessages[0].text.contains(text(*page, "restoreFile")));
+        QVERIFY(Fixture::files(fixture.folder()) != original);  // nothing restored yet
+        QVERIFY(!fixture.session.rescanNeeded());
         button(*page, "restoreBut")->click();
 
-        QVERIFY(fixture.boxes.shownMessages.empty());
+        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{3});
+        QCOMPARE(fixture.boxes.shownMessages[2].kind, MessageKind::Information);
+        QVERIFY(fixture.boxes.shownMessages[2].text.contains(QStringLiteral("restored")));
+        QVERIFY(!button(*page, "backupBut")->isEnabled());
         auto now = Fixture::files(fixture.folder());
         const vaultix::Bytes& kept = now["vtx$bk/flag"];
         QCOMPARE(std::string(kept.begin(), kept.end()), std::string("kept"));
@@ -686,9 +757,9 @@ private slots:
         click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
         button(*page, "restoreBut")->click();
 
-        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
-        QCOMPARE(fixture.boxes.shownMessages[0].text, QStringLiteral("Faulty ZIP archive"));
-        QCOMPARE(fixture.boxes.shownMessages[0].helpContext, 100);
+        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});  // the question, then
+        QCOMPARE(fixture.boxes.shownMessages[1].text, QStringLiteral("Faulty ZIP archive"));
+        QCOMPARE(fixture.boxes.shownMessages[1].helpContext, 100);
         QVERIFY(Fixture::files(fixture.folder()) == original);
         QVERIFY(button(*page, "restoreBut")->isEnabled());
         QVERIFY(!fixture.session.rescanNeeded());
@@ -728,7 +799,8 @@ private slots:
 
         control<QCheckBox>(*page, "ctrlGed")->setChecked(true);
         button(*page, "restoreBut")->click();
-        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{3});  // asked, then told
+        QVERIFY(fixture.boxes.shownMessages[1].text.contains(QStringLiteral("control.ged")));
         auto now = Fixture::files(fixture.folder());
         QVERIFY(now["control.gbu"] == otherGed);
         QVERIFY(now["control.ged"] != original["control.ged"]);
@@ -755,7 +827,7 @@ private slots:
         const auto original = Fixture::files(fixture.folder());
         writeFile(fixture.folder() / "Person.ind", std::string("damaged"));
 
-        // Delete stays as the list left it; the dialog starts in the backup
+        // Delete is for list entries only; the dialog starts in the backup
         // folder until an archive was browsed to.
         click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
         const QString browsed = qPath(elsewhere / made.toStdString());
@@ -768,10 +840,10 @@ private slots:
         QCOMPARE(fixture.stored("Restore"), elsewhere.string());
         QCOMPARE(page->chosenArchive(), elsewhere / made.toStdString());
         QCOMPARE(text(*page, "panel4"), QStringLiteral("Valid to Restore."));
-        QVERIFY(button(*page, "delArchBut")->isEnabled());
+        QVERIFY(!button(*page, "delArchBut")->isEnabled());
 
         button(*page, "restoreBut")->click();
-        QVERIFY(fixture.boxes.shownMessages.empty());
+        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});  // asked, then told
         QVERIFY(Fixture::files(fixture.folder()) == original);
         QVERIFY(fixture.session.rescanNeeded());
 

@@ -151,7 +151,9 @@ private slots:
                  w.db.controlGedText("0 @Person@ RECORD\n1 @Name@ FIELD text\n1 PICTURE 1\n");
                  w.db.write(w.folder(), 0);
              },
-             "Stirpex Vaultix: Test.stx", "", {false, true, false}, 0, "File control.ged not complete"},
+             // The status line goes on saying what is wrong after the box.
+             "Stirpex Vaultix: Test.stx", "File control.ged not complete: restore it from a backup",
+             {false, true, false}, 0, "File control.ged not complete"},
             {"Test.stx",
              [](DatabaseWindow& w) {
                  w.db.controlGedText("0 @Person@ RECORD\n1 @Name@ FIELD Nothing\n1 PICTURE 1\n0 @Family@ RECORD\n"
@@ -311,6 +313,8 @@ private slots:
         QVERIFY2(boxes.shownMessages[0].text.contains(QStringLiteral("it should have extension .stg")),
                  qPrintable(boxes.shownMessages[0].text));
         QVERIFY(!inkBetween(*form, 0, 171));
+        // The window goes on saying what is wrong after the box.
+        QCOMPARE(statusLine(*form), QStringLiteral("Wrong size-type: rename or resize the database"));
         const ButtonStates states = buttonStates(*form);
         QVERIFY(!states.maintenance);
         QVERIFY(states.backup);

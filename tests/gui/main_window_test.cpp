@@ -150,7 +150,8 @@ private slots:
         auto form = fixture.window();
 
         const QRect screen = form->screen()->geometry();
-        QCOMPARE(form->pos(), QPoint((screen.width() - 618) / 2, (screen.height() - 451) / 2));
+        // Positions are the client area's, saved and restored alike.
+        QCOMPARE(form->geometry().topLeft(), QPoint((screen.width() - 618) / 2, (screen.height() - 451) / 2));
         QVERIFY(!form->expert());
         QVERIFY(!child<QCheckBox>(*form, "expertBox")->isChecked());
         const auto expected = stirpexFolderExists ? fixture.home / "Stirpex" : fixture.home.path();
@@ -165,7 +166,7 @@ private slots:
         fixture.writeIni("[Form]\nLeft=40\nTop=30\nexpert=2\n[Folder]\nStartFolder=" + saved.path().string() + "/\n");
         {
             auto form = fixture.window();
-            QCOMPARE(form->pos(), QPoint(40, 30));
+            QCOMPARE(form->geometry().topLeft(), QPoint(40, 30));
             QVERIFY(form->expert());
             QVERIFY(child<QCheckBox>(*form, "expertBox")->isChecked());
             QCOMPARE(form->dbFolder(), canonicalFolder(saved.path()));
@@ -185,11 +186,44 @@ private slots:
         QCOMPARE(fixture.window(qPath(given / "gone"))->dbFolder(), canonicalFolder(fixture.home.path()));
     }
 
+    void aStartFolderThatCannotBeShownIsToldAndStartUpEnds()
+    {
+        Fixture fixture;
+        // Neither the given folder nor the home folder it falls back to
+        // exists: the folder list cannot show either.
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", (fixture.home / "gone").string().c_str());
+        vaultix::testing::AnsweredBoxes boxes;
+        auto form = fixture.window(qPath(fixture.home / "also gone"));
+        qputenv("HOME", home);
+        QVERIFY(form->started());
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(boxes.shownMessages[0].kind, vaultix::MessageKind::Error);
+        QVERIFY(child<QLabel>(*form, "message")->text() != QStringLiteral("Message"));
+    }
+
+    void thePositionComesBackWhereItWasSaved()
+    {
+        Fixture fixture;
+        fixture.writeIni("[Form]\nLeft=140\nTop=120\n");
+        QRect first;
+        {
+            auto form = fixture.window();
+            first = form->geometry();
+            form->close();
+        }
+        QCOMPARE(fixture.savedInteger("Left"), 140L);
+        QCOMPARE(fixture.savedInteger("Top"), 120L);
+        auto form = fixture.window();
+        QCOMPARE(form->geometry(), first);
+        QCOMPARE(first.topLeft(), QPoint(140, 120));
+    }
+
     void exitWritesPositionAndAdvancedWithoutADatabase()
     {
         Fixture fixture;
         auto form = fixture.window();
-        form->move(12, 34);
+        form->setGeometry(QRect(QPoint(12, 34), form->size()));
         child<QCheckBox>(*form, "expertBox")->setChecked(true);
         QVERIFY(form->expert());
         QTest::mouseClick(child<QPushButton>(*form, "exitButton"), Qt::LeftButton);

@@ -77,15 +77,82 @@ private slots:
         QVERIFY(w.maintenance->isEnabled());
     }
 
-    void maintenancePageStaysBesideTheBackupPage()
+    void theBackupPageTakesTheMaintenancePageAway()
     {
         Window w;
         w.maintenance->click();
         w.backup->click();
-        QVERIFY(w.form->maintenanceSheet());
+        QVERIFY(!w.form->maintenanceSheet());
         QVERIFY(w.form->backupFrame());
+        QCOMPARE(w.pages->count(), 2);
         QVERIFY(!w.maintenance->isEnabled());
-        QCOMPARE(w.maintenance->text(), QStringLiteral("Re-scan"));
+
+        // Back on the Summary page one button reads Re-scan, and Maintenance
+        // is as the last scan left it.
+        w.enterSummary();
+        QCOMPARE(w.pages->count(), 1);
+        QCOMPARE(w.backup->text(), QStringLiteral("Re-scan"));
+        QVERIFY(w.backup->isEnabled());
+        QCOMPARE(w.maintenance->text(), QStringLiteral("Maintenance"));
+        QVERIFY(w.maintenance->isEnabled());
+        w.maintenance->click();
+        QVERIFY(w.form->maintenanceSheet());
+        QCOMPARE(w.backup->text(), QStringLiteral("Back-up"));
+    }
+
+    // Maintenance, Summary, Back-up, Summary, Re-scan once left the
+    // maintenance page beside rebuilt record-type pages: Reorganize there,
+    // then Use Record on a page showing the old positions, orphaned a record.
+    void noPageActsOnFilesAJobHasChanged()
+    {
+        vaultix::testing::DatabaseWindow db;
+        db.person(1, "Ann");
+        db.person(2, "Bob");
+        auto& copy = db.person(1, "Ann, older");
+        copy.indexed = false;
+        copy.deleted = true;
+        vaultix::testing::AnsweredBoxes boxes;
+        auto form = db.open(true);
+        auto* maintenance = control<QPushButton>(*form, "maintenancebut");
+        auto* backup = control<QPushButton>(*form, "backupBut");
+        auto* pages = control<QTabWidget>(*form, "pageControl1");
+        QVERIFY(maintenance->isEnabled());
+
+        maintenance->click();
+        pages->setCurrentIndex(0);
+        backup->click();
+        pages->setCurrentIndex(0);
+        QCOMPARE(backup->text(), QStringLiteral("Re-scan"));
+        backup->click();
+        QVERIFY(!form->maintenanceSheet());
+        QVERIFY(!form->backupFrame());
+        QCOMPARE(pages->count(), 2);  // Summary and Person only
+        QCOMPARE(maintenance->text(), QStringLiteral("Maintenance"));
+
+        // Whatever rewrites the files behind a page's back (another program,
+        // or a job), its rows are checked before anything is written.
+        vaultix::gui::RecTabSh* page = vaultix::testing::sheet(*form);
+        auto* list = vaultix::testing::recordList(page);
+        const int row = vaultix::testing::rowWithStatus(list, QStringLiteral("spare"));
+        QVERIFY(row >= 0);
+        vaultix::testing::clickRow(list, row);
+        auto* useBut = vaultix::testing::eraseBut(page);
+        QCOMPARE(useBut->text(), QStringLiteral("&Use Record"));
+        const int key = list->model()->index(row, 3).data().toString().chopped(1).toInt(nullptr, 16);
+        std::filesystem::resize_file(db.file("Person.dat"), static_cast<std::uintmax_t>(key));
+        const std::string index = vaultix::testing::fileBytes(db.file("Person.ind"));
+        const std::string data = vaultix::testing::fileBytes(db.file("Person.dat"));
+        const auto rows = vaultix::testing::cells(list);
+        boxes.shownMessages.clear();
+
+        QTest::mouseClick(useBut, Qt::LeftButton);
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(boxes.shownMessages[0].kind, vaultix::MessageKind::Error);
+        QVERIFY(boxes.shownMessages[0].text.contains(QStringLiteral("Re-scan")));
+        QCOMPARE(vaultix::testing::fileBytes(db.file("Person.ind")), index);
+        QCOMPARE(vaultix::testing::fileBytes(db.file("Person.dat")), data);
+        QCOMPARE(vaultix::testing::cells(list), rows);
+        QVERIFY(!form->session().recordsChanged());
     }
 
     void aRestoreOpensTheDatabaseAgain()

@@ -267,6 +267,22 @@ private slots:
                                                          "Name\ttext\tAnn /Ingham/\r\nSex\tSex\tFemale\r\n"));
     }
 
+    void theCopiedTitleNamesTheDatabaseAsTheCaptionDoes()
+    {
+        DatabaseWindow w;
+        w.person(1, "Ann");
+        // The folder's name as the file system holds it (UTF-8), the record
+        // type's name as control.ged holds it (one byte a letter).
+        const QString name = QStringLiteral(u"G\u00E9n\u00E9alogie M\u00FCller.stx");
+        const auto folder = w.dir / QFile::encodeName(name).toStdString();
+        w.db.write(folder, 0);
+        AnsweredBoxes boxes;
+        auto form = w.window(false, folder);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Stirpex Vaultix: ") + name);
+        const QStringList lines = copied(recordList(sheet(*form))).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.front(), QStringLiteral("Stirpex Vaultix: ") + name + QStringLiteral(": Person"));
+    }
+
     void savingAListWithNoFindings()
     {
         DatabaseWindow w;

@@ -1,5 +1,6 @@
 #include "backup/archive_choice.h"
 
+#include "backup/archive_name.h"
 #include "platform/user_interface.h"
 
 namespace vaultix {
@@ -8,15 +9,17 @@ ArchiveChoice::Shown ArchiveChoice::choose(const std::string& entry, const std::
                                            bool fromList, const std::string& databaseName, bool controlGedOnly,
                                            UserInterface& ui, const MonthNames& months)
 {
-    const ArchiveEntry parsed = parseArchiveEntry(entry);
+    ArchiveEntry parsed = parseArchiveEntry(entry);
+    if (!parsed.matched)
+        parsed = parseWrittenArchiveName(entry).value_or(parsed);
     Shown shown;
     if (!fromList)
         chosenArchive_ = archive;  // browsing chose this very file
     if (parsed.matched) {
         chosenEntry_ = entry;
         chosenArchive_ = archive;
-        shown.enableDelete = fromList;
     }
+    shown.enableDelete = fromList && parsed.matched;
     // Nothing of an earlier entry's judgement survives a new choice.
     verdict_ = Verdict::NotValid;
     try {

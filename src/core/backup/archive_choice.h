@@ -21,7 +21,9 @@ public:
         std::string restoreFile;     // the chosen-archive panel
         std::string judgement;       // the judgement panel
         bool restoreEnabled = false;
-        bool enableDelete = false;   // true: enable Delete; false: leave it as it is
+        // Delete acts on the highlighted list entry only: enabled when that
+        // entry is the chosen archive, disabled for anything else.
+        bool enableDelete = false;
     };
 
     // Chooses an archive: `entry` is its file name, `archive` its full path

@@ -6,8 +6,8 @@ namespace vaultix {
 
 Judgement judgeArchive(const ArchiveEntry& entry, std::string_view databaseName, bool controlGedOnly)
 {
-    // Only ASCII word characters reach a matched name, so folding ASCII
-    // case compares as the user's locale would.
+    // Folding ASCII case only: a name beyond ASCII (a backup's of a
+    // folder named so) must be the very same bytes.
     if (entry.matched && equalIgnoringAsciiCase(entry.name, databaseName)) {
         if (entry.marker == "-")
             return {Verdict::Valid, "Valid to Restore."};

@@ -1,5 +1,6 @@
 #include "backup/archive_list.h"
 
+#include "backup/archive_name.h"
 #include "backup/folder_listing.h"
 #include "backup/pattern.h"
 
@@ -39,13 +40,18 @@ std::vector<std::string> sortArchiveNames(const std::vector<std::string>& listin
     static const Pattern listPattern(R"(^(?i)(\w[\w.\d]+)\((\d+)[-x](\d+)\))");
     std::vector<IxKeys> records;
     for (std::size_t i = 0; i < listing.size(); ++i) {
-        const auto groups = listPattern.match(listing[i]);
-        if (!groups)
+        std::array<std::string, 3> parts;  // name, date digits, time digits
+        if (const auto groups = listPattern.match(listing[i])) {
+            parts = {(*groups)[1], (*groups)[2], (*groups)[3]};
+        } else if (const auto written = parseWrittenArchiveName(listing[i])) {
+            parts = {written->name, written->date, written->time};
+        } else {
             continue;
+        }
         IxKeys record;
         record.index = i;
-        const auto& g = *groups;
-        record.keys = order == ArchiveOrder::Alphabetic ? std::array{g[1], g[2], g[3]} : std::array{g[2], g[3], g[1]};
+        record.keys = order == ArchiveOrder::Alphabetic ? std::array{parts[0], parts[1], parts[2]}
+                                                        : std::array{parts[1], parts[2], parts[0]};
         // Straight insertion: the new record goes before every placed record
         // whose keys are greater or equal, so equal ones end up reversed.
         auto at = records.begin();

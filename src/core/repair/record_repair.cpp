@@ -2,12 +2,14 @@
 
 #include "check/record_scanner.h"
 #include "check/scan_host.h"
+#include "check/scan_rows.h"
 #include "platform/database_lock.h"
 #include "platform/file_system.h"
 #include "platform/user_interface.h"
 #include "records/record_files.h"
 
 #include <exception>
+#include <filesystem>
 #include <string>
 
 namespace vaultix {
@@ -43,6 +45,44 @@ bool reportFailure(ScanHost& host, const char* prefix, const std::exception& err
     return false;
 }
 
+// Whether the spare copy that a row names is still where the scan found it,
+// as the scan saw it: its header names the row's RIN and length, it lies
+// wholly within the data file, its deleted mark is as listed, and no index
+// entry leads to it. A row from before a reorganisation (or any other
+// rewrite) fails this, and nothing is written on its word.
+bool spareCopyUnchanged(FileSystem& fs, const RecordScanner& scanner, const RecordRow& row)
+{
+    const std::filesystem::path& dataPath = scanner.paths().data;
+    const std::int64_t bs = scanner.blockSizeBytes();
+    std::error_code failed;
+    const auto dataSize = static_cast<std::int64_t>(std::filesystem::file_size(dataPath, failed));
+    if (failed || row.key < 0 || row.key % bs != 0 || row.size < RecordHeaderSize ||
+        row.key + row.size > dataSize)
+        return false;
+    const Bytes header = fs.readAt(dataPath, row.key, RecordHeaderSize);
+    const auto rin = static_cast<int>(readLittleEndian(header.data(), 2));
+    const auto blocks = static_cast<std::int64_t>(readLittleEndian(header.data() + 2, 2));
+    const std::int64_t length = readLittleEndian(header.data() + 4, 2) + std::int64_t{RecordHeaderSize};
+    const bool marked = (blocks & DeletedMark) != 0;
+    if (rin != row.rin || length != row.size || (blocks & ~std::int64_t{DeletedMark}) * bs < length ||
+        marked != (row.remark == "marked deleted"))
+        return false;
+    const Bytes index = fs.readFile(scanner.paths().index, MaxIndexFileBytes);
+    for (std::size_t at = 0; at + 1 < index.size(); at += 2)
+        if (readLittleEndian(index.data() + at, 2) * bs == row.key)
+            return false;
+    return true;
+}
+
+bool reportChangedCopy(ScanHost& host, const RecordRow& row)
+{
+    host.ui().message(MessageKind::Error,
+                      "The spare record at " + hexPosition(row.key) +
+                          " is not as the scan found it: the files have changed since.\nRe-scan, then try again.",
+                      Buttons::Ok, help::ReadWriteFailure);
+    return false;
+}
+
 }  // namespace
 
 RepairOutcome eraseRecord(RecordScanner& scanner, ScanHost& host, const RecordRow& row,
@@ -74,16 +114,18 @@ RepairOutcome eraseRecord(RecordScanner& scanner, ScanHost& host, const RecordRo
     if (answer != Answer::Ok)
         return RepairOutcome::Cancelled;
 
-    scanner.removeRow(row);
-    bool written = true;
+    // A write that fails changes nothing: the row stays, and the database
+    // is not marked changed.
     try {
         const DatabaseLock lock(databaseFolderOf(scanner));
         writeIndexEntry(fs, scanner, rin, NoBlock);
     } catch (const std::exception& error) {
-        written = reportFailure(host, "Error in Erase Index entry: ", error);
+        reportFailure(host, "Error in Erase Index entry: ", error);
+        return RepairOutcome::Failed;
     }
+    scanner.removeRow(row);
     host.setRecordsChanged();
-    return written ? RepairOutcome::Done : RepairOutcome::Failed;
+    return RepairOutcome::Done;
 }
 
 RepairOutcome useSpareRecord(RecordScanner& scanner, ScanHost& host, const RecordRow& row)
@@ -92,37 +134,52 @@ RepairOutcome useSpareRecord(RecordScanner& scanner, ScanHost& host, const Recor
         return RepairOutcome::Cancelled;
     const int rin = row.rin;
     UserInterface& ui = host.ui();
+    FileSystem& fs = host.fileSystem();
+    if (!spareCopyUnchanged(fs, scanner, row)) {
+        reportChangedCopy(host, row);
+        return RepairOutcome::Failed;
+    }
     if (ui.message(MessageKind::Confirmation,
                    "Use spare record, Rin " + std::to_string(rin) + "?\n(Note: Re-scan to update display)",
                    Buttons::OkCancel, help::None) != Answer::Ok)
         return RepairOutcome::Cancelled;
-    FileSystem& fs = host.fileSystem();
     if (readIndexEntry(fs, scanner, rin) != NoBlock &&
         ui.message(MessageKind::Confirmation, "Replace existing record, Rin " + std::to_string(rin) + "?",
                    Buttons::YesNo, help::None) != Answer::Yes)
         return RepairOutcome::Cancelled;
-
-    scanner.removeRow(row);
-    bool written = true;
-    // The copy's deleted mark is cleared before the index leads to it: an
-    // interruption between the two leaves an unused copy, never an index
-    // entry that leads to a record marked deleted.
+    // Looked at again after the questions, under the lock: another program
+    // may have written meanwhile.
     try {
         const DatabaseLock lock(databaseFolderOf(scanner));
-        const std::int64_t markAt = std::int64_t{row.key} + 3;
-        Bytes byte = fs.readAt(scanner.paths().data, markAt, 1);
-        byte[0] = static_cast<std::uint8_t>(byte[0] & 0x7F);
-        fs.writeAt(scanner.paths().data, markAt, byte);
+        if (!spareCopyUnchanged(fs, scanner, row)) {
+            reportChangedCopy(host, row);
+            return RepairOutcome::Failed;
+        }
+        // The deleted mark goes first: should the index write then fail, the
+        // old record is still the RIN's and the copy merely unmarked.
+        try {
+            const std::int64_t markAt = std::int64_t{row.key} + 3;
+            Bytes byte = fs.readAt(scanner.paths().data, markAt, 1);
+            byte[0] = static_cast<std::uint8_t>(byte[0] & 0x7F);
+            fs.writeAt(scanner.paths().data, markAt, byte);
+        } catch (const std::exception& error) {
+            reportFailure(host, "Error in clear data deleted-flag entry: ", error);
+            return RepairOutcome::Failed;
+        }
         try {
             writeIndexEntry(fs, scanner, rin, static_cast<std::uint16_t>(row.key / scanner.blockSizeBytes()));
         } catch (const std::exception& error) {
-            written = reportFailure(host, "Error in Update Index entry: ", error);
+            reportFailure(host, "Error in Update Index entry: ", error);
+            host.setRecordsChanged();  // the copy's mark is gone
+            return RepairOutcome::Failed;
         }
-    } catch (const std::exception& error) {
-        written = reportFailure(host, "Error in clear data deleted-flag entry: ", error);
+    } catch (const DatabaseBusy& busy) {
+        reportFailure(host, "", busy);
+        return RepairOutcome::Failed;
     }
+    scanner.removeRow(row);
     host.setRecordsChanged();
-    return written ? RepairOutcome::Done : RepairOutcome::Failed;
+    return RepairOutcome::Done;
 }
 
 }  // namespace vaultix

@@ -13,7 +13,8 @@ enum class RepairOutcome {
     Cancelled,      // the user said no: nothing written
     AlreadyErased,  // the RIN had no index entry any more: nothing written
     Done,
-    Failed,         // a write failed and was reported
+    Failed,         // a write failed, or the row no longer described the
+                    // files; reported. A failed erase leaves the row.
 };
 
 // Frees a row's RIN by clearing its index entry; the record's bytes stay in
@@ -23,7 +24,8 @@ RepairOutcome eraseRecord(RecordScanner& scanner, ScanHost& host, const RecordRo
                           const std::function<void(const RecordDisplay&)>& show = {});
 
 // Makes a spare copy (a "spare" row) the record of its RIN: the index entry
-// leads to it and its deleted mark is cleared.
+// leads to it and its deleted mark is cleared. A copy that is no longer as
+// the scan found it (the files were rewritten since) is refused unwritten.
 RepairOutcome useSpareRecord(RecordScanner& scanner, ScanHost& host, const RecordRow& row);
 
 }  // namespace vaultix

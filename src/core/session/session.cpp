@@ -51,10 +51,14 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
         parent += static_cast<char>(std::filesystem::path::preferred_separator);
     observer_->startFolderChanged(parent);
     caption_ = "Stirpex Vaultix: " + database_.name();
+    observer_->stateChanged();
 
     defs_.emplace(database_.controlGed(), ui_);
     backupEnabled_ = true;
     if (!defs_->isComplete()) {
+        // The window keeps saying what is wrong once the box has gone.
+        statusLine_ = "File control.ged not complete: restore it from a backup";
+        observer_->stateChanged();
         ui_.message(MessageKind::Error, "File control.ged not complete", Buttons::Ok, help::Definitions);
         return OpenResult::Incomplete;
     }
@@ -66,7 +70,10 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
         backupEnabled_ = true;
     } else {
         maintenanceEnabled_ = false;
+        if (sizeCheck_ == SizeCheck::WrongSizeType)
+            statusLine_ = "Wrong size-type: rename or resize the database";
     }
+    observer_->stateChanged();
     if (checkListsFileOnOpen_)
         listsFileMissing_ = checkListsFile(database_, ui_, *fs_);
     return scanned ? OpenResult::Open : OpenResult::ScanStopped;
@@ -78,6 +85,7 @@ bool Session::scanRecordTypes()
     clearSummary();
     observer_->walkStarted();
     spaceFileMissing_ = false;
+    otherWarningBits_ = 0;
     sizeCheck_ = expert_ ? SizeCheck::Pending : SizeCheck::None;
 
     int code = 0;
@@ -86,6 +94,7 @@ bool Session::scanRecordTypes()
         auto scanner = std::make_unique<RecordScanner>(*this, database_.path, code);
         scanner->setShowAll(showAllRecords_);
         if (scanner->checkRecords(sizeCheck_)) {
+            noteSpaceWarnings(*scanner);
             scanners_.push_back(std::move(scanner));
             observer_->recordTypeFinished(code, true);
             continue;
@@ -126,14 +135,32 @@ void Session::showSummaryRow(const SummaryRow& row)
     observer_->summaryChanged();
 }
 
+void Session::noteSpaceWarnings(const RecordScanner& scanner)
+{
+    const auto bit = static_cast<std::uint16_t>(1u << scanner.recordType());
+    bool space = false;
+    for (const RecordRow& row : scanner.recordRows())
+        space = space || row.key == rowkey::Space;
+    otherWarningBits_ = static_cast<std::uint16_t>(space || scanner.totals().warnings == 0
+                                                       ? otherWarningBits_ & ~bit
+                                                       : otherWarningBits_ | bit);
+    const std::string before = statusLine_;
+    updateStatusLine();
+    if (statusLine_ != before)
+        observer_->summaryChanged();
+}
+
 void Session::updateStatusLine()
 {
     if (hasErrors_)
         statusLine_ = "Errors must be removed";
     else if (spaceFileMissing_)
         statusLine_ = "Reorganise to add missing Space-file(s)";
-    else if (hasWarnings_)
+    else if (hasSpaceWarnings())
         statusLine_ = "Reorganise to clear space warnings";
+    else if (hasWarnings_)
+        // Few RINs left, or a record's own warning: Reorganise cannot help.
+        statusLine_ = "Warnings found: see the record-type pages";
     else
         statusLine_.clear();
 }
@@ -157,7 +184,7 @@ std::string Session::adviceText() const
         if (!text.empty())
             text += ".\n";
         text += "You MUST use Reorganise to\nrestore missing Space-file(s) before proceeding.";
-    } else if (hasWarnings_ && !hasErrors_ && !reorganised_) {
+    } else if (hasSpaceWarnings() && !hasErrors_ && !reorganised_) {
         if (!text.empty())
             text += ".\n";
         text += "Use Reorganise to clear space warnings.";
@@ -176,6 +203,7 @@ void Session::showAdvice()
     hasWarnings_ = false;
     hasErrors_ = false;
     spaceFileMissing_ = false;
+    otherWarningBits_ = 0;
     reorganised_ = false;
 }
 

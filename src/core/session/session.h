@@ -40,6 +40,10 @@ public:
     // A record type's scan ended: kept (its scanner stays) or left out.
     virtual void recordTypeFinished(int code, bool kept) { (void)code, (void)kept; }
     virtual void summaryChanged() {}
+    // The caption, the status line or the buttons' states changed; called
+    // before the session asks the user about the database it opens, so that
+    // the window shows that database while the question is up.
+    virtual void stateChanged() {}
     virtual void scanProgress(int code, int position, int maximum) { (void)code, (void)position, (void)maximum; }
 };
 
@@ -120,6 +124,9 @@ public:
     [[nodiscard]] bool hasErrors() const { return hasErrors_; }
     [[nodiscard]] bool hasWarnings() const { return hasWarnings_; }
     [[nodiscard]] bool spaceFileMissing() const { return spaceFileMissing_; }
+    // Some warning is about a space file, which Reorganise can clear; the
+    // others (few RINs left, a record's own) it cannot.
+    [[nodiscard]] bool hasSpaceWarnings() const { return hasWarnings_ && (warningBits_ & ~otherWarningBits_) != 0; }
     [[nodiscard]] bool recordsChanged() const { return recordsChanged_; }
     [[nodiscard]] bool reorganised() const { return reorganised_; }
 
@@ -150,6 +157,8 @@ public:
 private:
     void clearSummary();
     void updateStatusLine();
+    // Keeps, for a scanned record type, whether a warning is a space file's.
+    void noteSpaceWarnings(const RecordScanner& scanner);
 
     UserInterface& ui_;
     RealFileSystem realFs_;
@@ -171,6 +180,8 @@ private:
     SizeCheck sizeCheck_ = SizeCheck::None;
     std::uint16_t errorBits_ = 0;
     std::uint16_t warningBits_ = 0;
+    // Record types whose warnings are none of them a space file's.
+    std::uint16_t otherWarningBits_ = 0;
     bool hasErrors_ = false;
     bool hasWarnings_ = false;
     bool spaceFileMissing_ = false;
