@@ -21,11 +21,13 @@ public:
     enum class Mode { FailOnce, FailFromThen, Crash };
     static constexpr int CrashExitCode = 77;
 
+    // Nothing waits for the disk: a test's stop ends the process, never the
+    // machine, and the sweeps stay quick.
     FaultyFileSystem(int failAt, bool persistent)
-        : failAt_(failAt), mode_(persistent ? Mode::FailFromThen : Mode::FailOnce)
+        : RealFileSystem(false), failAt_(failAt), mode_(persistent ? Mode::FailFromThen : Mode::FailOnce)
     {
     }
-    FaultyFileSystem(int at, Mode mode) : failAt_(at), mode_(mode) {}
+    FaultyFileSystem(int at, Mode mode) : RealFileSystem(false), failAt_(at), mode_(mode) {}
 
     [[nodiscard]] int operations() const { return count_; }
     [[nodiscard]] bool failed() const { return failed_; }

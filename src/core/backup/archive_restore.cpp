@@ -28,13 +28,16 @@ constexpr const char* kJournalTemporary = "restore.journal.new";
 // How far a restore has come once it began to change the database: the
 // stage still to do, and the extracted folder inside Temp.
 struct RestoreJournal {
-    enum class Stage { Full, ControlGed, SizeReset, ListsFile };
+    enum class Stage { Extracting, Full, ControlGed, SizeReset, ListsFile };
     Stage stage = Stage::Full;
     std::string extracted;
-    std::vector<std::string> files;  // below the extracted folder, to be put in place
+    // The files below the extracted folder (all of them put in place by a
+    // full restore, only control.ged otherwise; all cleared away after);
+    // while extracting, every path the extraction writes, below Temp.
+    std::vector<std::string> files;
 };
 
-constexpr const char* kStageWords[] = {"full", "control.ged", "size reset", "lists.dat"};
+constexpr const char* kStageWords[] = {"extracting", "full", "control.ged", "size reset", "lists.dat"};
 
 fs::path journalPath(const fs::path& database)
 {
@@ -93,10 +96,35 @@ void writeJournal(FileSystem& files, const fs::path& database, const RestoreJour
                 database / kTempName / kJournalTemporary);
 }
 
-// Clears what an unfinished restore left in Temp, or makes Temp. Only the
-// files directly inside the first folder named like a database go (and
-// that folder when it is then empty): whatever else is in Temp is not the
-// restore's to delete. A link or a file named Temp is never followed.
+// Clears what an unfinished restore left in Temp: only the files directly
+// inside the first folder named like a database go (and that folder when
+// it is then empty); whatever else is in Temp is not the restore's to
+// delete. Gives whether anything went.
+bool clearLeftover(FileSystem& files, const fs::path& temp)
+{
+    if (files.kind(temp) != EntryKind::Folder)
+        return false;
+    bool cleared = false;
+    for (const auto& entry : fs::directory_iterator(temp)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".s") == std::string::npos && name.find(".S") == std::string::npos)
+            continue;
+        if (files.kind(entry.path()) == EntryKind::Folder) {
+            for (const auto& inner : fs::directory_iterator(entry.path())) {
+                if (files.kind(inner.path()) != EntryKind::Folder) {
+                    files.remove(inner.path());
+                    cleared = true;
+                }
+            }
+            cleared = files.removeEmptyFolder(entry.path()) || cleared;
+        }
+        break;
+    }
+    return cleared;
+}
+
+// Makes Temp, or clears what an unfinished restore left there. A link or
+// a file named Temp is never followed.
 void prepareTemp(FileSystem& files, const fs::path& temp)
 {
     switch (files.kind(temp)) {
@@ -104,21 +132,10 @@ void prepareTemp(FileSystem& files, const fs::path& temp)
         files.createFolder(temp);
         return;
     case EntryKind::Folder:
-        break;
+        clearLeftover(files, temp);
+        return;
     default:
         throw IoError("Cannot create folder " + temp.string() + ": a file of that name is in the way");
-    }
-    for (const auto& entry : fs::directory_iterator(temp)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".s") != std::string::npos || name.find(".S") != std::string::npos) {
-            if (files.kind(entry.path()) == EntryKind::Folder) {
-                for (const auto& inner : fs::directory_iterator(entry.path()))
-                    if (files.kind(inner.path()) != EntryKind::Folder)
-                        files.remove(inner.path());
-                files.removeEmptyFolder(entry.path());
-            }
-            break;
-        }
     }
 }
 
@@ -214,9 +231,11 @@ void finish(FileSystem& files, const fs::path& database, RestoreJournal journal)
         }
         emptyListsFile(files, database / "lists.dat");
     }
-    files.remove(journalPath(database));
-    files.syncFolder(temp);
+    // Cleared while the journal still says what to clear.
     cleanUp(files, temp, journalPaths(journal));
+    files.remove(journalPath(database));
+    files.removeEmptyFolder(temp);
+    files.syncFolder(database);
 }
 
 bool faulty(UserInterface& ui)
@@ -240,9 +259,23 @@ int recordTypeCount(const fs::path& folder)
 
 std::optional<std::string> finishInterruptedRestore(FileSystem& files, const fs::path& database)
 {
+    const fs::path temp = database / kTempName;
+    // A journal that was never renamed into place says nothing yet.
+    if (files.kind(temp / kJournalTemporary) == EntryKind::File) {
+        files.remove(temp / kJournalTemporary);
+        files.removeEmptyFolder(temp);
+    }
     const auto journal = readJournal(files, database);
     if (!journal)
         return std::nullopt;
+    if (journal->stage == RestoreJournal::Stage::Extracting) {
+        // Stopped before the database changed: what it extracted goes.
+        const std::vector<fs::path> written(journal->files.begin(), journal->files.end());
+        cleanUp(files, temp, written);
+        files.remove(journalPath(database));
+        files.removeEmptyFolder(temp);
+        return "A restore that stopped before it changed the database was cleared away";
+    }
     finish(files, database, *journal);
     return "An interrupted restore from a backup archive was finished";
 }
@@ -275,10 +308,18 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
     const fs::path extracted = temp / extraction->databaseFolderName();
     const std::vector<fs::path> written = extraction->extractedPaths();
     prepareTemp(files, temp);
+    // Should the program stop while extracting, the next opening clears
+    // away exactly what the extraction wrote.
+    RestoreJournal extracting{RestoreJournal::Stage::Extracting, extraction->databaseFolderName(), {}};
+    for (const fs::path& path : written)
+        extracting.files.push_back(path.generic_string());
+    writeJournal(files, database, extracting);
     try {
         extraction->extractTo(files, temp);
     } catch (const FaultyArchive&) {
         cleanUp(files, temp, written);
+        files.remove(journalPath(database));
+        files.removeEmptyFolder(temp);
         return faulty(ui);
     }
 
@@ -286,9 +327,14 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
     extraction.reset();
     // An archive whose own Temp would land on the files being restored was
     // not written by a backup.
+    const auto giveUp = [&] {
+        cleanUp(files, temp, written);
+        files.remove(journalPath(database));
+        files.removeEmptyFolder(temp);
+    };
     for (const std::string& file : journal.files) {
         if (equalIgnoringAsciiCase(fs::path(file).begin()->string(), kTempName)) {
-            cleanUp(files, temp, written);
+            giveUp();
             return faulty(ui);
         }
     }
@@ -303,15 +349,14 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
                           "Look for another archive ZIP that is suitable",
                           base, archived);
             ui.message(MessageKind::Information, text, Buttons::Ok, help::None);
-            cleanUp(files, temp, written);
+            giveUp();
             return false;
         }
         if (files.kind(extracted / "control.ged") != EntryKind::File) {
-            cleanUp(files, temp, written);
+            giveUp();
             return nothingRestored(ui, "The ZIP archive holds no control.ged");
         }
         journal.stage = RestoreJournal::Stage::ControlGed;
-        journal.files = {"control.ged"};
     }
     // From here on the database changes: the journal lets the next opening
     // finish what a stop leaves.

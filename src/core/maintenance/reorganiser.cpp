@@ -64,19 +64,20 @@ bool Reorganiser::resize(const std::filesystem::path& newFolder, int sizeType)
             if (fs_.exists(newFolder_))
                 throw IoError("Cannot create folder " + newFolder_.string() + ": it exists");
             fs_.createFolder(buildFolder_);
-            // The definitions and the lists go along; a copy that fails is
-            // passed over, as the new folder is only a start.
-            for (const char* file : {"control.ged", "lists.dat"}) {
-                try {
-                    fs_.createFile(buildFolder_ / file, fs_.readFile(database_.path / file));
-                } catch (const IoError&) {
-                }
+            // The definitions go along, or there is no new database; the
+            // lists too, but a copy of them that fails is passed over: the
+            // genealogy program makes them anew.
+            fs_.createFile(buildFolder_ / "control.ged", fs_.readFile(database_.path / "control.ged"));
+            try {
+                fs_.createFile(buildFolder_ / "lists.dat", fs_.readFile(database_.path / "lists.dat"));
+            } catch (const IoError&) {
             }
         } catch (const DatabaseBusy&) {
             throw;
         } catch (const std::exception& error) {
             ui_.message(MessageKind::Error, "Error in creating resized database: " + std::string(error.what()),
                         Buttons::Ok, help::ReadWriteFailure);
+            removeUnfinishedFolder();
             return false;
         }
         bool allOk = run();
@@ -92,6 +93,18 @@ bool Reorganiser::resize(const std::filesystem::path& newFolder, int sizeType)
     } catch (const DatabaseBusy& busy) {
         ui_.message(MessageKind::Error, busy.what(), Buttons::Ok, help::ReadWriteFailure);
         return false;
+    }
+}
+
+void Reorganiser::removeUnfinishedFolder() noexcept
+{
+    try {
+        if (fs_.kind(buildFolder_) != EntryKind::Folder)
+            return;
+        for (const char* file : {"control.ged", "lists.dat"})
+            fs_.remove(buildFolder_ / file);
+        fs_.removeEmptyFolder(buildFolder_);
+    } catch (const IoError&) {
     }
 }
 

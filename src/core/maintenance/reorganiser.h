@@ -72,6 +72,8 @@ private:
     bool renameInPlace(const std::string& name, const std::filesystem::path& base);
     bool renameIntoNewFolder(const std::string& name, const std::filesystem::path& base);
     void removeUnusedTemporaries(const std::filesystem::path& base);
+    // The new folder of a resize that could not even be begun.
+    void removeUnfinishedFolder() noexcept;
     void setStatus(int recordType, const std::string& name, const std::string& status);
 
     DatabaseFolder database_;

@@ -79,7 +79,7 @@ namespace {
 
 // Writes all the bytes at `offset`, makes them reach the disk and closes
 // the file, which is closed whatever fails.
-void writeSyncClose(int fd, const fs::path& path, const Bytes& bytes, std::int64_t offset)
+void writeSyncClose(int fd, const fs::path& path, const Bytes& bytes, std::int64_t offset, bool sync)
 {
     const auto fail = [&](const char* what) {
         const IoError error = ioErrorFromErrno(what, path);
@@ -96,7 +96,7 @@ void writeSyncClose(int fd, const fs::path& path, const Bytes& bytes, std::int64
             throw fail("Cannot write");
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0)
+    if (sync && ::fsync(fd) != 0)
         throw fail("Cannot write");
     if (::close(fd) != 0)
         throw ioErrorFromErrno("Cannot close", path);
@@ -137,7 +137,7 @@ void RealFileSystem::createFile(const fs::path& path, const Bytes& bytes)
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         throw ioErrorFromErrno("Cannot create", path);
-    writeSyncClose(fd, path, bytes, 0);
+    writeSyncClose(fd, path, bytes, 0, syncs_);
 }
 
 void RealFileSystem::writeAt(const fs::path& path, std::int64_t offset, const Bytes& bytes)
@@ -150,7 +150,7 @@ void RealFileSystem::writeAt(const fs::path& path, std::int64_t offset, const By
         ::close(fd);
         throw IoError("Cannot write " + path.string() + ": not a regular file");
     }
-    writeSyncClose(fd, path, bytes, offset);
+    writeSyncClose(fd, path, bytes, offset, syncs_);
 }
 
 void RealFileSystem::rename(const fs::path& from, const fs::path& to)
@@ -179,6 +179,8 @@ void RealFileSystem::replace(const fs::path& from, const fs::path& to)
 
 void RealFileSystem::syncFolder(const fs::path& path)
 {
+    if (!syncs_)
+        return;
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         throw ioErrorFromErrno("Cannot open", path);
@@ -219,7 +221,7 @@ HANDLE openExisting(const fs::path& path, DWORD access)
     return file;
 }
 
-void writeSyncClose(HANDLE file, const fs::path& path, const Bytes& bytes, std::int64_t offset)
+void writeSyncClose(HANDLE file, const fs::path& path, const Bytes& bytes, std::int64_t offset, bool sync)
 {
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -236,7 +238,7 @@ void writeSyncClose(HANDLE file, const fs::path& path, const Bytes& bytes, std::
         }
         written += done;
     }
-    if (!::FlushFileBuffers(file)) {
+    if (sync && !::FlushFileBuffers(file)) {
         const IoError error = lastError("Cannot write", path);
         ::CloseHandle(file);
         throw error;
@@ -272,12 +274,12 @@ void RealFileSystem::createFile(const fs::path& path, const Bytes& bytes)
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw lastError("Cannot create", path);
-    writeSyncClose(file, path, bytes, 0);
+    writeSyncClose(file, path, bytes, 0, syncs_);
 }
 
 void RealFileSystem::writeAt(const fs::path& path, std::int64_t offset, const Bytes& bytes)
 {
-    writeSyncClose(openExisting(path, GENERIC_WRITE), path, bytes, offset);
+    writeSyncClose(openExisting(path, GENERIC_WRITE), path, bytes, offset, syncs_);
 }
 
 void RealFileSystem::rename(const fs::path& from, const fs::path& to)
@@ -296,7 +298,10 @@ void RealFileSystem::replace(const fs::path& from, const fs::path& to)
 
 // Windows has no way to sync a folder's entries: a rename made with
 // MOVEFILE_WRITE_THROUGH has reached the disk when it returns.
-void RealFileSystem::syncFolder(const fs::path&) {}
+void RealFileSystem::syncFolder(const fs::path&)
+{
+    (void)syncs_;
+}
 
 #endif
 

@@ -56,6 +56,10 @@ public:
 // The machine's own file system.
 class RealFileSystem : public FileSystem {
 public:
+    // Without `syncs` nothing waits for the disk: only for tests, whose
+    // stops end the process but never the machine.
+    explicit RealFileSystem(bool syncs = true) : syncs_(syncs) {}
+
     Bytes readFile(const std::filesystem::path& path, std::uint64_t limit = NoSizeLimit) override;
     Bytes readAt(const std::filesystem::path& path, std::int64_t offset, std::size_t size) override;
     void createFile(const std::filesystem::path& path, const Bytes& bytes) override;
@@ -66,6 +70,9 @@ public:
     void createFolder(const std::filesystem::path& path) override;
     bool removeEmptyFolder(const std::filesystem::path& path) override;
     void syncFolder(const std::filesystem::path& path) override;
+
+private:
+    bool syncs_;
 };
 
 // Replaces (or makes) `target` with these bytes in one step: written whole

@@ -1,0 +1,86 @@
+#include "crash_sweep.h"
+
+#include "faulty_file_system.h"
+#include "platform/file_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vaultix::testing {
+
+namespace fs = std::filesystem;
+
+FaultRun runWithFault(Fault fault, int at, const std::function<bool(FileSystem&)>& job)
+{
+    if (fault != Fault::Crash) {
+        FaultyFileSystem files(at, fault == Fault::FailFromThen);
+        FaultRun run;
+        try {
+            run.reported = !job(files);
+        } catch (const std::exception&) {
+            run.reported = true;
+        }
+        run.end = files.failed() ? JobEnd::Failed : JobEnd::Finished;
+        return run;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FaultyFileSystem files(at, FaultyFileSystem::Mode::Crash);
+        try {
+            job(files);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "the job's process ended abnormally";
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    EXPECT_TRUE(code == 0 || code == FaultyFileSystem::CrashExitCode) << code;
+    return {code == FaultyFileSystem::CrashExitCode ? JobEnd::Stopped : JobEnd::Finished, false};
+}
+
+namespace {
+
+std::string bytesOf(const fs::path& path)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec)))
+        return "<missing>";
+    const Bytes bytes = readWholeFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+Units recordUnits(const fs::path& folder, const std::vector<std::string>& recordTypes,
+                  const std::vector<std::string>& singleFiles)
+{
+    Units units;
+    for (const std::string& type : recordTypes)
+        for (const char* extension : {".dat", ".ind", ".spc"})
+            units[type] += bytesOf(folder / (type + extension)) + "|";
+    for (const std::string& file : singleFiles)
+        units[file] = bytesOf(folder / file);
+    return units;
+}
+
+std::map<std::string, std::string> allFiles(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    if (!fs::exists(folder))
+        return files;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
+        if (!it->is_directory())
+            files[fs::relative(it->path(), folder).generic_string()] = bytesOf(it->path());
+    return files;
+}
+
+void copyFolder(const fs::path& from, const fs::path& to)
+{
+    fs::copy(from, to, fs::copy_options::recursive);
+}
+
+}  // namespace vaultix::testing
