@@ -7,6 +7,7 @@
 #include "record_list_model.h"
 #include "report_list_view.h"
 #include "save_file_dialog.h"
+#include "window_fonts.h"
 
 #include "check/record_scanner.h"
 #include "check/scan_rows.h"
@@ -70,6 +71,7 @@ RecTabSh::RecTabSh(Session& session, PaintPacer& pacer, int recordType, QWidget*
 {
     setObjectName(QStringLiteral("recTabSh%1").arg(recordType));
     setProperty("helpContext", 20);
+    setFont(windowFont());
     buildControls();
     setTabOrder();
 

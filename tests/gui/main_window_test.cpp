@@ -106,7 +106,7 @@ private slots:
         };
         for (const auto& c : controls) {
             QWidget* widget = child<QWidget>(*form, c.name);
-            QCOMPARE(widget->geometry(), c.geometry);
+            QVERIFY2(placedAsDesigned(*widget, c.geometry), c.name);
             if (c.caption) {
                 const QVariant caption = widget->property(widget->inherits("QGroupBox") ? "title" : "text");
                 QCOMPARE(caption.toString(), QString::fromLatin1(c.caption));

@@ -215,7 +215,7 @@ private slots:
         for (int r = 0; r < CmpctSh::FigureRows; ++r)
             for (int c = 0; c < CmpctSh::FigureColumns; ++c) {
                 QLabel* label = cell(*page, r, c);
-                QCOMPARE(label->geometry(), QRect(c == 0 ? 100 : 150 + 60 * c, 200 + 20 * r, widths[c], 15));
+                QVERIFY(placedAsDesigned(*label, QRect(c == 0 ? 100 : 150 + 60 * c, 200 + 20 * r, widths[c], 15)));
                 QCOMPARE(bool(label->alignment() & Qt::AlignRight), c == 1 || c == 3);
             }
         QCOMPARE(CmpctSh::FigureRows, 9);
