@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QStyle>
 
 using vaultix::Answer;
 using vaultix::Buttons;
@@ -195,6 +197,35 @@ private slots:
         QCOMPARE(list->model()->index(32767, 0).data().toString(), QStringLiteral("RINs"));
         QVERIFY(control<QProgressBar>(*page, "progressBar")->isHidden());
         QCOMPARE(control<QLabel>(*page, "totalValue3")->text(), QStringLiteral("1"));
+    }
+
+    void theSimpleRecordListNeedsNoSidewaysScrolling()
+    {
+        DatabaseWindow w;
+        for (int rin = 1; rin <= 40; ++rin)
+            w.person(rin);
+        w.db.indexEntry("Person", 41, 0x7000);
+        w.db.withoutSpaceFile("Person");
+        AnsweredBoxes boxes;
+        auto form = w.open(false);
+        RecTabSh* page = sheet(*form);
+        control<QRadioButton>(*page, "allRecs")->click();
+        auto* list = recordList(page);
+        // The list lays itself out, then shows its scroll bars, each in an
+        // event of its own.
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        // More rows than the list shows: the scroll bar at its side takes
+        // room from the two columns.
+        QVERIFY(list->verticalScrollBar()->isVisible());
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        // What is cut off is blank: every status shows whole.
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex status = list->model()->index(row, 1);
+            const int textEnd = list->visualRect(status).left() + 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) +
+                                list->fontMetrics().horizontalAdvance(status.data().toString());
+            QVERIFY2(textEnd <= list->viewport()->width(), qPrintable(status.data().toString()));
+        }
     }
 
     void selectionRules()
