@@ -272,6 +272,12 @@ void CmpctSh::proceedButClick()
         showPreviousStatus();
     session_.reorganisationFinished(allOk);
     emit reorganised(allOk);
+    // The open database stays as it was; the user is told where the new
+    // one is, to open it from the folder list.
+    if (resizing_ && allOk)
+        MessageBoxes::show(this, MessageKind::Information,
+                           QStringLiteral("The resized database is %1").arg(qtPath(newFolder)), Buttons::Ok,
+                           help::MaintenancePage);
 }
 
 void CmpctSh::restoreButClick()
