@@ -13,7 +13,9 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QTimer>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -226,6 +228,46 @@ private slots:
                                 list->fontMetrics().horizontalAdvance(status.data().toString());
             QVERIFY2(textEnd <= list->viewport()->width(), qPrintable(status.data().toString()));
         }
+    }
+
+    // Selecting a row whose record the files no longer hold once brought
+    // "Cannot read posn ..." back after every Return.
+    void aRowTheFilesNoLongerHoldIsToldOfOnce()
+    {
+        DatabaseWindow w;
+        w.person(1);
+        w.person(2, "Bob");
+        w.person(3, "Cy");
+        auto form = w.open(false);
+        RecTabSh* page = sheet(*form);
+        control<QRadioButton>(*page, "allRecs")->click();
+        auto* list = recordList(page);
+        QCOMPARE(rowWithStatus(list, QStringLiteral("OK")), 0);
+        // Another program empties the data file behind the page's back.
+        std::filesystem::resize_file(w.file("Person.dat"), 0);
+
+        // The boxes are real ones, each answered with Return as a user
+        // would.
+        QStringList shown;
+        QTimer answering;
+        answering.setInterval(0);
+        connect(&answering, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            shown << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        answering.start();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        for (int press = 0; press < 5; ++press) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        answering.stop();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].startsWith(QStringLiteral("Cannot read posn ")));
     }
 
     void selectionRules()
