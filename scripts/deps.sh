@@ -12,7 +12,7 @@ vaultix_packages=(
   libpcre2-dev libsimpleini-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip python3
-  fonts-crosextra-carlito xvfb xauth
+  fonts-crosextra-carlito fonts-liberation xvfb xauth openbox x11-utils
 )
 
 vaultix_install_missing() {

@@ -1,5 +1,6 @@
 #include "backup_frame.h"
 
+#include "caption_width.h"
 #include "control_placing.h"
 #include "help_hook.h"
 #include "window_fonts.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -56,13 +56,6 @@ std::filesystem::path stdPath(const QString& path)
 QString qtName(const std::string& name)
 {
     return QFile::decodeName(QByteArray::fromStdString(name));
-}
-
-QFont fixedPitchFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(13);
-    return font;
 }
 
 // The list's texts name the month as the user's language shortens it.
@@ -133,6 +126,7 @@ void BkFrame::buildControls()
 {
     archivLabel = placedLabel(this, "archivLabel", "Backup to Archive", 18, 20, 103, 17);
     archivLabel->setFont(fixedPitchFont());
+    growToCaption(archivLabel, 328);
     QPalette black = archivLabel->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     archivLabel->setPalette(black);
@@ -157,6 +151,8 @@ void BkFrame::buildControls()
                           16, 0);
     radioButDate =
         inBox(placed(new QRadioButton(QStringLiteral("Date Order"), sortBox), "radioButDate", 0, 0, 75, 19), 128, 0);
+    growToCaption(radioButAlpha, radioButDate->x());
+    growToCaption(radioButDate, sortBox->width() - kBoxClientOrigin.x());
 
     backupList = placed(new QListWidget(this), "backupList", 335, 88, 248, 248);
     backupList->setSelectionMode(QAbstractItemView::SingleSelection);

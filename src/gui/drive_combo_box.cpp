@@ -26,7 +26,7 @@ QString inTextCase(const QString& root, TextCase textCase)
 }  // namespace
 
 DriveComboBox::DriveComboBox(QWidget* parent)
-    : QComboBox(parent), volumes_(systemVolumes()), delegate_(new PickerItemDelegate(6, true, this))
+    : QComboBox(parent), volumes_(source_()), delegate_(new PickerItemDelegate(6, true, this))
 {
     setEditable(false);
     view()->setItemDelegate(delegate_);
@@ -47,11 +47,28 @@ DriveComboBox::~DriveComboBox()
         dirList_->linkDriveCombo(nullptr);
 }
 
+void DriveComboBox::setVolumeSource(VolumeSource source)
+{
+    source_ = std::move(source);
+    readVolumes();
+}
+
 void DriveComboBox::setVolumes(std::vector<DriveVolume> volumes)
 {
-    volumes_ = std::move(volumes);
+    setVolumeSource([volumes = std::move(volumes)] { return volumes; });
+}
+
+void DriveComboBox::readVolumes()
+{
+    volumes_ = source_();
     buildList();
     selectDrive();
+}
+
+void DriveComboBox::showPopup()
+{
+    guarded(this, [this] { readVolumes(); });
+    QComboBox::showPopup();
 }
 
 void DriveComboBox::buildList()
@@ -86,6 +103,8 @@ void DriveComboBox::setDrive(const QString& root)
         return;
     drive_ = inTextCase(root, textCase_);
     selectDrive();
+    if (currentIndex() < 0 && !drive_.isEmpty())
+        readVolumes();
     if (dirList_)
         dirList_->driveChanged(drive_);
     emit changed();

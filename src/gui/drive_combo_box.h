@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QPointer>
 
+#include <functional>
 #include <vector>
 
 namespace vaultix::gui {
@@ -21,7 +22,12 @@ public:
     explicit DriveComboBox(QWidget* parent = nullptr);
     ~DriveComboBox() override;
 
-    // Lists these drives in place of the machine's.
+    // Where the list of drives comes from: the machine's drives, read again
+    // when the list drops down and when a drive is chosen that the list
+    // does not hold (mounted after start-up).
+    using VolumeSource = std::function<std::vector<DriveVolume>()>;
+    void setVolumeSource(VolumeSource source);
+    // Lists these drives, and only these, in place of the machine's.
     void setVolumes(std::vector<DriveVolume> volumes);
 
     // The root of the chosen drive; empty when none is chosen.
@@ -39,6 +45,8 @@ public:
 
     [[nodiscard]] QString itemRoot(int index) const;
 
+    void showPopup() override;
+
 signals:
     void changed();
 
@@ -46,11 +54,14 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Reads the drives again and lists them, the chosen one still chosen.
+    void readVolumes();
     void buildList();
     void selectDrive();
     void updateItemHeight();
     void itemChosen(int index);
 
+    VolumeSource source_ = systemVolumes;
     std::vector<DriveVolume> volumes_;
     QString drive_;
     QPointer<DirectoryListBox> dirList_;

@@ -153,6 +153,10 @@ QString driveItemText(const DriveVolume& volume, TextCase textCase)
         return prefix;
     if (volume.kind == DriveKind::Network && !volume.remoteName.isEmpty())
         return prefix + QLatin1Char(' ') + inCase(volume.remoteName, textCase);
+    // A mount rarely has a label, and its path says which it is; a drive
+    // letter shows its label, empty brackets when it has none.
+    if (!isLetterRoot(volume.root) && volume.label.isEmpty())
+        return prefix;
     return prefix + QStringLiteral(" [") + inCase(volume.label, textCase) + QLatin1Char(']');
 }
 

@@ -31,8 +31,9 @@ struct DriveVolume {
 [[nodiscard]] std::vector<DriveVolume> systemVolumes();
 
 // "c: [system]", "a:", "z: \\server\share" on Windows; the root path in
-// place of "c:" elsewhere. Root paths keep their case: they are names on a
-// case-sensitive system, while labels follow the picker's case.
+// place of "c:" elsewhere, without brackets when the mount has no label.
+// Root paths keep their case: they are names on a case-sensitive system,
+// while labels follow the picker's case.
 [[nodiscard]] QString driveItemText(const DriveVolume& volume, TextCase textCase);
 [[nodiscard]] QString driveIconName(DriveKind kind);
 

@@ -11,6 +11,7 @@ namespace vaultix::gui {
 namespace {
 
 const QString kContents = QStringLiteral("html/index.html");
+const QString kTitle = QStringLiteral("Stirpex Vaultix Help");
 
 QUrl pageUrl(const QString& topic)
 {
@@ -25,7 +26,7 @@ HelpWindow::HelpWindow(QWidget* parent)
       backButton_(new QToolButton(this)),
       forwardButton_(new QToolButton(this))
 {
-    setWindowTitle(QStringLiteral("Stirpex Vaultix Help"));
+    setWindowTitle(kTitle);
     resize(640, 560);
 
     auto* contents = new QToolButton(this);
@@ -50,8 +51,11 @@ HelpWindow::HelpWindow(QWidget* parent)
     connect(forwardButton_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
     connect(browser_, &QTextBrowser::backwardAvailable, backButton_, &QToolButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forwardButton_, &QToolButton::setEnabled);
+    // The contents page is titled as the window is; other pages add their
+    // own title to it.
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
-        setWindowTitle(QStringLiteral("Stirpex Vaultix Help: ") + browser_->documentTitle());
+        const QString page = browser_->documentTitle();
+        setWindowTitle(page.isEmpty() || page == kTitle ? kTitle : kTitle + QStringLiteral(": ") + page);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "backup_frame.h"
+#include "caption_width.h"
 #include "control_placing.h"
 #include "directory_list_box.h"
 #include "drive_combo_box.h"
@@ -124,6 +125,7 @@ void Form1::buildSummaryPage()
     // The box keeps its fixed width; a narrower gap after the tick keeps
     // its caption whole in styles with wide indicators.
     expertBox->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
+    growToCaption(expertBox, 416);
     expertBox->setToolTip(QStringLiteral(
         "Check this to allow more information on Record-type sheets. Uncheck for less information."));
     helpButton = button(page, "helpButton", "&Help", 316, 104, 75, 25);
@@ -135,6 +137,11 @@ void Form1::buildSummaryPage()
     label2->setAlignment(Qt::AlignRight | Qt::AlignTop);
     label5 = label(page, "label5", "Errors", 424, 176, 34, 15);
     label4 = label(page, "label4", "Warnings", 468, 176, 62, 14);
+    // The headings share one line: each text stands at its label's top,
+    // whatever the label's height ("Warnings" is a pixel lower).
+    for (QLabel* heading : {label1, label5, label4})
+        heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    growToCaption(label1, label2->x());
     image1 = placed(new SummaryImage(page), "image1", 308, 199, 298, 171);
     image1->setSummaryFont(summaryFont());
     image1->clearSummary();

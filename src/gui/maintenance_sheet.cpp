@@ -3,6 +3,7 @@
 #include "control_placing.h"
 #include "help_hook.h"
 #include "set_name_dialog.h"
+#include "window_fonts.h"
 
 #include "maintenance/database_name.h"
 #include "maintenance/maintenance_figures.h"
@@ -68,6 +69,7 @@ CmpctSh::CmpctSh(Session& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("cmpctSh"));
     setWindowTitle(QStringLiteral("Maintenance"));
+    setFont(windowFont());
     buildControls();
     setTabOrder();
 
@@ -121,6 +123,10 @@ void CmpctSh::buildControls()
                                         c == 0 ? 100 : 150 + 60 * c, 200 + 20 * r, kFigureWidths[c], 15);
             if (c == 1 || c == 3)
                 label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // A share reaches "100%"; the cell grows to the right, where
+            // the next column keeps its distance.
+            if (c == 2 || c == 4)
+                label->resize(std::max(label->width(), label->fontMetrics().horizontalAdvance(QStringLiteral("100%"))), 15);
             figureCells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = label;
         }
     }
@@ -266,6 +272,12 @@ void CmpctSh::proceedButClick()
         showPreviousStatus();
     session_.reorganisationFinished(allOk);
     emit reorganised(allOk);
+    // The open database stays as it was; the user is told where the new
+    // one is, to open it from the folder list.
+    if (resizing_ && allOk)
+        MessageBoxes::show(this, MessageKind::Information,
+                           QStringLiteral("The resized database is %1").arg(qtPath(newFolder)), Buttons::Ok,
+                           help::MaintenancePage);
 }
 
 void CmpctSh::restoreButClick()

@@ -7,6 +7,7 @@
 #include "record_list_model.h"
 #include "report_list_view.h"
 #include "save_file_dialog.h"
+#include "window_fonts.h"
 
 #include "check/record_scanner.h"
 #include "check/scan_rows.h"
@@ -70,6 +71,7 @@ RecTabSh::RecTabSh(Session& session, PaintPacer& pacer, int recordType, QWidget*
 {
     setObjectName(QStringLiteral("recTabSh%1").arg(recordType));
     setProperty("helpContext", 20);
+    setFont(windowFont());
     buildControls();
     setTabOrder();
 
@@ -107,6 +109,11 @@ void RecTabSh::buildControls()
                          : placed(new ReportListView(this), "recordList", 130, 16, 130, 233);
     recordList->setModel(recordModel_);
     recordList->setColumnWidths(expert_ ? std::vector<int>{0, 70, 100, 70, 0} : std::vector<int>{0, 70});
+    // The two columns fill the narrow list; a scroll bar at its side takes
+    // only the blank end of the statuses, which is no reason to scroll
+    // sideways.
+    if (!expert_)
+        recordList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     recordList->setToolTip(
         QStringLiteral("Click to select and display record, double-click to save text, Ctrl+C to clipboard"));
 

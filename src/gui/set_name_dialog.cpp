@@ -2,6 +2,7 @@
 
 #include "maintenance/database_name.h"
 
+#include "caption_width.h"
 #include "directory_list_box.h"
 #include "window_fonts.h"
 
@@ -40,6 +41,9 @@ SetName::SetName(QWidget* parent)
     directoryList->setFlow(QListView::TopToBottom);
     directoryList->setWrapping(true);
     directoryList->setResizeMode(QListView::Adjust);
+    fitColumns();
+    connect(directoryList, &DirectoryListBox::changed, this, &SetName::fitColumns);
+    growToCaption(label1);
     label2 = placed(new QLabel(QStringLiteral("Name"), this), "label2", 16, 269, 32, 15);
     nameEdit = placed(new QLineEdit(this), "nameEdit", 16, 286, 359, 23);
     nameEdit->setMaxLength(MaxNameLength);
@@ -58,6 +62,16 @@ SetName::SetName(QWidget* parent)
     connect(nameEdit, &QLineEdit::textChanged, this, &SetName::nameEditChange);
     connect(okBut, &QPushButton::clicked, this, [this] { done(ResultOk); });
     connect(cancelBut, &QPushButton::clicked, this, [this] { done(ResultCancel); });
+}
+
+void SetName::fitColumns()
+{
+    // Half the list each, or as wide as the longest name, which the
+    // columns show whole.
+    QSize cell(directoryList->contentsRect().width() / 2, 0);
+    for (int row = 0; row < directoryList->count(); ++row)
+        cell = cell.expandedTo(directoryList->sizeHintForIndex(directoryList->model()->index(row, 0)));
+    directoryList->setGridSize(cell);
 }
 
 bool SetName::isAllowed(QChar c)

@@ -37,6 +37,8 @@ public:
 
 private:
     void nameEditChange();
+    // The folder list's columns show each folder's whole name.
+    void fitColumns();
 
     QLabel* label1;
     DirectoryListBox* directoryList;

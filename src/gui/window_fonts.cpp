@@ -6,12 +6,18 @@ namespace vaultix::gui {
 
 namespace {
 
-QFont calibri(int pixels)
+QFont named(const QStringList& families, QFont::StyleHint hint, int pixels)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Calibri"), QStringLiteral("Carlito")});
+    font.setFamilies(families);
+    font.setStyleHint(hint);
     font.setPixelSize(pixels);
     return font;
+}
+
+QFont calibri(int pixels)
+{
+    return named({QStringLiteral("Calibri"), QStringLiteral("Carlito")}, QFont::AnyStyle, pixels);
 }
 
 }  // namespace
@@ -24,6 +30,14 @@ QFont windowFont()
 QFont summaryFont()
 {
     return calibri(13);
+}
+
+QFont fixedPitchFont()
+{
+    QFont font = named({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")},
+                       QFont::TypeWriter, 13);
+    font.setFixedPitch(true);
+    return font;
 }
 
 }  // namespace vaultix::gui

@@ -12,4 +12,10 @@ namespace vaultix::gui {
 // 96-dpi screen the layout is measured for).
 [[nodiscard]] QFont summaryFont();
 
+// The fixed-pitch font of the backup page's headings, 13 pixels high:
+// Courier New, or a face with its metrics (Liberation Mono, Cousine). It is
+// asked for by name: the system's "monospace" may be a face that is not
+// strictly fixed-pitch, and wider.
+[[nodiscard]] QFont fixedPitchFont();
+
 }  // namespace vaultix::gui

@@ -235,7 +235,7 @@ private slots:
         };
         for (const Placed& expected : controls) {
             auto* widget = control<QWidget>(*page, expected.name);
-            QCOMPARE(widget->geometry(), expected.geometry);
+            QVERIFY2(placedAsDesigned(*widget, expected.geometry), expected.name);
             QCOMPARE(widget->parentWidget()->objectName(), QString::fromLatin1(expected.parent));
             QString caption;
             if (auto* label = qobject_cast<QLabel*>(widget))

@@ -2,8 +2,13 @@
 
 #include "message_boxes.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
+#include <QRadioButton>
+#include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include <deque>
 #include <filesystem>
@@ -44,6 +49,20 @@ inline QString qPath(const std::filesystem::path& path)
 inline QString canonicalFolder(const std::filesystem::path& path)
 {
     return qPath(std::filesystem::canonical(path));
+}
+
+// Whether a control stands where it was designed, at its designed size;
+// a label, radio button or check box may be wider, grown to the right as
+// its caption needs.
+inline bool placedAsDesigned(const QWidget& widget, const QRect& designed)
+{
+    const QRect actual = widget.geometry();
+    const bool grows = qobject_cast<const QLabel*>(&widget) || qobject_cast<const QRadioButton*>(&widget)
+                       || qobject_cast<const QCheckBox*>(&widget);
+    if (!grows)
+        return actual == designed;
+    return actual.topLeft() == designed.topLeft() && actual.height() == designed.height()
+           && actual.width() >= designed.width();
 }
 
 }  // namespace vaultix::testing

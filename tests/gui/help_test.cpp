@@ -77,6 +77,17 @@ private slots:
         QVERIFY(!HelpHook::showContents());
     }
 
+    void theTitleNamesThePageShownOnce()
+    {
+        HelpWindow viewer;
+        viewer.showContents();
+        QCOMPARE(viewer.windowTitle(), QStringLiteral("Stirpex Vaultix Help"));
+        viewer.showContext(vaultix::help::BackupPage);
+        QCOMPARE(viewer.windowTitle(), QStringLiteral("Stirpex Vaultix Help: The Backup and Restore page"));
+        viewer.showContents();
+        QCOMPARE(viewer.windowTitle(), QStringLiteral("Stirpex Vaultix Help"));
+    }
+
     void aBoxsHelpButtonShowsItsPageAndTheBoxStaysForItsAnswer()
     {
         HelpWindow viewer;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -106,7 +107,7 @@ private slots:
         };
         for (const auto& c : controls) {
             QWidget* widget = child<QWidget>(*form, c.name);
-            QCOMPARE(widget->geometry(), c.geometry);
+            QVERIFY2(placedAsDesigned(*widget, c.geometry), c.name);
             if (c.caption) {
                 const QVariant caption = widget->property(widget->inherits("QGroupBox") ? "title" : "text");
                 QCOMPARE(caption.toString(), QString::fromLatin1(c.caption));
@@ -217,6 +218,23 @@ private slots:
         auto form = fixture.window();
         QCOMPARE(form->geometry(), first);
         QCOMPARE(first.topLeft(), QPoint(140, 120));
+    }
+
+    void theSummaryHeadingsStandOnOneLine()
+    {
+        Fixture fixture;
+        auto form = fixture.window();
+        // Where each heading's text is drawn, on the page.
+        const auto textTop = [&](const char* name) {
+            const QLabel* heading = child<QLabel>(*form, name);
+            return heading->y() + heading->style()
+                                      ->itemTextRect(heading->fontMetrics(), heading->contentsRect(),
+                                                     int(heading->alignment()), true, heading->text())
+                                      .top();
+        };
+        const int top = textTop("label1");
+        for (const char* name : {"label2", "label5", "label4"})
+            QVERIFY2(textTop(name) == top, name);
     }
 
     void exitWritesPositionAndAdvancedWithoutADatabase()

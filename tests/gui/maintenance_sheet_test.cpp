@@ -215,7 +215,7 @@ private slots:
         for (int r = 0; r < CmpctSh::FigureRows; ++r)
             for (int c = 0; c < CmpctSh::FigureColumns; ++c) {
                 QLabel* label = cell(*page, r, c);
-                QCOMPARE(label->geometry(), QRect(c == 0 ? 100 : 150 + 60 * c, 200 + 20 * r, widths[c], 15));
+                QVERIFY(placedAsDesigned(*label, QRect(c == 0 ? 100 : 150 + 60 * c, 200 + 20 * r, widths[c], 15)));
                 QCOMPARE(bool(label->alignment() & Qt::AlignRight), c == 1 || c == 3);
             }
         QCOMPARE(CmpctSh::FigureRows, 9);
@@ -548,11 +548,16 @@ private slots:
 
         QCOMPARE(dialog.calls, std::size_t{2});
         QCOMPARE(dialog.names, QStringList({"Test", "Test"}));
-        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});
         QCOMPARE(fixture.boxes.shownMessages[0].kind, MessageKind::Information);
         QCOMPARE(fixture.boxes.shownMessages[0].buttons, Buttons::Ok);
         QCOMPARE(fixture.boxes.shownMessages[0].text,
                  QStringLiteral("Database %1 exists - please change").arg(qPath(std::filesystem::path(parent.toStdString()) / "Test.sth")));
+        // At the end the user learns where the new database went.
+        QCOMPARE(fixture.boxes.shownMessages[1].kind, MessageKind::Information);
+        QCOMPARE(fixture.boxes.shownMessages[1].buttons, Buttons::Ok);
+        QCOMPARE(fixture.boxes.shownMessages[1].text,
+                 QStringLiteral("The resized database is %1").arg(qPath(std::filesystem::path(parent.toStdString()) / "Big.sth")));
 
         // The open database is as it was; the new one holds the same records
         // at 64 bytes a block.

@@ -148,11 +148,12 @@ private slots:
         QTest::addColumn<bool>("upperCase");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("lower case") << false
-                                    << QStringList{"a:", "c: [system]", "z: \\\\server\\share", "/ []", "/media/ann/USB",
-                                                   "/mnt/nas //nas/photos", "/run/user/1000 []"};
+                                    << QStringList{"a:", "c: [system]", "z: \\\\server\\share", "/", "/media/ann/USB",
+                                                   "/mnt/nas //nas/photos", "/run/user/1000", "/srv [data]"};
         QTest::newRow("upper case") << true
-                                    << QStringList{"A:", "C: [SYSTEM]", "Z: \\\\SERVER\\SHARE", "/ []",
-                                                   "/media/ann/USB", "/mnt/nas //NAS/PHOTOS", "/run/user/1000 []"};
+                                    << QStringList{"A:", "C: [SYSTEM]", "Z: \\\\SERVER\\SHARE", "/",
+                                                   "/media/ann/USB", "/mnt/nas //NAS/PHOTOS", "/run/user/1000",
+                                                   "/srv [DATA]"};
     }
 
     void theDriveListFollowsTheLabelRules()
@@ -168,6 +169,7 @@ private slots:
             {"/media/ann/USB", DriveKind::Removable, "USB", ""},
             {"/mnt/nas", DriveKind::Network, "", "//nas/Photos"},
             {"/run/user/1000", DriveKind::Ram, "", ""},
+            {"/srv", DriveKind::Fixed, "Data", ""},
         };
         DriveComboBox combo;
         combo.setVolumes(volumes);
@@ -178,6 +180,28 @@ private slots:
             const QPixmap icon = combo.itemIcon(i).pixmap(16, 11);
             QCOMPARE(icon.size(), QSize(16, 11));
         }
+    }
+
+    void aDriveMountedAfterStartUpIsListedWhenChosen()
+    {
+        std::vector<DriveVolume> mounted = {{QStringLiteral("/"), DriveKind::Fixed, QString(), QString()}};
+        DriveComboBox combo;
+        combo.setVolumeSource([&mounted] { return mounted; });
+        combo.setDrive(QStringLiteral("/"));
+        QCOMPARE(texts(combo), QStringList{QStringLiteral("/")});
+
+        mounted.push_back({QStringLiteral("/media/ann/NEW"), DriveKind::Removable, QStringLiteral("New"), QString()});
+        combo.setDrive(QStringLiteral("/media/ann/NEW"));
+        QCOMPARE(combo.currentText(), QStringLiteral("/media/ann/NEW"));
+        QCOMPARE(combo.drive(), QStringLiteral("/media/ann/NEW"));
+
+        // Dropping the list down reads the drives again too.
+        mounted.push_back({QStringLiteral("/mnt/later"), DriveKind::Removable, QString(), QString()});
+        combo.showPopup();
+        combo.hidePopup();
+        QCOMPARE(texts(combo), (QStringList{QStringLiteral("/"), QStringLiteral("/media/ann/NEW"),
+                                            QStringLiteral("/mnt/later")}));
+        QCOMPARE(combo.currentText(), QStringLiteral("/media/ann/NEW"));
     }
 
     void mountsAreSortedIntoKinds()

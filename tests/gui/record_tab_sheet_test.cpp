@@ -13,7 +13,11 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QTimer>
+#include <QScrollBar>
+#include <QStyle>
 
 using vaultix::Answer;
 using vaultix::Buttons;
@@ -195,6 +199,75 @@ private slots:
         QCOMPARE(list->model()->index(32767, 0).data().toString(), QStringLiteral("RINs"));
         QVERIFY(control<QProgressBar>(*page, "progressBar")->isHidden());
         QCOMPARE(control<QLabel>(*page, "totalValue3")->text(), QStringLiteral("1"));
+    }
+
+    void theSimpleRecordListNeedsNoSidewaysScrolling()
+    {
+        DatabaseWindow w;
+        for (int rin = 1; rin <= 40; ++rin)
+            w.person(rin);
+        w.db.indexEntry("Person", 41, 0x7000);
+        w.db.withoutSpaceFile("Person");
+        AnsweredBoxes boxes;
+        auto form = w.open(false);
+        RecTabSh* page = sheet(*form);
+        control<QRadioButton>(*page, "allRecs")->click();
+        auto* list = recordList(page);
+        // The list lays itself out, then shows its scroll bars, each in an
+        // event of its own.
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        // More rows than the list shows: the scroll bar at its side takes
+        // room from the two columns.
+        QVERIFY(list->verticalScrollBar()->isVisible());
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        // What is cut off is blank: every status shows whole.
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex status = list->model()->index(row, 1);
+            const int textEnd = list->visualRect(status).left() + 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) +
+                                list->fontMetrics().horizontalAdvance(status.data().toString());
+            QVERIFY2(textEnd <= list->viewport()->width(), qPrintable(status.data().toString()));
+        }
+    }
+
+    // Selecting a row whose record the files no longer hold once brought
+    // "Cannot read posn ..." back after every Return.
+    void aRowTheFilesNoLongerHoldIsToldOfOnce()
+    {
+        DatabaseWindow w;
+        w.person(1);
+        w.person(2, "Bob");
+        w.person(3, "Cy");
+        auto form = w.open(false);
+        RecTabSh* page = sheet(*form);
+        control<QRadioButton>(*page, "allRecs")->click();
+        auto* list = recordList(page);
+        QCOMPARE(rowWithStatus(list, QStringLiteral("OK")), 0);
+        // Another program empties the data file behind the page's back.
+        std::filesystem::resize_file(w.file("Person.dat"), 0);
+
+        // The boxes are real ones, each answered with Return as a user
+        // would.
+        QStringList shown;
+        QTimer answering;
+        answering.setInterval(0);
+        connect(&answering, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            shown << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        answering.start();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        for (int press = 0; press < 5; ++press) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        answering.stop();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].startsWith(QStringLiteral("Cannot read posn ")));
     }
 
     void selectionRules()

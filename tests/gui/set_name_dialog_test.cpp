@@ -138,6 +138,8 @@ private slots:
         QCOMPARE(dialog.size(), QSize(404, 368));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowSystemMenuHint));
+        QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("extension"))->text(), QStringLiteral(".sth"));
         QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("directoryList"))->geometry(), QRect(16, 25, 358, 226));
         QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("nameEdit"))->geometry(), QRect(16, 286, 359, 23));

@@ -1,0 +1,125 @@
+// Every caption of every page shows whole, measured with the font each
+// control ends up with against the width it has; and the windows get the
+// faces they ask for by name, whatever else the machine has installed.
+
+#include "caption_fit.h"
+#include "database_window.h"
+#include "set_name_dialog.h"
+
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QListView>
+
+using namespace vaultix::testing;
+
+namespace {
+
+// The faces the windows ask for, and those with the same metrics that the
+// set-up installs in their place.
+const QStringList kWindowFaces = {QStringLiteral("Calibri"), QStringLiteral("Carlito")};
+const QStringList kFixedPitchFaces = {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                                      QStringLiteral("Cousine")};
+
+QString faceOf(const QWidget& widget)
+{
+    return QFontInfo(widget.font()).family();
+}
+
+QPushButton* button(const vaultix::gui::Form1& form, const char* name)
+{
+    return control<QPushButton>(form, name);
+}
+
+}  // namespace
+
+// Names each control whose caption is cut.
+#define VERIFY_CAPTIONS_WHOLE(widget)                                               \
+    do {                                                                            \
+        const QStringList clipped = clippedCaptions(widget);                        \
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; ")))); \
+    } while (false)
+
+class CaptionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyPageShowsEveryCaptionWhole_data()
+    {
+        QTest::addColumn<bool>("expert");
+        QTest::newRow("simple") << false;
+        QTest::newRow("Advanced") << true;
+    }
+
+    void everyPageShowsEveryCaptionWhole()
+    {
+        QFETCH(bool, expert);
+        DatabaseWindow w;
+        w.person(1);
+        auto form = w.open(expert);
+        QVERIFY(kWindowFaces.contains(faceOf(*form)));
+        VERIFY_CAPTIONS_WHOLE(*control<QWidget>(*form, "tabSheet1"));
+        VERIFY_CAPTIONS_WHOLE(*sheet(*form));
+
+        button(*form, "maintenancebut")->click();
+        QWidget* maintenance = form->maintenanceSheet();
+        QVERIFY(maintenance);
+        VERIFY_CAPTIONS_WHOLE(*maintenance);
+        // The share columns hold a full record type's "100%".
+        for (int row = 1; row < 8; ++row)
+            for (int column : {2, 4}) {
+                const QByteArray name = "figureCell" + QByteArray::number(row) + QByteArray::number(column);
+                const QLabel* cell = control<QLabel>(*maintenance, name.constData());
+                QVERIFY2(cell->fontMetrics().horizontalAdvance(QStringLiteral("100%")) <= cell->contentsRect().width(),
+                         name.constData());
+            }
+
+        button(*form, "backupBut")->click();
+        QWidget* backup = form->backupFrame();
+        QVERIFY(backup);
+        VERIFY_CAPTIONS_WHOLE(*backup);
+    }
+
+    void theFixedPitchControlsGetACourierNewFace()
+    {
+        DatabaseWindow w;
+        w.person(1);
+        auto form = w.open();
+        button(*form, "backupBut")->click();
+        QWidget* backup = form->backupFrame();
+        QVERIFY(backup);
+        for (const char* name : {"archivLabel", "restoreBox"}) {
+            const QWidget* widget = control<QWidget>(*backup, name);
+            QVERIFY2(kFixedPitchFaces.contains(faceOf(*widget)), qPrintable(name + (": " + faceOf(*widget))));
+            QVERIFY2(QFontInfo(widget->font()).fixedPitch(), name);
+            QCOMPARE(widget->font().pixelSize(), 13);
+        }
+    }
+
+    void theSetNameDialogShowsWholeCaptionsAndFolderNames()
+    {
+        TempFolder parent;
+        // Names far wider than the root's item, the first in the list.
+        for (const char* name : {"A folder with a rather long name", "Family History 1850-1920 (Smith)", "x"})
+            std::filesystem::create_directory(parent / name);
+        vaultix::gui::SetName dialog;
+        dialog.setDirectory(qPath(parent.path()));
+        dialog.show();
+        QVERIFY(kWindowFaces.contains(faceOf(dialog)));
+        VERIFY_CAPTIONS_WHOLE(dialog);
+
+        const auto* list = control<QListView>(dialog, "directoryList");
+        const QAbstractItemModel* model = list->model();
+        QVERIFY(model->rowCount() >= 4);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            const QString text = index.data().toString();
+            const int indent = index.data(Qt::UserRole + 1).toInt();
+            // Icon, gap and text from the item's indent.
+            const int needed = indent + 16 + 4 + list->fontMetrics().horizontalAdvance(text);
+            QVERIFY2(list->visualRect(index).width() >= needed, qPrintable(text));
+        }
+    }
+};
+
+QTEST_MAIN(CaptionsTest)
+#include "captions_test.moc"
