@@ -155,3 +155,15 @@ TEST_F(CheckCommand, FieldsOfOneRecord)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CheckCommand, NoRecordTypeIsAFailureNotAClean)
+{
+    const std::string folder = database("Empty.stx", [](auto& db) { db.controlGedText("0 HEAD\r\n0 EOF\r\n"); });
+    const CliRun result = run(cli::runCheck, {folder});
+    EXPECT_EQ(result.code, cli::exitcode::OperationalError);
+    EXPECT_NE(result.err.find("defines no record type"), std::string::npos) << result.err;
+}
+
+}  // namespace

@@ -99,3 +99,46 @@ TEST_F(MaintenanceCommands, ResizeRefusedWhenARecordTypeWouldOverflow)
 }
 
 }  // namespace
+
+namespace {
+
+// A failure of the previous version's Restore or Purge is said, with a
+// non-zero exit; Purge goes on past a file it cannot delete, and an
+// interrupted Restore is finished by the next one. (As root, a folder in a
+// file's place is what makes its rename or deletion fail.)
+TEST_F(MaintenanceCommands, PreviousVersionFailuresAreToldAndLeaveNothingHalfDone)
+{
+    const std::string db = database("Db.stx", 0);
+    const Bytes data = readWholeFile(dir / "Db.stx" / "Person.dat");
+    ASSERT_EQ(run(cli::runReorganise, {db}).code, cli::exitcode::Clean);
+
+    // Person.ind's kept copy cannot take its place: a folder is there.
+    std::filesystem::remove(dir / "Db.stx" / "Person.ind");
+    std::filesystem::create_directories(dir / "Db.stx" / "Person.ind" / "in the way");
+    const Result failed = run(cli::runPrevious, {db, "--restore"});
+    EXPECT_EQ(failed.code, cli::exitcode::OperationalError);
+    EXPECT_NE(failed.err.find("not wholly restored"), std::string::npos) << failed.err;
+    // Refused while unfinished: a purge would delete the only old index.
+    EXPECT_EQ(run(cli::runPrevious, {db, "--purge"}).code, cli::exitcode::OperationalError);
+    EXPECT_TRUE(std::filesystem::exists(dir / "Db.stx" / "vtx$bk" / "Person.ind"));
+
+    // The next opening finishes the restore.
+    std::filesystem::remove_all(dir / "Db.stx" / "Person.ind");
+    const Result finished = run(cli::runPrevious, {db});
+    EXPECT_EQ(finished.code, cli::exitcode::Clean) << finished.err;
+    EXPECT_NE(finished.err.find("restore of the previous version was finished"), std::string::npos) << finished.err;
+    EXPECT_EQ(readWholeFile(dir / "Db.stx" / "Person.dat"), data);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Db.stx" / "vtx$bk"));
+
+    // Purge: the kept data file cannot be deleted, the others still go.
+    ASSERT_EQ(run(cli::runReorganise, {db}).code, cli::exitcode::Clean);
+    std::filesystem::remove(dir / "Db.stx" / "vtx$bk" / "Person.dat");
+    std::filesystem::create_directories(dir / "Db.stx" / "vtx$bk" / "Person.dat" / "in the way");
+    const Result purge = run(cli::runPrevious, {db, "--purge"});
+    EXPECT_EQ(purge.code, cli::exitcode::OperationalError);
+    EXPECT_NE(purge.err.find("could not be deleted"), std::string::npos) << purge.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "Db.stx" / "vtx$bk" / "Person.ind"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Db.stx" / "vtx$bk" / "Person.spc"));
+}
+
+}  // namespace

@@ -311,6 +311,8 @@ TEST_F(Restore, HostileAndDamagedArchivesChangeNothingOutsideTemp)
         {"no ZIP at all", "This is no ZIP archive.\r\n"},
         {"empty file", ""},
         {"only a local header", good.substr(0, 40)},
+        {"a data file larger than any can be", with({"Family.stx\\Big.dat", std::string(9'700'000, '\0')})},
+        {"a member past any definition file", with({"Family.stx\\control.ged", std::string(17u << 20, 'x')})},
     };
     for (const Case& c : cases) {
         writeFile(backups / "Family.stx(250305-1407).zip", c.bytes);

@@ -3,6 +3,7 @@
 #include "session/lists_file.h"
 
 #include "platform/file_reading.h"
+#include "platform/io_error.h"
 
 #include <gtest/gtest.h>
 
@@ -208,7 +209,13 @@ TEST(ListsFile, FailedResetKeepsTheDefinitionFile)
     // A folder in the way of the backup name makes the first rename fail.
     std::filesystem::create_directories(dir / "control.gbu" / "x");
     RealFileSystem fs;
-    EXPECT_ANY_THROW(sizeReset(fs, ged));
+    try {
+        sizeReset(fs, ged);
+        ADD_FAILURE() << "the reset did not fail";
+    } catch (const IoError& error) {
+        // The platform's own words, never a cleared error code's "Success".
+        EXPECT_EQ(std::string(error.what()).find("Success"), std::string::npos) << error.what();
+    }
     EXPECT_EQ(fileText(ged), "1 SIZE 3\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "control.new"));
 }

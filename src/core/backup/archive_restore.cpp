@@ -339,6 +339,27 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
         }
     }
 
+    // Every folder a restored file goes into is a real one (or is made):
+    // a link there would take the file elsewhere. Found before anything of
+    // the database changes.
+    for (const std::string& file : mode == RestoreMode::Full ? journal.files : std::vector<std::string>{}) {
+        fs::path folder = database;
+        const fs::path relative(file);
+        for (auto part = relative.begin(); std::next(part) != relative.end(); ++part) {
+            folder /= *part;
+            const EntryKind kind = files.kind(folder);
+            if (kind != EntryKind::Folder && kind != EntryKind::Missing) {
+                giveUp();
+                return nothingRestored(ui, "Something that is not a folder is in the way: " + folder.string());
+            }
+        }
+        const EntryKind target = files.kind(database / relative);
+        if (target == EntryKind::Folder || target == EntryKind::Other) {
+            giveUp();
+            return nothingRestored(ui, "Something that is not a file is in the way: " + (database / relative).string());
+        }
+    }
+
     if (mode == RestoreMode::ControlGedOnly) {
         const int base = recordTypeCount(database);
         const int archived = recordTypeCount(extracted);

@@ -1,0 +1,216 @@
+// Files made to mislead: names that climb out of the database folder,
+// links planted where the program writes, record files too long for their
+// format or that are no files at all, and a second program at work on the
+// same database. Each is refused with a clear message; nothing outside the
+// database is touched and nothing inside is lost.
+
+#include "backup_fixture.h"
+#include "crash_sweep.h"
+#include "faulty_file_system.h"
+#include "raw_zip.h"
+
+#include "backup/archive_restore.h"
+#include "definitions/definitions.h"
+#include "maintenance/previous_version.h"
+#include "maintenance/reorganiser.h"
+#include "platform/database_lock.h"
+#include "session/lists_file.h"
+#include "session/session.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace vaultix;
+using namespace vaultix::testing;
+
+namespace {
+
+class Hostile : public BackupFixture {
+protected:
+    void SetUp() override
+    {
+        BackupFixture::SetUp();
+        fs::create_directory(dir / "outside");
+        writeFile(dir / "outside" / "precious.dat", std::string("keep"));
+        writeFile(dir / "outside" / "precious.ind", std::string("keep"));
+    }
+
+    std::map<std::string, std::string> everything() { return snapshot(dir.path()); }
+    std::string outsideText() { return fileText(dir / "outside" / "precious.dat"); }
+
+    bool reorganise()
+    {
+        RealFileSystem files(false);
+        const DBDef defs(db / "control.ged", ui);
+        return Reorganiser(DatabaseFolder{db, FamilySizeType}, defs, files, ui).reorganise();
+    }
+};
+
+TEST_F(Hostile, ARecordTypeNameThatLeavesTheFolderIsNeverUsedAsAPath)
+{
+    // The previous version's Purge and Restore build paths from the
+    // names: a name like this one would reach ../outside/precious.*.
+    for (const char* name : {"../../outside/precious", "..", "sub/Person", "a\\b", "bell\a"}) {
+        SCOPED_TRACE(name);
+        writeFile(db / "control.ged", "0 HEAD\r\n0 @" + std::string(name) + "@ RECORD\r\n1 @Name@ FIELD text\r\n0 EOF\r\n");
+        fs::create_directories(db / "vtx$bk");
+        writeFile(db / "vtx$bk" / "flag", std::string());
+        const auto before = everything();
+        const DBDef defs(db / "control.ged", ui);
+        RealFileSystem files(false);
+        PreviousVersion version(DatabaseFolder{db, FamilySizeType}, defs, files);
+        EXPECT_THROW(version.purge(), IoError);
+        EXPECT_THROW(version.restore(), IoError);
+        EXPECT_EQ(everything(), before);
+    }
+}
+
+TEST_F(Hostile, LinksPlantedWhereTheProgramWritesAreNeverWrittenThrough)
+{
+    // A temporary file of the reorganisation, a link to a file outside.
+    fs::create_symlink(dir / "outside" / "precious.dat", db / "Person.da$");
+    EXPECT_TRUE(reorganise()) << ::testing::PrintToString(ui.texts());
+    EXPECT_EQ(outsideText(), "keep");
+
+    // A folder of the restore, a link to a folder outside: the member
+    // would land there.
+    RealFileSystem files(false);
+    PreviousVersion(DatabaseFolder{db, FamilySizeType}, DBDef(db / "control.ged", ui), files).purge();
+    std::vector<RawMember> members{{"Family.stx\\control.ged", fileText(db / "control.ged")},
+                                   {"Family.stx\\sub\\precious.dat", "evil"}};
+    writeFile(backups / "Family.stx(250305-1407).zip", rawZip(members));
+    for (const fs::path& link : {db / "sub", db / "Temp"}) {
+        SCOPED_TRACE(link.string());
+        fs::create_directory_symlink(dir / "outside", link);
+        const auto before = everything();
+        ui.messages.clear();
+        try {
+            EXPECT_FALSE(restoreArchive(backups / "Family.stx(250305-1407).zip", db, RestoreMode::Full, ui));
+        } catch (const IoError&) {
+        }
+        EXPECT_EQ(everything(), before);
+        fs::remove(link);
+    }
+    // And a link inside Temp's database folder where a member goes,
+    // planted before the extraction.
+    fs::create_directories(db / "Temp" / "Family.stx" / "sub");
+    fs::create_symlink(dir / "outside" / "precious.dat", db / "Temp" / "Family.stx" / "sub" / "precious.dat");
+    ui.messages.clear();
+    EXPECT_FALSE(restoreArchive(backups / "Family.stx(250305-1407).zip", db, RestoreMode::Full, ui));
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{"Faulty ZIP archive"});
+    EXPECT_EQ(outsideText(), "keep");
+}
+
+TEST_F(Hostile, RecordFilesTooLongOrNotFilesAreRefusedAndNeverRewritten)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+    };
+    const Case cases[] = {
+        {"a 4 GiB index (sparse)", [](const fs::path& file) { fs::resize_file(file, std::uint64_t{4} << 30); }},
+        {"an index a little past its format", [](const fs::path& file) { fs::resize_file(file, 2 * 65536 + 2); }},
+        {"a pipe", [](const fs::path& file) {
+             fs::remove(file);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(db);
+        familyDatabase().write(db, FamilySizeType);
+        c.plant(db / "Person.ind");
+        const auto personIndex = fs::status(db / "Person.ind");
+        const auto indexSize = fs::is_regular_file(personIndex) ? fs::file_size(db / "Person.ind") : 0;
+
+        // The check says the record type failed, without hanging on it.
+        ui.messages.clear();
+        Session session(ui);
+        session.setCheckListsFile(false);
+        session.openFolder(db);
+        EXPECT_EQ(session.scanner("Person"), nullptr);
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_NE(ui.messages.back().text.find("Person"), std::string::npos) << ui.messages.back().text;
+
+        // The reorganisation fails that record type and writes nothing for it.
+        ui.messages.clear();
+        EXPECT_FALSE(reorganise());
+        EXPECT_EQ(fs::status(db / "Person.ind").type(), personIndex.type());
+        if (fs::is_regular_file(personIndex))
+            EXPECT_EQ(fs::file_size(db / "Person.ind"), indexSize);
+        EXPECT_FALSE(fs::exists(db / "vtx$bk" / "Person.ind"));
+        EXPECT_FALSE(fs::exists(db / "Person.in$"));
+    }
+}
+
+TEST_F(Hostile, ASecondProgramIsToldTheDatabaseIsBusyAndNothingIsDone)
+{
+    const fs::path archive = backUp(db);
+    // Another process holds the lock until told to let go.
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        {
+            const DatabaseLock lock(db);
+            char byte = 1;
+            (void)!::write(ready[1], &byte, 1);
+            (void)!::read(release[0], &byte, 1);
+        }
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+    const auto before = everything();
+    EXPECT_FALSE(reorganise());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("in use by another program"), std::string::npos);
+    EXPECT_THROW(backUp(db), DatabaseBusy);
+    EXPECT_THROW(restoreArchive(archive, db, RestoreMode::Full, ui), DatabaseBusy);
+    RealFileSystem files(false);
+    EXPECT_THROW(PreviousVersion(DatabaseFolder{db, FamilySizeType}, DBDef(db / "control.ged", ui), files).purge(),
+                 DatabaseBusy);
+    EXPECT_EQ(everything(), before);
+
+    (void)!::write(release[1], &byte, 1);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    ui.messages.clear();
+    EXPECT_TRUE(reorganise()) << ::testing::PrintToString(ui.texts());
+}
+
+TEST_F(Hostile, TheLockFollowsADefinitionFileThatIsReplaced)
+{
+    // Another process holds the lock and runs the size reset, which renames
+    // a new control.ged over the old one: the new file is locked before it
+    // takes the name, so the lock never lapses.
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        {
+            const DatabaseLock lock(db);
+            RealFileSystem files(false);
+            sizeReset(files, db / "control.ged");
+            char byte = 1;
+            (void)!::write(ready[1], &byte, 1);
+            (void)!::read(release[0], &byte, 1);
+        }
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_THROW(DatabaseLock{db}, DatabaseBusy);
+    (void)!::write(release[1], &byte, 1);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    EXPECT_NO_THROW(DatabaseLock{db});
+}
+
+}  // namespace
