@@ -41,6 +41,14 @@ bool Reorganiser::reorganise()
     newBlockSize_ = oldBlockSize_;
     try {
         const DatabaseLock lock(database_.path);
+        // A swap that was stopped is the next opening's to finish; its
+        // temporary files must not be taken for leftovers here.
+        if (fs_.exists(MaintenanceJournal::path(database_.path))) {
+            ui_.message(MessageKind::Error,
+                        "An earlier reorganisation or restore was interrupted: open the database again to finish it",
+                        Buttons::Ok, help::ReadWriteFailure);
+            return false;
+        }
         return run();
     } catch (const DatabaseBusy& busy) {
         ui_.message(MessageKind::Error, busy.what(), Buttons::Ok, help::ReadWriteFailure);
