@@ -5,6 +5,7 @@
 #include "platform/database_lock.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
+#include "platform/path_text.h"
 #include "platform/user_interface.h"
 #include "records/record_files.h"
 #include "session/lists_file.h"
@@ -93,11 +94,26 @@ void writeJournal(FileSystem& files, const fs::path& database, const RestoreJour
                 database / kTempName / kJournalTemporary);
 }
 
+// Deletes the files directly inside `folder` (a link or a file of that
+// name is left alone), and the folder when it is then empty.
+void clearFolderFiles(FileSystem& files, const fs::path& folder)
+{
+    if (files.kind(folder) != EntryKind::Folder)
+        return;
+    for (const auto& inner : fs::directory_iterator(folder))
+        if (files.kind(inner.path()) != EntryKind::Folder)
+            files.remove(inner.path());
+    files.removeEmptyFolder(folder);
+}
+
 // Clears what an unfinished restore left in Temp, or makes Temp. Only the
 // files directly inside the first folder named like a database go (and
-// that folder when it is then empty): whatever else is in Temp is not the
+// that folder when it is then empty), and those directly inside the folder
+// this archive extracts into, where a leftover would stand in the way of
+// a new file: which folder a listing gives first is the file system's
+// choice (Windows sorts by name). Whatever else is in Temp is not the
 // restore's to delete. A link or a file named Temp is never followed.
-void prepareTemp(FileSystem& files, const fs::path& temp)
+void prepareTemp(FileSystem& files, const fs::path& temp, const fs::path& extractedFolder)
 {
     switch (files.kind(temp)) {
     case EntryKind::Missing:
@@ -111,15 +127,11 @@ void prepareTemp(FileSystem& files, const fs::path& temp)
     for (const auto& entry : fs::directory_iterator(temp)) {
         const std::string name = entry.path().filename().string();
         if (name.find(".s") != std::string::npos || name.find(".S") != std::string::npos) {
-            if (files.kind(entry.path()) == EntryKind::Folder) {
-                for (const auto& inner : fs::directory_iterator(entry.path()))
-                    if (files.kind(inner.path()) != EntryKind::Folder)
-                        files.remove(inner.path());
-                files.removeEmptyFolder(entry.path());
-            }
+            clearFolderFiles(files, entry.path());
             break;
         }
     }
+    clearFolderFiles(files, extractedFolder);
 }
 
 // The clean-up after a restore: the files it extracted (those still
@@ -143,10 +155,10 @@ void cleanUp(FileSystem& files, const fs::path& temp, const std::vector<fs::path
 
 std::vector<fs::path> journalPaths(const RestoreJournal& journal)
 {
-    std::vector<fs::path> paths{fs::path(journal.extracted)};
+    std::vector<fs::path> paths{pathFromUtf8(journal.extracted)};
     for (const std::string& file : journal.files) {
-        fs::path path(journal.extracted);
-        for (const auto& part : fs::path(file)) {
+        fs::path path = pathFromUtf8(journal.extracted);
+        for (const auto& part : pathFromUtf8(file)) {
             path /= part;
             if (std::find(paths.begin(), paths.end(), path) == paths.end())
                 paths.push_back(path);
@@ -164,7 +176,7 @@ void replaceFiles(FileSystem& files, const fs::path& extracted, const fs::path& 
     std::vector<fs::path> folders{database};
     std::string failures;
     for (const std::string& name : relativeFiles) {
-        const fs::path relative(name);
+        const fs::path relative = pathFromUtf8(name);
         const fs::path source = extracted / relative;
         if (files.kind(source) != EntryKind::File)
             continue;  // put in place already
@@ -196,7 +208,7 @@ void replaceFiles(FileSystem& files, const fs::path& extracted, const fs::path& 
 void finish(FileSystem& files, const fs::path& database, RestoreJournal journal)
 {
     const fs::path temp = database / kTempName;
-    const fs::path extracted = temp / journal.extracted;
+    const fs::path extracted = temp / pathFromUtf8(journal.extracted);
     if (journal.stage == RestoreJournal::Stage::Full) {
         replaceFiles(files, extracted, database, journal.files);
     } else {
@@ -272,9 +284,9 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
         return nothingRestored(ui, "The ZIP archive holds no database folder");
 
     const fs::path temp = database / kTempName;
-    const fs::path extracted = temp / extraction->databaseFolderName();
+    const fs::path extracted = temp / pathFromUtf8(extraction->databaseFolderName());
     const std::vector<fs::path> written = extraction->extractedPaths();
-    prepareTemp(files, temp);
+    prepareTemp(files, temp, extracted);
     try {
         extraction->extractTo(files, temp);
     } catch (const FaultyArchive&) {
@@ -282,12 +294,12 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
         return faulty(ui);
     }
 
-    RestoreJournal journal{RestoreJournal::Stage::Full, extracted.filename().string(), extraction->databaseFiles()};
+    RestoreJournal journal{RestoreJournal::Stage::Full, utf8Of(extracted.filename()), extraction->databaseFiles()};
     extraction.reset();
     // An archive whose own Temp would land on the files being restored was
     // not written by a backup.
     for (const std::string& file : journal.files) {
-        if (equalIgnoringAsciiCase(fs::path(file).begin()->string(), kTempName)) {
+        if (equalIgnoringAsciiCase(pathFromUtf8(file).begin()->string(), kTempName)) {
             cleanUp(files, temp, written);
             return faulty(ui);
         }
