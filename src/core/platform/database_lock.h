@@ -40,7 +40,10 @@ public:
     // Called after carryOver, right before `target` is replaced. Windows
     // replaces no file that is open, whatever it shares: there the handles
     // on the file about to go are closed, and its replacement holds the
-    // lock from then on. Elsewhere nothing needs doing.
+    // lock from then on. Should another program take the lock on the old
+    // file in the moment between, Windows refuses the replace (the file is
+    // open there) and the job stops with that error. Elsewhere nothing
+    // needs doing.
     static void releaseReplaced(const std::filesystem::path& target);
 
 private:

@@ -298,8 +298,9 @@ void RealFileSystem::replace(const fs::path& from, const fs::path& to)
         throw lastErrorText("Cannot rename", from);
 }
 
-// Windows has no way to sync a folder's entries: a rename made with
-// MOVEFILE_WRITE_THROUGH has reached the disk when it returns.
+// Windows has no call that syncs a folder's entries: NTFS journals them
+// itself, and a rename made with MOVEFILE_WRITE_THROUGH has reached the
+// disk when it returns.
 void RealFileSystem::syncFolder(const fs::path&) {}
 
 #endif
