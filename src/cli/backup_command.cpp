@@ -46,7 +46,8 @@ int runBackup(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     const char marker = faultMarker(session.hasErrors(), session.hasWarnings(), session.spaceFileMissing());
     try {
-        const auto archive = backUpDatabase(session.database().path, pathFromUtf8(*parsed.value("--to")), localTimeNow(), marker);
+        const auto archive =
+            backUpDatabase(session.database().path, pathFromUtf8(*parsed.value("--to")), localTimeNow(), marker);
         out << archive.string() << '\n';
     } catch (const IoError& error) {
         err << "error: " << error.what() << '\n';

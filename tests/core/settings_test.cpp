@@ -40,7 +40,8 @@ TEST(SettingsPath, FollowsAppdataThenTheUsersConfigurationFolder)
          "C:\\Users\\ann\\AppData\\Roaming/Stirpex Software/VAULTIX.INI"},
 #ifdef _WIN32
         // Windows knows no other folder: without appdata, the current drive's root.
-        {{"", "/home/ann/conf", "/home/ann"}, "C:\\Program Files\\Vaultix\\vaultix.exe", "/Stirpex Software/vaultix.INI"},
+        {{"", "/home/ann/conf", "/home/ann"}, "C:\\Program Files\\Vaultix\\vaultix.exe",
+         "/Stirpex Software/vaultix.INI"},
 #else
         {{"", "/home/ann/conf", "/home/ann"}, "/usr/bin/vaultix", "/home/ann/conf/Stirpex Software/vaultix.INI"},
         {{"", "", "/home/ann"}, "vaultix", "/home/ann/.config/Stirpex Software/vaultix.INI"},
@@ -121,7 +122,8 @@ TEST(Settings, EachWriteReachesTheFileWithValuesKeptAsWritten)
 #else
     const std::string lineEnd = "\n";
 #endif
-    EXPECT_NE(fileText(file).find(lineEnd + "StartFolder=C:\\Stirpex\\" + lineEnd), std::string::npos) << fileText(file);
+    EXPECT_NE(fileText(file).find(lineEnd + "StartFolder=C:\\Stirpex\\" + lineEnd), std::string::npos)
+        << fileText(file);
     settings.writeInteger("Form", "expert", 1);
 
     Settings again(file, errors);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -46,7 +47,7 @@ IoError lastErrorText(const std::string& what, const std::filesystem::path& path
     std::wstring text(buffer ? buffer : L"", length);
     if (buffer)
         ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
+    while (!text.empty() && std::wstring_view(L"\r\n .").find(text.back()) != std::wstring_view::npos)
         text.pop_back();
     std::string reason = text.empty() ? "system error " + std::to_string(code) : utf8Of(std::filesystem::path(text));
     return IoError(what + " " + path.string() + ": " + reason);
