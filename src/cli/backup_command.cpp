@@ -11,6 +11,7 @@
 #include "backup/archive_list.h"
 #include "backup/archive_name.h"
 #include "backup/archive_writer.h"
+#include "platform/path_text.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 #include "records/database_folder.h"
@@ -36,7 +37,7 @@ int runBackup(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return usageError(err, "backup takes a database folder and --to FOLDER");
 
     OpenedDatabase opened(err, false, false, Answer::No);
-    if (const auto code = opened.open(parsed.operands[0], false))
+    if (const auto code = opened.open(pathFromUtf8(parsed.operands[0]), false))
         return *code;
     const Session& session = opened.session();
     if (!session.backupEnabled()) {
@@ -45,7 +46,8 @@ int runBackup(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     const char marker = faultMarker(session.hasErrors(), session.hasWarnings(), session.spaceFileMissing());
     try {
-        const auto archive = backUpDatabase(session.database().path, *parsed.value("--to"), localTimeNow(), marker);
+        const auto archive =
+            backUpDatabase(session.database().path, pathFromUtf8(*parsed.value("--to")), localTimeNow(), marker);
         out << archive.string() << '\n';
     } catch (const IoError& error) {
         err << "error: " << error.what() << '\n';
@@ -62,16 +64,16 @@ int runBackups(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (parsed.operands.size() != 1)
         return usageError(err, "backups takes a backup folder");
 
-    const std::filesystem::path folder = parsed.operands[0];
+    const std::filesystem::path folder = pathFromUtf8(parsed.operands[0]);
     const auto order = parsed.has("--by-date") ? ArchiveOrder::Date : ArchiveOrder::Alphabetic;
     const std::string* database = parsed.value("--for");
-    const std::string databaseName = database ? DatabaseFolder{*database, 0}.name() : std::string();
+    const std::string databaseName = database ? DatabaseFolder{pathFromUtf8(*database), 0}.name() : std::string();
     ConsoleUi ui(err);
     for (const std::string& name : listArchives(folder, order)) {
         out << name;
         if (database) {
             ArchiveChoice choice;
-            out << '\t' << choice.choose(name, folder / name, true, databaseName, false, ui).judgement;
+            out << '\t' << choice.choose(name, folder / pathFromUtf8(name), true, databaseName, false, ui).judgement;
         }
         out << '\n';
     }
@@ -92,21 +94,21 @@ int runRestore(const std::vector<std::string>& args, std::ostream& out, std::ost
         return usageError(err, "restore asks before it writes: run it on a terminal, or give --yes");
 
     ConsoleUi ui(err);
-    FolderMatch match = matchDatabaseFolder(parsed.operands[0]);
+    FolderMatch match = matchDatabaseFolder(pathFromUtf8(parsed.operands[0]));
     if (match.kind != FolderKind::PlainFolder) {
         // As every opening does: what an interrupted job left is put right first.
         RealFileSystem fs;
         if (const RecoveryReport recovery = recoverInterruptedJobs(fs, match.database.path); !recovery.empty())
             ui.message(recovery.unresolved.empty() ? MessageKind::Information : MessageKind::Warning,
                        recovery.text(), Buttons::Ok, help::ReadWriteFailure);
-        match = matchDatabaseFolder(parsed.operands[0]);
+        match = matchDatabaseFolder(pathFromUtf8(parsed.operands[0]));
     }
     if (match.kind != FolderKind::Database) {
         err << "error: not a database folder: " << parsed.operands[0] << '\n';
         return exitcode::OperationalError;
     }
     const DatabaseFolder& database = match.database;
-    const std::filesystem::path archive = parsed.operands[1];
+    const std::filesystem::path archive = pathFromUtf8(parsed.operands[1]);
 
     ArchiveChoice choice;
     const auto shown = choice.choose(archive.filename().string(), archive, false, database.name(), controlOnly, ui);

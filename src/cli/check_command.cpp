@@ -5,6 +5,7 @@
 #include "options.h"
 #include "usage.h"
 
+#include "platform/path_text.h"
 #include "platform/file_system.h"
 #include "records/record_files.h"
 #include "platform/io_error.h"
@@ -40,7 +41,7 @@ std::optional<std::string> parse(const std::vector<std::string>& args, CheckOpti
     options.json = parsed.has("--json");
     options.recreateLists = parsed.has("--recreate-lists");
     if (const std::string* folder = parsed.value("--save-lists"))
-        options.saveLists = *folder;
+        options.saveLists = pathFromUtf8(*folder);
     options.operands = std::move(parsed.operands);
     return std::nullopt;
 }
@@ -126,7 +127,7 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     OpenedDatabase opened(err, options.advanced, options.all,
                           options.recreateLists ? Answer::Yes : Answer::No);
-    if (const auto code = opened.open(options.operands[0], options.recreateLists))
+    if (const auto code = opened.open(pathFromUtf8(options.operands[0]), options.recreateLists))
         return *code;
     Session& session = opened.session();
 
@@ -185,7 +186,7 @@ int runFields(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return usageError(err, "RIN must be a whole number from 1 up");
 
     OpenedDatabase opened(err, options.advanced, false, Answer::No);
-    if (const auto code = opened.open(options.operands[0], false))
+    if (const auto code = opened.open(pathFromUtf8(options.operands[0]), false))
         return *code;
     Session& session = opened.session();
     RecordScanner* scanner = session.scanner(options.operands[1]);

@@ -6,8 +6,9 @@
 #include "types_command.h"
 #include "usage.h"
 
+#include "platform/console.h"
+
 #include <exception>
-#include <unistd.h>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@
 int main(int argc, char** argv)
 {
     using namespace vaultix::cli;
-    std::vector<std::string> args(argv + 1, argv + argc);
+    vaultix::prepareConsoleOutput();
+    std::vector<std::string> args = vaultix::commandLineArguments(argc, argv);
     if (args.empty())
         return usageError(std::cerr, "no command given");
 
@@ -46,7 +48,7 @@ int main(int argc, char** argv)
             return runResize(args, std::cout, std::cerr);
         if (command == "previous")
             return runPrevious(args, std::cout, std::cerr);
-        std::istream* terminal = ::isatty(STDIN_FILENO) ? &std::cin : nullptr;
+        std::istream* terminal = vaultix::standardInputIsTerminal() ? &std::cin : nullptr;
         if (command == "erase")
             return runErase(args, std::cout, std::cerr, terminal);
         if (command == "reuse")

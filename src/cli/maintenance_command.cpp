@@ -10,6 +10,7 @@
 #include "maintenance/maintenance_figures.h"
 #include "maintenance/previous_version.h"
 #include "maintenance/reorganiser.h"
+#include "platform/path_text.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 #include "recovery/interrupted_jobs.h"
@@ -51,7 +52,7 @@ std::optional<std::string> parse(const std::vector<std::string>& args, const std
 // window offers maintenance only without them.
 std::optional<int> openForMaintenance(OpenedDatabase& opened, const std::string& folder, std::ostream& err)
 {
-    if (const auto code = opened.open(folder, false))
+    if (const auto code = opened.open(pathFromUtf8(folder), false))
         return code;
     if (!opened.failedTypes().empty() || opened.session().scanners().empty())
         return exitcode::OperationalError;
@@ -117,14 +118,14 @@ int runResize(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     const std::filesystem::path own = session.database().path;
-    std::string name = own.stem().string();
+    std::string name = utf8Of(own.stem());
     if (const std::string* given = parsed.value("--name"))
         name = *given;
     name = filterDatabaseName(name);
     if (name.empty())
         return usageError(err, "resize: the new name has no character a folder name may hold");
     const std::string* into = parsed.value("--into");
-    const std::filesystem::path parent = into ? std::filesystem::path(*into) : own.parent_path();
+    const std::filesystem::path parent = into ? pathFromUtf8(*into) : own.parent_path();
     const auto newFolder = resizedDatabaseFolder(parent, name, *target);
     if (std::filesystem::exists(newFolder)) {
         err << "error: Database " << newFolder.string() << " exists - please change\n";
@@ -149,7 +150,7 @@ int runPrevious(const std::vector<std::string>& args, std::ostream& out, std::os
     if (parsed.flags.size() > 1)
         return usageError(err, "previous takes --restore or --purge, not both");
 
-    const FolderMatch match = matchDatabaseFolder(parsed.operands[0]);
+    const FolderMatch match = matchDatabaseFolder(pathFromUtf8(parsed.operands[0]));
     if (match.kind != FolderKind::Database) {
         err << "error: not a database folder: " << parsed.operands[0] << '\n';
         return exitcode::OperationalError;

@@ -6,6 +6,7 @@
 #include "usage.h"
 
 #include "check/scan_rows.h"
+#include "platform/path_text.h"
 #include "repair/record_repair.h"
 
 #include <charconv>
@@ -86,7 +87,7 @@ int runRepair(const char* command, const std::vector<std::string>& args, std::os
                                    " asks before it writes: run it on a terminal, or give --yes");
 
     OpenedDatabase opened(err, expert, true, Answer::No);
-    if (const auto code = opened.open(parsed.folder, false))
+    if (const auto code = opened.open(pathFromUtf8(parsed.folder), false))
         return *code;
     RecordScanner* scanner = opened.session().scanner(parsed.recordType);
     if (!scanner) {

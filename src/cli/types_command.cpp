@@ -6,6 +6,7 @@
 
 #include "definitions/definitions.h"
 #include "platform/io_error.h"
+#include "platform/path_text.h"
 #include "records/database_folder.h"
 #include "records/size_types.h"
 #include "text/display_text.h"
@@ -62,7 +63,7 @@ int runTypes(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (args.size() != 1)
         return usageError(err, "types takes one database folder");
 
-    const FolderMatch match = matchDatabaseFolder(args[0]);
+    const FolderMatch match = matchDatabaseFolder(pathFromUtf8(args[0]));
     if (match.kind == FolderKind::PlainFolder) {
         err << "error: not a database folder (its name has no size-type extension): " << args[0] << '\n';
         return exitcode::OperationalError;

@@ -1,8 +1,11 @@
 #include "backup_command.h"
 
+#include "check_command.h"
 #include "database_builder.h"
 #include "exit_codes.h"
+#include "maintenance_command.h"
 #include "platform/file_reading.h"
+#include "platform/path_text.h"
 #include "sample_databases.h"
 #include "temp_folder.h"
 
@@ -138,6 +141,38 @@ protected:
     std::map<std::string, std::string> original, damagedState;
     std::string archive;
 };
+
+TEST_F(BackupCommands, ADatabaseNamedBeyondAsciiIsCheckedReorganisedBackedUpAndRestored)
+{
+    // Names as a shell hands them over: UTF-8 text.
+    const std::string folderText = utf8Of(dir.path()) + "/\xD0\xA0\xD0\xBE\xD0\xB4 \xE5\xAE\xB6";
+    const std::string databaseText = folderText + "/G\xC3\xA9n\xC3\xA9" "alogie \xCE\xA9.stx";
+    const std::string backupsText = folderText + "/Sauvegardes \xC3\xA0 jour";
+    fs::create_directories(pathFromUtf8(backupsText));
+    support::familyDatabase().write(pathFromUtf8(databaseText), support::FamilySizeType);
+    const auto original = filesOf(pathFromUtf8(databaseText));
+
+    EXPECT_EQ(run(cli::runCheck, {databaseText}).code, cli::exitcode::Clean);
+    const Result reorganised = run(cli::runReorganise, {databaseText});
+    EXPECT_EQ(reorganised.code, cli::exitcode::Clean) << reorganised.err;
+    EXPECT_EQ(run(cli::runCheck, {databaseText}).code, cli::exitcode::Clean);
+    EXPECT_EQ(run(cli::runPrevious, {"--restore", databaseText}).code, cli::exitcode::Clean);
+
+    const Result backup = run(cli::runBackup, {databaseText, "--to", backupsText});
+    ASSERT_EQ(backup.code, cli::exitcode::Clean) << backup.err;
+    const std::string archiveText = backup.out.substr(0, backup.out.size() - 1);
+    EXPECT_TRUE(fs::is_regular_file(pathFromUtf8(archiveText))) << archiveText;
+    const std::string name = utf8Of(pathFromUtf8(archiveText).filename());
+    EXPECT_TRUE(name.starts_with("G\xC3\xA9n\xC3\xA9" "alogie \xCE\xA9.stx(")) << name;
+
+    const Result listed = run(cli::runBackups, {backupsText, "--for", databaseText});
+    EXPECT_EQ(listed.out, name + "\tValid to Restore.\n");
+
+    support::writeFile(pathFromUtf8(databaseText) / "Person.dat", std::string("damaged"));
+    const Result restored = restore({"--yes", databaseText, archiveText});
+    EXPECT_EQ(restored.code, cli::exitcode::Clean) << restored.err;
+    EXPECT_EQ(filesOf(pathFromUtf8(databaseText)), original);
+}
 
 TEST_F(RestoreCommand, WithYesRestoresTheDatabase)
 {

@@ -8,6 +8,7 @@
 #include "backup/archive_choice.h"
 #include "backup/archive_list.h"
 #include "backup/archive_restore.h"
+#include "platform/path_text.h"
 #include "records/size_types.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@ namespace {
 const char* const kNames[] = {
     "Family 3.stg",
     "G\xC3\xA9n\xC3\xA9" "alogie M\xC3\xBCller.stx",  // as a UTF-8 file system names it
+    "\xD0\xA0\xD0\xBE\xD0\xB4 \xE5\xAE\xB6\xE6\x97\x8F.sth",     // beyond any one code page
     "Smith & Jones (1) [draft]-'a'@^`#$%!.sth",
 };
 
@@ -27,7 +29,7 @@ TEST_F(BackupFixture, EveryNameANewDatabaseMayHaveIsListedJudgedAndRestored)
 {
     for (const char* name : kNames) {
         SCOPED_TRACE(name);
-        const fs::path database = dir / name;
+        const fs::path database = dir / pathFromUtf8(name);
         fs::remove_all(database);
         familyDatabase().write(database, *matchSizeType(database));
         const auto original = snapshot(database);

@@ -185,15 +185,21 @@ TEST_F(Restore, ALeftoverTempFolderDoesNotLeakIntoTheRestore)
     writeFile(db / "Temp" / "Family.stx" / "Person.dat", std::string("stale"));
     writeFile(db / "Temp" / "Aaa.stx" / "Person.dat", std::string("stale"));
     writeFile(db / "Person.dat", std::string("damaged"));
+    // Which leftover database folder a listing gives first is the file
+    // system's choice: Windows sorts by name.
+    const bool aaaFirst = fs::directory_iterator(db / "Temp")->path().filename() == "Aaa.stx";
 
     EXPECT_TRUE(restoreArchive(archive, db, RestoreMode::Full, ui));
     // Nothing of the leftover reaches the database; only the files directly
-    // inside the leftover database folder are cleared, and whatever else
-    // is in Temp was not this restore's to delete.
+    // inside the first leftover database folder and inside the archive's
+    // own are cleared, and whatever else is in Temp was not this restore's
+    // to delete.
     auto expected = original;
     expected.emplace("Temp", "<folder>");
-    expected.emplace("Temp/Aaa.stx", "<folder>");
-    expected.emplace("Temp/Aaa.stx/Person.dat", "stale");
+    if (!aaaFirst) {
+        expected.emplace("Temp/Aaa.stx", "<folder>");
+        expected.emplace("Temp/Aaa.stx/Person.dat", "stale");
+    }
     expected.emplace("Temp/Family.stx", "<folder>");
     expected.emplace("Temp/Family.stx/sub", "<folder>");
     expected.emplace("Temp/Family.stx/sub/deeper.dat", "stale");
@@ -208,6 +214,10 @@ TEST_F(Restore, SomethingElseNamedTempIsAnErrorAndNeverFollowed)
     writeFile(dir / "outside" / "precious.dat", std::string("keep"));
     for (const bool link : {false, true}) {
         fs::remove_all(db / "Temp");
+#ifdef _WIN32
+        if (link)
+            GTEST_SKIP() << "Wine makes no symbolic links: the case of a link named Temp runs on Linux";
+#endif
         if (link)
             fs::create_directory_symlink(dir / "outside", db / "Temp");
         else
@@ -300,6 +310,17 @@ TEST_F(Restore, HostileAndDamagedArchivesChangeNothingOutsideTemp)
         {"parent of Temp", with({"../evil.txt", "evil"})},
         {"parent of Temp, backslashes", with({"Family.stx\\..\\..\\evil.txt", "evil"})},
         {"beside the database", with({"Family.stx/../../../evil.txt", "evil"})},
+        {"parent of Temp, only backslashes", with({"..\\..\\evil.txt", "evil"})},
+        {"network path", with({"\\\\server\\share\\evil.txt", "evil"})},
+        {"device name", with({"Family.stx\\CON", "evil"})},
+        {"device name, lower case", with({"Family.stx\\nul", "evil"})},
+        {"device name with an extension", with({"Family.stx\\aux.dat", "evil"})},
+        {"port name", with({"Family.stx\\COM1", "evil"})},
+        {"printer port name", with({"Family.stx\\lpt9.ind", "evil"})},
+        {"console name", with({"Family.stx\\CONOUT$", "evil"})},
+        {"name ending in a dot", with({"Family.stx\\control.ged.", "evil"})},
+        {"name ending in a space", with({"Family.stx\\lists.dat ", "evil"})},
+        {"folder ending in a dot", with({"Family.stx.\\control.ged", "evil"})},
         {"symbolic link", with({"Family.stx/link", evil, 0, 0, 3, unixMode(0120777)})},
         {"device", with({"Family.stx/device", "", 0, 0, 3, unixMode(0020666)})},
         {"encrypted member", with({"Family.stx\\secret.dat", "xxxxxxxxxxxxxxxx", 0, 1})},
@@ -346,6 +367,21 @@ TEST_F(Restore, ForwardAndBackwardSeparatorsAndFolderMembers)
 
     EXPECT_TRUE(restoreArchive(backups / "mixed.zip", db, RestoreMode::Full, ui));
     EXPECT_EQ(snapshot(db), original);
+}
+
+TEST_F(Restore, NamesThatOnlyResembleDevicesAreRestored)
+{
+    const char* const names[] = {"Console.txt", "com10.txt", "Nullable.txt", "LPT.txt", "aux_notes.txt", "a.b.c"};
+    std::vector<RawMember> members;
+    for (const auto& [name, data] : original)
+        members.push_back({"Family.stx\\" + name, data});
+    for (const char* name : names)
+        members.push_back({std::string("Family.stx\\") + name, name});
+    writeFile(backups / "near.zip", rawZip(members));
+
+    EXPECT_TRUE(restoreArchive(backups / "near.zip", db, RestoreMode::Full, ui));
+    for (const char* name : names)
+        EXPECT_EQ(fileText(db / name), name);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "backup/archive_writer.h"
 #include "database_builder.h"
 #include "platform/file_reading.h"
+#include "platform/zip_files.h"
 #include "recording_ui.h"
 #include "sample_databases.h"
 #include "temp_folder.h"
@@ -55,9 +56,9 @@ struct ArchiveMember {
 // The members of an archive in order, read with libzip.
 inline std::vector<ArchiveMember> readArchive(const fs::path& archive)
 {
-    int error = 0;
-    zip_t* zip = zip_open(archive.string().c_str(), ZIP_RDONLY, &error);
-    EXPECT_NE(zip, nullptr) << archive;
+    std::string failure;
+    zip_t* zip = openZipArchive(archive, ZIP_RDONLY, failure);
+    EXPECT_NE(zip, nullptr) << archive << ": " << failure;
     std::vector<ArchiveMember> members;
     if (!zip)
         return members;

@@ -51,6 +51,10 @@ class Interop : public BackupFixture {
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        GTEST_SKIP() << "Python, Info-ZIP's zip and unzip are Linux programs here, out of reach of a Windows "
+                        "program under Wine; the archives are the same bytes on both systems";
+#endif
         BackupFixture::SetUp();
         original = snapshot(db);
     }

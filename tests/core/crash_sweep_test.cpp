@@ -344,6 +344,10 @@ class CrashSweep : public ::testing::TestWithParam<std::tuple<std::string, Fault
 TEST_P(CrashSweep, EveryRecordTypeIsWholeAndTheWorkCanBeFinished)
 {
     const auto& [job, fault] = GetParam();
+#ifdef _WIN32
+    if (fault == Fault::Crash)
+        GTEST_SKIP() << "a stop is a child process ended at once, and Windows has no fork()";
+#endif
     sweep(sweeps().at(job), fault);
 }
 

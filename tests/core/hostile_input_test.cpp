@@ -139,8 +139,9 @@ TEST_F(Hostile, RecordFilesTooLongOrNotFilesAreRefusedAndNeverRewritten)
         ui.messages.clear();
         EXPECT_FALSE(reorganise());
         EXPECT_EQ(fs::status(db / "Person.ind").type(), personIndex.type());
-        if (fs::is_regular_file(personIndex))
+        if (fs::is_regular_file(personIndex)) {
             EXPECT_EQ(fs::file_size(db / "Person.ind"), indexSize);
+        }
         EXPECT_FALSE(fs::exists(db / "vtx$bk" / "Person.ind"));
         EXPECT_FALSE(fs::exists(db / "Person.in$"));
     }

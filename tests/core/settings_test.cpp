@@ -1,10 +1,13 @@
 #include "settings/settings.h"
 
+#include "platform/path_text.h"
+
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -35,8 +38,14 @@ TEST(SettingsPath, FollowsAppdataThenTheUsersConfigurationFolder)
     const Case cases[] = {
         {{"C:\\Users\\ann\\AppData\\Roaming", "/x", "/home/ann"}, "VAULTIX.EXE",
          "C:\\Users\\ann\\AppData\\Roaming/Stirpex Software/VAULTIX.INI"},
+#ifdef _WIN32
+        // Windows knows no other folder: without appdata, the current drive's root.
+        {{"", "/home/ann/conf", "/home/ann"}, "C:\\Program Files\\Vaultix\\vaultix.exe",
+         "/Stirpex Software/vaultix.INI"},
+#else
         {{"", "/home/ann/conf", "/home/ann"}, "/usr/bin/vaultix", "/home/ann/conf/Stirpex Software/vaultix.INI"},
         {{"", "", "/home/ann"}, "vaultix", "/home/ann/.config/Stirpex Software/vaultix.INI"},
+#endif
     };
     for (const auto& c : cases)
         EXPECT_EQ(Settings::pathFor(c.where, c.program).string(), c.expected) << c.program;
@@ -46,13 +55,45 @@ TEST(SettingsPath, AMissingConfigurationFolderIsCreatedButNeverAppdata)
 {
     TempFolder temp;
     std::ostringstream errors;
+#ifndef _WIN32
     auto xdg = Settings::openForProgram({"", (temp / "config").string(), ""}, "vaultix", errors);
     xdg->writeInteger("Form", "Left", 3);
     EXPECT_TRUE(std::filesystem::exists(temp / "config" / "Stirpex Software" / "vaultix.INI"));
+#endif
 
     auto appdata = Settings::openForProgram({(temp / "roaming").string(), "", ""}, "vaultix", errors);
     EXPECT_FALSE(std::filesystem::exists(temp / "roaming"));
     EXPECT_EQ(errors.str(), "");
+}
+
+TEST(SettingsPath, AnApplicationDataFolderNamedBeyondAsciiHoldsTheSettings)
+{
+    TempFolder temp;
+    std::ostringstream errors;
+    const auto roaming = temp / pathFromUtf8("Zo\xC3\xAB \xCE\xA9mega \xE6\x97\xA5\xE6\x9C\xAC");
+    std::filesystem::create_directory(roaming);
+    auto settings = Settings::openForProgram({utf8Of(roaming), "", ""}, "vaultix.exe", errors);
+    settings->writeString("Folder", "StartFolder", "D:\\G\xC3\xA9n\xC3\xA9" "alogie\\");
+    EXPECT_TRUE(std::filesystem::exists(roaming / "Stirpex Software" / "vaultix.INI"));
+
+    auto again = Settings::openForProgram({utf8Of(roaming), "", ""}, "vaultix.exe", errors);
+    EXPECT_EQ(again->readString("Folder", "StartFolder", ""), "D:\\G\xC3\xA9n\xC3\xA9" "alogie\\");
+    EXPECT_EQ(errors.str(), "");
+}
+
+TEST(SettingsPath, StartFoldersAreThePlatforms)
+{
+#ifdef _WIN32
+    const wchar_t* drive = ::_wgetenv(L"SystemDrive");
+    ASSERT_NE(drive, nullptr);
+    EXPECT_EQ(Settings::defaultStartFolder(), "C:\\Stirpex");
+    EXPECT_EQ(Settings::fallbackStartFolder(), utf8Of(std::filesystem::path(drive)) + "\\");
+#else
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(Settings::fallbackStartFolder(), home);
+    EXPECT_EQ(Settings::defaultStartFolder(), std::string(home) + "/Stirpex");
+#endif
 }
 
 TEST(Settings, MissingFileReadsAsEmptyAndIsNotCreatedByReading)
@@ -76,7 +117,13 @@ TEST(Settings, EachWriteReachesTheFileWithValuesKeptAsWritten)
     Settings settings(file, errors);
 
     settings.writeString("Folder", "StartFolder", "C:\\Stirpex\\");
-    EXPECT_NE(fileText(file).find("\nStartFolder=C:\\Stirpex\\\n"), std::string::npos) << fileText(file);
+#ifdef _WIN32
+    const std::string lineEnd = "\r\n";  // as every INI file there
+#else
+    const std::string lineEnd = "\n";
+#endif
+    EXPECT_NE(fileText(file).find(lineEnd + "StartFolder=C:\\Stirpex\\" + lineEnd), std::string::npos)
+        << fileText(file);
     settings.writeInteger("Form", "expert", 1);
 
     Settings again(file, errors);

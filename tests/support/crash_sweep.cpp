@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace vaultix::testing {
 
@@ -25,6 +27,10 @@ FaultRun runWithFault(Fault fault, int at, const std::function<bool(FileSystem&)
         run.end = files.failed() ? JobEnd::Failed : JobEnd::Finished;
         return run;
     }
+#ifdef _WIN32
+    ADD_FAILURE() << "a stop needs a child process ended at once, and Windows has no fork()";
+    return {};
+#else
     const pid_t child = ::fork();
     if (child == 0) {
         FaultyFileSystem files(at, FaultyFileSystem::Mode::Crash);
@@ -40,6 +46,7 @@ FaultRun runWithFault(Fault fault, int at, const std::function<bool(FileSystem&)
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     EXPECT_TRUE(code == 0 || code == FaultyFileSystem::CrashExitCode) << code;
     return {code == FaultyFileSystem::CrashExitCode ? JobEnd::Stopped : JobEnd::Finished, false};
+#endif
 }
 
 namespace {

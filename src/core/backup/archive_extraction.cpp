@@ -3,6 +3,8 @@
 #include "platform/file_system.h"
 #include "records/record_files.h"
 #include "platform/io_error.h"
+#include "platform/path_text.h"
+#include "platform/zip_files.h"
 
 #include <zip.h>
 #include <zlib.h>
@@ -27,6 +29,34 @@ bool looksLikeDatabaseFolder(const std::string& name)
     for (std::size_t i = 0; i + 1 < name.size(); ++i)
         if (name[i] == '.' && (name[i + 1] == 's' || name[i + 1] == 'S'))
             return true;
+    return false;
+}
+
+// A name that Windows takes for a device (CON, NUL, COM1, also with an
+// extension: "aux.txt") or trims (a trailing dot or space): a file of that
+// name cannot be made there, or would be another file. No backup ever
+// holds one, on any system.
+bool isDeviceOrTrimmedName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    if (name.back() == '.' || name.back() == ' ')
+        return true;
+    std::string base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    for (char& c : base)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (base == device)
+            return true;
+    if (base.size() >= 4 && (base.starts_with("COM") || base.starts_with("LPT"))) {
+        const std::string_view number = std::string_view(base).substr(3);
+        // A digit, or the superscripts one to three as UTF-8.
+        return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" ||
+               number == "\xC2\xB2" || number == "\xC2\xB3";
+    }
     return false;
 }
 
@@ -121,15 +151,10 @@ struct ArchiveExtraction::Archive {
 
 ArchiveExtraction::ArchiveExtraction(const std::filesystem::path& archive) : archive_(std::make_unique<Archive>())
 {
-    int error = 0;
-    archive_->zip = zip_open(archive.string().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!archive_->zip) {
-        zip_error_t text;
-        zip_error_init_with_code(&text, error);
-        const std::string message = zip_error_strerror(&text);
-        zip_error_fini(&text);
-        throw FaultyArchive(archive.string() + ": " + message);
-    }
+    std::string failure;
+    archive_->zip = openZipArchive(archive, ZIP_RDONLY | ZIP_CHECKCONS, failure);
+    if (!archive_->zip)
+        throw FaultyArchive(archive.string() + ": " + failure);
     const zip_int64_t count = zip_get_num_entries(archive_->zip, 0);
     std::uint64_t expanded = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -163,9 +188,12 @@ ArchiveExtraction::ArchiveExtraction(const std::filesystem::path& archive) : arc
             throw FaultyArchive("member that is no file " + member.name);
         if (member.directory && member.size != 0)
             throw FaultyArchive("folder member with contents " + member.name);
-        for (const std::string& part : member.parts)
+        for (const std::string& part : member.parts) {
             if (!isPlainFileName(part))
                 throw FaultyArchive("member path with a name that is no file name " + member.name);
+            if (isDeviceOrTrimmedName(part))
+                throw FaultyArchive("member path with a device name or a trailing dot or space " + member.name);
+        }
         if (member.size > memberLimit(member.name))
             throw FaultyArchive("member larger than a database file can be " + member.name);
         expanded += member.size;
@@ -201,7 +229,7 @@ std::vector<std::filesystem::path> ArchiveExtraction::extractedPaths() const
     for (const Member& member : archive_->members) {
         std::filesystem::path path;
         for (const std::string& part : member.parts) {
-            path /= part;
+            path /= pathFromUtf8(part);
             if (std::find(paths.begin(), paths.end(), path) == paths.end())
                 paths.push_back(path);
         }
@@ -219,13 +247,13 @@ void ArchiveExtraction::extractTo(FileSystem& fs, const std::filesystem::path& t
             // a link planted in the extraction folder is never followed.
             const std::size_t folderParts = member.directory ? member.parts.size() : member.parts.size() - 1;
             for (std::size_t i = 0; i < folderParts; ++i) {
-                path /= member.parts[i];
+                path /= pathFromUtf8(member.parts[i]);
                 ensureFolder(fs, path);
                 folders.push_back(path);
             }
             if (member.directory)
                 continue;
-            path /= member.parts.back();
+            path /= pathFromUtf8(member.parts.back());
 
             zip_file_t* file = zip_fopen_index(archive_->zip, member.index, 0);
             if (!file)

@@ -5,6 +5,7 @@
 #include "platform/database_lock.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
+#include "platform/path_text.h"
 #include "platform/user_interface.h"
 #include "records/record_files.h"
 #include "session/lists_file.h"
@@ -96,6 +97,23 @@ void writeJournal(FileSystem& files, const fs::path& database, const RestoreJour
                 database / kTempName / kJournalTemporary);
 }
 
+// Deletes the files directly inside `folder` (a link or a file of that
+// name is left alone), and the folder when it is then empty. Gives
+// whether anything went.
+bool clearFolderFiles(FileSystem& files, const fs::path& folder)
+{
+    if (files.kind(folder) != EntryKind::Folder)
+        return false;
+    bool cleared = false;
+    for (const auto& inner : fs::directory_iterator(folder)) {
+        if (files.kind(inner.path()) != EntryKind::Folder) {
+            files.remove(inner.path());
+            cleared = true;
+        }
+    }
+    return files.removeEmptyFolder(folder) || cleared;
+}
+
 // Clears what an unfinished restore left in Temp: only the files directly
 // inside the first folder named like a database go (and that folder when
 // it is then empty); whatever else is in Temp is not the restore's to
@@ -104,28 +122,20 @@ bool clearLeftover(FileSystem& files, const fs::path& temp)
 {
     if (files.kind(temp) != EntryKind::Folder)
         return false;
-    bool cleared = false;
     for (const auto& entry : fs::directory_iterator(temp)) {
         const std::string name = entry.path().filename().string();
-        if (name.find(".s") == std::string::npos && name.find(".S") == std::string::npos)
-            continue;
-        if (files.kind(entry.path()) == EntryKind::Folder) {
-            for (const auto& inner : fs::directory_iterator(entry.path())) {
-                if (files.kind(inner.path()) != EntryKind::Folder) {
-                    files.remove(inner.path());
-                    cleared = true;
-                }
-            }
-            cleared = files.removeEmptyFolder(entry.path()) || cleared;
-        }
-        break;
+        if (name.find(".s") != std::string::npos || name.find(".S") != std::string::npos)
+            return clearFolderFiles(files, entry.path());
     }
-    return cleared;
+    return false;
 }
 
-// Makes Temp, or clears what an unfinished restore left there. A link or
-// a file named Temp is never followed.
-void prepareTemp(FileSystem& files, const fs::path& temp)
+// Makes Temp, or clears what an unfinished restore left there, and the
+// files directly inside the folder this archive extracts into, where a
+// leftover would stand in the way of a new file: which folder a listing
+// gives first is the file system's choice (Windows sorts by name). A link
+// or a file named Temp is never followed.
+void prepareTemp(FileSystem& files, const fs::path& temp, const fs::path& extractedFolder)
 {
     switch (files.kind(temp)) {
     case EntryKind::Missing:
@@ -133,6 +143,7 @@ void prepareTemp(FileSystem& files, const fs::path& temp)
         return;
     case EntryKind::Folder:
         clearLeftover(files, temp);
+        clearFolderFiles(files, extractedFolder);
         return;
     default:
         throw IoError("Cannot create folder " + temp.string() + ": a file of that name is in the way");
@@ -160,10 +171,10 @@ void cleanUp(FileSystem& files, const fs::path& temp, const std::vector<fs::path
 
 std::vector<fs::path> journalPaths(const RestoreJournal& journal)
 {
-    std::vector<fs::path> paths{fs::path(journal.extracted)};
+    std::vector<fs::path> paths{pathFromUtf8(journal.extracted)};
     for (const std::string& file : journal.files) {
-        fs::path path(journal.extracted);
-        for (const auto& part : fs::path(file)) {
+        fs::path path = pathFromUtf8(journal.extracted);
+        for (const auto& part : pathFromUtf8(file)) {
             path /= part;
             if (std::find(paths.begin(), paths.end(), path) == paths.end())
                 paths.push_back(path);
@@ -181,7 +192,7 @@ void replaceFiles(FileSystem& files, const fs::path& extracted, const fs::path& 
     std::vector<fs::path> folders{database};
     std::string failures;
     for (const std::string& name : relativeFiles) {
-        const fs::path relative(name);
+        const fs::path relative = pathFromUtf8(name);
         const fs::path source = extracted / relative;
         if (files.kind(source) != EntryKind::File)
             continue;  // put in place already
@@ -213,7 +224,7 @@ void replaceFiles(FileSystem& files, const fs::path& extracted, const fs::path& 
 void finish(FileSystem& files, const fs::path& database, RestoreJournal journal)
 {
     const fs::path temp = database / kTempName;
-    const fs::path extracted = temp / journal.extracted;
+    const fs::path extracted = temp / pathFromUtf8(journal.extracted);
     if (journal.stage == RestoreJournal::Stage::Full) {
         replaceFiles(files, extracted, database, journal.files);
     } else {
@@ -270,7 +281,9 @@ std::optional<std::string> finishInterruptedRestore(FileSystem& files, const fs:
         return std::nullopt;
     if (journal->stage == RestoreJournal::Stage::Extracting) {
         // Stopped before the database changed: what it extracted goes.
-        const std::vector<fs::path> written(journal->files.begin(), journal->files.end());
+        std::vector<fs::path> written;
+        for (const std::string& path : journal->files)
+            written.push_back(pathFromUtf8(path));
         cleanUp(files, temp, written);
         files.remove(journalPath(database));
         files.removeEmptyFolder(temp);
@@ -305,14 +318,18 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
         return nothingRestored(ui, "The ZIP archive holds no database folder");
 
     const fs::path temp = database / kTempName;
-    const fs::path extracted = temp / extraction->databaseFolderName();
+    const fs::path extracted = temp / pathFromUtf8(extraction->databaseFolderName());
     const std::vector<fs::path> written = extraction->extractedPaths();
-    prepareTemp(files, temp);
+    prepareTemp(files, temp, extracted);
     // Should the program stop while extracting, the next opening clears
     // away exactly what the extraction wrote.
     RestoreJournal extracting{RestoreJournal::Stage::Extracting, extraction->databaseFolderName(), {}};
-    for (const fs::path& path : written)
-        extracting.files.push_back(path.generic_string());
+    for (const fs::path& path : written) {
+        // Journal paths are "/"-separated (no name holds a backslash).
+        std::string text = utf8Of(path);
+        std::replace(text.begin(), text.end(), '\\', '/');
+        extracting.files.push_back(text);
+    }
     writeJournal(files, database, extracting);
     try {
         extraction->extractTo(files, temp);
@@ -323,7 +340,7 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
         return faulty(ui);
     }
 
-    RestoreJournal journal{RestoreJournal::Stage::Full, extracted.filename().string(), extraction->databaseFiles()};
+    RestoreJournal journal{RestoreJournal::Stage::Full, utf8Of(extracted.filename()), extraction->databaseFiles()};
     extraction.reset();
     // An archive whose own Temp would land on the files being restored was
     // not written by a backup.
@@ -333,7 +350,7 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
         files.removeEmptyFolder(temp);
     };
     for (const std::string& file : journal.files) {
-        if (equalIgnoringAsciiCase(fs::path(file).begin()->string(), kTempName)) {
+        if (equalIgnoringAsciiCase(pathFromUtf8(file).begin()->string(), kTempName)) {
             giveUp();
             return faulty(ui);
         }

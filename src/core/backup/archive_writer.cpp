@@ -6,6 +6,8 @@
 #include "platform/database_lock.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
+#include "platform/path_text.h"
+#include "platform/zip_files.h"
 #include "records/database_folder.h"
 
 #include <zip.h>
@@ -76,7 +78,7 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
     // No other program changes the files while they are read.
     const DatabaseLock lock(databaseFolder);
     const std::string name = DatabaseFolder{databaseFolder, 0}.name();
-    const fs::path archive = backupFolder / archiveFileName(name, localTime, marker);
+    const fs::path archive = backupFolder / pathFromUtf8(archiveFileName(name, localTime, marker));
     const std::vector<std::string> files = backupMemberFiles(databaseFolder);
 
     // A missing member is named before anything is written.
@@ -110,7 +112,7 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
     };
     for (const std::string& file : files) {
         const fs::path path = databaseFolder / file;
-        zip_source_t* source = zip_source_file(zip, path.string().c_str(), 0, -1);
+        zip_source_t* source = zipFileSource(path, zip_get_error(zip));
         const std::string member = name + "\\" + file;
         zip_int64_t index = -1;
         if (source) {

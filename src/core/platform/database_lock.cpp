@@ -114,28 +114,61 @@ void release(Handle file)
     ::CloseHandle(file);
 }
 
+// The file's identity: its volume and its number there.
+bool sameFile(HANDLE handle, const fs::path& file)
+{
+    HANDLE named = ::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    const bool same = ::GetFileInformationByHandle(handle, &a) && ::GetFileInformationByHandle(named, &b) &&
+                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+                      a.nFileIndexLow == b.nFileIndexLow;
+    ::CloseHandle(named);
+    return same;
+}
+
+// Locks the range of `file` without waiting. The lock belongs to the
+// handle: another handle of the same file, in this process or another,
+// cannot take it. Every use of the file is shared, deleting and renaming
+// included, so that holding the lock never stands in the way of a job that
+// replaces control.ged.
 Taken take(const fs::path& file, Handle& out)
 {
-    HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD code = ::GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
-            return Taken::Missing;
-        if (code == ERROR_SHARING_VIOLATION)
-            return Taken::Busy;
-        throw IoError("Cannot open " + file.string() + ": " +
-                      std::error_code(static_cast<int>(code), std::system_category()).message());
-    }
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(kLockOffset & 0xFFFFFFFFu);
-    at.OffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
-    if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const DWORD code = ::GetLastError();
+            if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
+                return Taken::Missing;
+            if (code == ERROR_SHARING_VIOLATION)
+                return Taken::Busy;
+            throw lastErrorText("Cannot open", file);
+        }
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(kLockOffset & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
+        if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+            const DWORD code = ::GetLastError();
+            ::CloseHandle(handle);
+            if (code == ERROR_LOCK_VIOLATION || code == ERROR_SHARING_VIOLATION || code == ERROR_IO_PENDING)
+                return Taken::Busy;
+            ::SetLastError(code);
+            throw lastErrorText("Cannot lock", file);
+        }
+        // The file may have been replaced between opening and locking: the
+        // lock must be on the file that has the name now.
+        if (sameFile(handle, file)) {
+            out = handle;
+            return Taken::Yes;
+        }
         ::CloseHandle(handle);
-        return Taken::Busy;
     }
-    out = handle;
-    return Taken::Yes;
+    return Taken::Busy;
 }
 
 #endif
@@ -189,6 +222,20 @@ void DatabaseLock::carryOver(const fs::path& target, const fs::path& replacement
     if (take(replacement, handle) != Taken::Yes)
         throw DatabaseBusy(busyText(target));
     found->second.handles.push_back(handle);
+}
+
+void DatabaseLock::releaseReplaced([[maybe_unused]] const fs::path& target)
+{
+#ifdef _WIN32
+    const std::lock_guard guard(registryMutex);
+    auto found = registry().find(keyOf(target));
+    if (found == registry().end() || found->second.handles.size() < 2)
+        return;
+    std::vector<Handle>& handles = found->second.handles;
+    for (auto handle = handles.begin(); handle + 1 != handles.end(); ++handle)
+        release(*handle);
+    handles.erase(handles.begin(), handles.end() - 1);
+#endif
 }
 
 }  // namespace vaultix

@@ -37,6 +37,14 @@ public:
     // Called before `replacement` is renamed to `target`: when `target` is a
     // locked definition file, `replacement` is locked too.
     static void carryOver(const std::filesystem::path& target, const std::filesystem::path& replacement);
+    // Called after carryOver, right before `target` is replaced. Windows
+    // replaces no file that is open, whatever it shares: there the handles
+    // on the file about to go are closed, and its replacement holds the
+    // lock from then on. Should another program take the lock on the old
+    // file in the moment between, Windows refuses the replace (the file is
+    // open there) and the job stops with that error. Elsewhere nothing
+    // needs doing.
+    static void releaseReplaced(const std::filesystem::path& target);
 
 private:
     std::string key_;

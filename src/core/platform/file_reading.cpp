@@ -1,13 +1,17 @@
 #include "platform/file_reading.h"
 
 #include "platform/io_error.h"
+#include "platform/path_text.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <string>
+#include <string_view>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +34,25 @@ IoError tooLong(const std::filesystem::path& path, std::uint64_t size, std::uint
 }
 
 }  // namespace
+
+#ifdef _WIN32
+IoError lastErrorText(const std::string& what, const std::filesystem::path& path)
+{
+    // The system's own words, in UTF-8 as every message of the program.
+    const DWORD code = ::GetLastError();
+    wchar_t* buffer = nullptr;
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    std::wstring text(buffer ? buffer : L"", length);
+    if (buffer)
+        ::LocalFree(buffer);
+    while (!text.empty() && std::wstring_view(L"\r\n .").find(text.back()) != std::wstring_view::npos)
+        text.pop_back();
+    std::string reason = text.empty() ? "system error " + std::to_string(code) : utf8Of(std::filesystem::path(text));
+    return IoError(what + " " + path.string() + ": " + reason);
+}
+#endif
 
 #ifndef _WIN32
 
@@ -80,33 +103,43 @@ Bytes readWholeFile(const std::filesystem::path& path, std::uint64_t limit)
 
 Bytes readWholeFile(const std::filesystem::path& path, std::uint64_t limit)
 {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec)
-        throw IoError("Cannot open " + path.string() + ": " + ec.message());
-    if (!std::filesystem::is_regular_file(status))
-        throw IoError("Cannot read " + path.string() + ": not a regular file");
-    const auto expected = std::filesystem::file_size(path, ec);
-    if (!ec && expected > limit)
-        throw tooLong(path, expected, limit);
+    // Shared for every use, deleting and renaming included, so that reading
+    // never stands in the way of a job that replaces the file.
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw lastErrorText("Cannot open", path);
+    const auto fail = [&](IoError error) {
+        ::CloseHandle(file);
+        throw std::move(error);
+    };
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info))
+        fail(lastErrorText("Cannot read", path));
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || ::GetFileType(file) != FILE_TYPE_DISK)
+        fail(IoError("Cannot read " + path.string() + ": not a regular file"));
+    const std::uint64_t expected = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    if (expected > limit)
+        fail(tooLong(path, expected, limit));
 
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw ioErrorFromErrno("Cannot open", path);
-    Bytes bytes(static_cast<std::size_t>(ec ? 0 : expected) + 1);
+    // Read straight into the result; a file that grows meanwhile is read to
+    // its new end, up to the limit.
+    Bytes bytes(static_cast<std::size_t>(std::min<std::uint64_t>(expected, limit)) + 1);
     std::size_t filled = 0;
     for (;;) {
-        in.read(reinterpret_cast<char*>(bytes.data() + filled), static_cast<std::streamsize>(bytes.size() - filled));
-        filled += static_cast<std::size_t>(in.gcount());
-        if (filled > limit)
-            throw tooLong(path, filled, limit);
-        if (!in || filled < bytes.size())
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
+        DWORD done = 0;
+        if (!::ReadFile(file, bytes.data() + filled, chunk, &done, nullptr))
+            fail(lastErrorText("Cannot read", path));
+        if (done == 0)
             break;
-        bytes.resize(bytes.size() * 2);
+        filled += done;
+        if (filled > limit)
+            fail(tooLong(path, filled, limit));
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
     }
-    if (in.bad())
-        throw ioErrorFromErrno("Cannot read", path);
+    ::CloseHandle(file);
     bytes.resize(filled);
     return bytes;
 }

@@ -3,6 +3,7 @@
 #include "platform/database_lock.h"
 #include "platform/io_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -199,19 +200,13 @@ void RealFileSystem::syncFolder(const fs::path& path)
 
 namespace {
 
-IoError lastError(const std::string& what, const fs::path& path)
-{
-    const std::error_code ec(static_cast<int>(::GetLastError()), std::system_category());
-    return IoError(what + " " + path.string() + ": " + ec.message());
-}
-
 // A handle to an existing regular file, never through a link.
 HANDLE openExisting(const fs::path& path, DWORD access)
 {
-    HANDLE file = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE file = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        throw lastError("Cannot open", path);
+        throw lastErrorText("Cannot open", path);
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(file, &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
@@ -232,14 +227,14 @@ void writeSyncClose(HANDLE file, const fs::path& path, const Bytes& bytes, std::
         const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
         DWORD done = 0;
         if (!::WriteFile(file, bytes.data() + written, chunk, &done, &at)) {
-            const IoError error = lastError("Cannot write", path);
+            const IoError error = lastErrorText("Cannot write", path);
             ::CloseHandle(file);
             throw error;
         }
         written += done;
     }
     if (sync && !::FlushFileBuffers(file)) {
-        const IoError error = lastError("Cannot write", path);
+        const IoError error = lastErrorText("Cannot write", path);
         ::CloseHandle(file);
         throw error;
     }
@@ -259,7 +254,15 @@ Bytes RealFileSystem::readAt(const fs::path& path, std::int64_t offset, std::siz
         at.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);
         at.OffsetHigh = static_cast<DWORD>(position >> 32);
         DWORD done = 0;
-        if (!::ReadFile(file, bytes.data() + filled, static_cast<DWORD>(size - filled), &done, &at) || done == 0)
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size - filled, 1u << 30));
+        if (!::ReadFile(file, bytes.data() + filled, chunk, &done, &at)) {
+            if (::GetLastError() == ERROR_HANDLE_EOF)
+                break;
+            const IoError error = lastErrorText("Cannot read", path);
+            ::CloseHandle(file);
+            throw error;
+        }
+        if (done == 0)
             break;
         filled += done;
     }
@@ -273,7 +276,7 @@ void RealFileSystem::createFile(const fs::path& path, const Bytes& bytes)
 {
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        throw lastError("Cannot create", path);
+        throw lastErrorText("Cannot create", path);
     writeSyncClose(file, path, bytes, 0, syncs_);
 }
 
@@ -286,18 +289,20 @@ void RealFileSystem::rename(const fs::path& from, const fs::path& to)
 {
     DatabaseLock::carryOver(to, from);
     if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
-        throw lastError("Cannot rename", from);
+        throw lastErrorText("Cannot rename", from);
 }
 
 void RealFileSystem::replace(const fs::path& from, const fs::path& to)
 {
     DatabaseLock::carryOver(to, from);
+    DatabaseLock::releaseReplaced(to);
     if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw lastError("Cannot rename", from);
+        throw lastErrorText("Cannot rename", from);
 }
 
-// Windows has no way to sync a folder's entries: a rename made with
-// MOVEFILE_WRITE_THROUGH has reached the disk when it returns.
+// Windows has no call that syncs a folder's entries: NTFS journals them
+// itself, and a rename made with MOVEFILE_WRITE_THROUGH has reached the
+// disk when it returns.
 void RealFileSystem::syncFolder(const fs::path&)
 {
     (void)syncs_;

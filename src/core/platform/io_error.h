@@ -15,4 +15,9 @@ public:
 // "<what> <path>: <system text>" for the current errno.
 [[nodiscard]] IoError ioErrorFromErrno(const std::string& what, const std::filesystem::path& path);
 
+#ifdef _WIN32
+// "<what> <path>: <system text>" for the calling thread's last Windows error.
+[[nodiscard]] IoError lastErrorText(const std::string& what, const std::filesystem::path& path);
+#endif
+
 }  // namespace vaultix

@@ -6,15 +6,26 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include "platform/file_reading.h"
+#include "platform/io_error.h"
+#include "platform/path_text.h"
+
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <system_error>
 
 namespace vaultix {
+
+namespace {
+
+// Far more than the program's few keys ever take.
+constexpr std::uint64_t kLargestSettingsFile = 1u << 20;
+
+}  // namespace
 
 struct Settings::Ini {
     // Keys and sections ignore case, as the INI files of the program's
@@ -27,27 +38,71 @@ Settings::Settings(std::filesystem::path file, std::ostream& errors)
 {
     ini_->data.SetSpaces(false);
     // A file that is missing or unreadable simply reads as empty.
-    (void)ini_->data.LoadFile(file_.string().c_str());
+    try {
+        const Bytes bytes = readWholeFile(file_, kLargestSettingsFile);
+        (void)ini_->data.LoadData(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    } catch (const IoError&) {
+    }
 }
 
 Settings::~Settings() = default;
 
 SettingsLocation Settings::locationFromEnvironment()
 {
+#ifdef _WIN32
+    // Read wide, so that a user name beyond the code page survives.
+    const wchar_t* appdata = ::_wgetenv(L"APPDATA");
+    return {appdata ? utf8Of(std::filesystem::path(appdata)) : "", "", ""};
+#else
     auto env = [](const char* name) {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
     };
     return {env("appdata"), env("XDG_CONFIG_HOME"), env("HOME")};
+#endif
 }
+
+#ifdef _WIN32
+
+std::string Settings::defaultStartFolder()
+{
+    return "C:\\Stirpex";
+}
+
+std::string Settings::fallbackStartFolder()
+{
+    const wchar_t* drive = ::_wgetenv(L"SystemDrive");
+    const std::string root = drive && *drive ? utf8Of(std::filesystem::path(drive)) : "C:";
+    return root + "\\";
+}
+
+#else
+
+std::string Settings::defaultStartFolder()
+{
+    const std::string home = fallbackStartFolder();
+    return home + (home.ends_with('/') ? "" : "/") + "Stirpex";
+}
+
+std::string Settings::fallbackStartFolder()
+{
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : "/";
+}
+
+#endif
 
 std::filesystem::path Settings::pathFor(const SettingsLocation& where, const std::string& programFile)
 {
     std::string base = where.appdata;
+#ifndef _WIN32
     if (base.empty())
         base = !where.xdgConfigHome.empty() ? where.xdgConfigHome : where.home + "/.config";
-    const std::string name = std::filesystem::path(programFile).filename().replace_extension(".INI").string();
-    return base + "/Stirpex Software" + "/" + name;
+#endif
+    // Without "appdata" Windows has no other place: the root of the current
+    // drive.
+    const std::string name = utf8Of(pathFromUtf8(programFile).filename().replace_extension(".INI"));
+    return pathFromUtf8(base + "/Stirpex Software" + "/" + name);
 }
 
 std::unique_ptr<Settings> Settings::openForProgram(const SettingsLocation& where, const std::string& programFile,
@@ -118,18 +173,20 @@ void Settings::save()
         reportOnce("cannot format the settings");
         return;
     }
-    std::FILE* out = std::fopen(file_.string().c_str(), "wb");
+    errno = 0;
+    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
     if (!out) {
-        const std::string reason = std::strerror(errno);
+        const std::string reason = std::strerror(errno ? errno : EIO);
         reportOnce(!folderFailure_.empty() ? folderFailure_
                                            : "cannot write " + file_.string() + ": " + reason);
         return;
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
     const int savedErrno = errno;
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !closed)
-        reportOnce("cannot write " + file_.string() + ": " + std::strerror(written ? errno : savedErrno));
+    out.close();
+    if (!out)
+        reportOnce("cannot write " + file_.string() + ": " + std::strerror(savedErrno ? savedErrno : EIO));
 }
 
 void Settings::reportOnce(const std::string& what)

@@ -32,6 +32,13 @@ public:
                                                        const std::string& programFile);
     [[nodiscard]] static SettingsLocation locationFromEnvironment();
 
+    // The start folder when the settings name none: C:\Stirpex on Windows,
+    // the folder Stirpex in the home folder elsewhere.
+    [[nodiscard]] static std::string defaultStartFolder();
+    // Where the program starts when the start folder does not exist: the
+    // root of the system drive on Windows, the home folder elsewhere.
+    [[nodiscard]] static std::string fallbackStartFolder();
+
     // The program's own settings. Where "appdata" is not set, the user's
     // configuration folder is created first when missing, as that folder's
     // convention asks of every program that writes to it.
