@@ -1,5 +1,7 @@
 #include "maintenance/database_name.h"
 
+#include "platform/path_text.h"
+
 #include "records/size_types.h"
 
 namespace vaultix {
@@ -16,7 +18,7 @@ std::string filterDatabaseName(const std::string& name)
 std::filesystem::path resizedDatabaseFolder(const std::filesystem::path& parent, const std::string& name,
                                             int sizeType)
 {
-    return parent / (name + std::string(SizeTypes[sizeType].extension));
+    return parent / pathFromUtf8(name + std::string(SizeTypes[sizeType].extension));
 }
 
 }  // namespace vaultix

@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include "platform/file_system.h"
+
 // The header holds its implementation behind this switch; this is the one
 // translation unit that compiles it.
 #define SI_NO_CONVERSION
@@ -110,10 +112,17 @@ std::unique_ptr<Settings> Settings::openForProgram(const SettingsLocation& where
 {
     const auto file = pathFor(where, programFile);
     if (where.appdata.empty()) {
-        std::error_code ignored;  // a failure shows when the folder below it cannot be made
         const auto base = file.parent_path().parent_path();
-        if (std::filesystem::create_directory(base, ignored))
-            std::filesystem::permissions(base, std::filesystem::perms::owner_all, ignored);
+        RealFileSystem files;
+        if (files.kind(base) == EntryKind::Missing) {
+            try {
+                files.createFolder(base);
+                std::error_code ignored;
+                std::filesystem::permissions(base, std::filesystem::perms::owner_all, ignored);
+            } catch (const IoError&) {
+                // Said when the folder below it cannot be made.
+            }
+        }
     }
     return open(file, errors);
 }
@@ -124,9 +133,12 @@ std::unique_ptr<Settings> Settings::open(const std::filesystem::path& file, std:
     const auto folder = file.parent_path();
     std::error_code ec;
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-        std::filesystem::create_directory(folder, ec);
-        if (ec)
-            failure = "cannot create the folder " + folder.string() + ": " + ec.message();
+        try {
+            RealFileSystem files;
+            files.createFolder(folder);
+        } catch (const IoError& error) {
+            failure = "cannot create the folder " + folder.string() + " (" + error.what() + ")";
+        }
     }
     auto settings = std::make_unique<Settings>(file, errors);
     settings->folderFailure_ = std::move(failure);
@@ -173,20 +185,16 @@ void Settings::save()
         reportOnce("cannot format the settings");
         return;
     }
-    errno = 0;
-    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        const std::string reason = std::strerror(errno ? errno : EIO);
-        reportOnce(!folderFailure_.empty() ? folderFailure_
-                                           : "cannot write " + file_.string() + ": " + reason);
-        return;
+    // Written whole beside the file and renamed over it: a failure midway
+    // never leaves half a settings file.
+    try {
+        RealFileSystem files;
+        auto temporary = file_;
+        temporary += "$";
+        replaceFile(files, file_, Bytes(text.begin(), text.end()), temporary);
+    } catch (const IoError& error) {
+        reportOnce(!folderFailure_.empty() ? folderFailure_ : error.what());
     }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    const int savedErrno = errno;
-    out.close();
-    if (!out)
-        reportOnce("cannot write " + file_.string() + ": " + std::strerror(savedErrno ? savedErrno : EIO));
 }
 
 void Settings::reportOnce(const std::string& what)
