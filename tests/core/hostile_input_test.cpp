@@ -28,6 +28,46 @@ using namespace vaultix::testing;
 
 namespace {
 
+// Another process that holds the database's lock (after doing `before`
+// with it) until it is let go.
+class OtherProgram {
+public:
+    OtherProgram(const fs::path& db, const std::function<void()>& before = [] {})
+    {
+        EXPECT_EQ(::pipe(ready_), 0);
+        EXPECT_EQ(::pipe(release_), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            {
+                const DatabaseLock lock(db);
+                before();
+                char byte = 1;
+                (void)!::write(ready_[1], &byte, 1);
+                (void)!::read(release_[0], &byte, 1);
+            }
+            ::_exit(0);
+        }
+        char byte = 0;
+        EXPECT_EQ(::read(ready_[0], &byte, 1), 1);
+    }
+    void letGo()
+    {
+        if (pid_ <= 0)
+            return;
+        char byte = 0;
+        (void)!::write(release_[1], &byte, 1);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = 0;
+    }
+    ~OtherProgram() { letGo(); }
+
+private:
+    int ready_[2] = {-1, -1};
+    int release_[2] = {-1, -1};
+    pid_t pid_ = 0;
+};
+
 class Hostile : public BackupFixture {
 protected:
     void SetUp() override
@@ -150,22 +190,7 @@ TEST_F(Hostile, RecordFilesTooLongOrNotFilesAreRefusedAndNeverRewritten)
 TEST_F(Hostile, ASecondProgramIsToldTheDatabaseIsBusyAndNothingIsDone)
 {
     const fs::path archive = backUp(db);
-    // Another process holds the lock until told to let go.
-    int ready[2], release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t other = ::fork();
-    if (other == 0) {
-        {
-            const DatabaseLock lock(db);
-            char byte = 1;
-            (void)!::write(ready[1], &byte, 1);
-            (void)!::read(release[0], &byte, 1);
-        }
-        ::_exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    OtherProgram other(db);
 
     const auto before = everything();
     EXPECT_FALSE(reorganise());
@@ -178,9 +203,7 @@ TEST_F(Hostile, ASecondProgramIsToldTheDatabaseIsBusyAndNothingIsDone)
                  DatabaseBusy);
     EXPECT_EQ(everything(), before);
 
-    (void)!::write(release[1], &byte, 1);
-    int status = 0;
-    ::waitpid(other, &status, 0);
+    other.letGo();
     ui.messages.clear();
     EXPECT_TRUE(reorganise()) << ::testing::PrintToString(ui.texts());
 }
@@ -190,27 +213,12 @@ TEST_F(Hostile, TheLockFollowsADefinitionFileThatIsReplaced)
     // Another process holds the lock and runs the size reset, which renames
     // a new control.ged over the old one: the new file is locked before it
     // takes the name, so the lock never lapses.
-    int ready[2], release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t other = ::fork();
-    if (other == 0) {
-        {
-            const DatabaseLock lock(db);
-            RealFileSystem files(false);
-            sizeReset(files, db / "control.ged");
-            char byte = 1;
-            (void)!::write(ready[1], &byte, 1);
-            (void)!::read(release[0], &byte, 1);
-        }
-        ::_exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    OtherProgram other(db, [&] {
+        RealFileSystem files(false);
+        sizeReset(files, db / "control.ged");
+    });
     EXPECT_THROW(DatabaseLock{db}, DatabaseBusy);
-    (void)!::write(release[1], &byte, 1);
-    int status = 0;
-    ::waitpid(other, &status, 0);
+    other.letGo();
     EXPECT_NO_THROW(DatabaseLock{db});
 }
 
