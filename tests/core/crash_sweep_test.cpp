@@ -212,6 +212,19 @@ struct OpenedDatabase {
     Session session;
 };
 
+// A restore from an archive of the database as it was, after the
+// database changed; finishing it is restoring again.
+Sweep restoreSweep(RestoreMode mode)
+{
+    return {archiveThenChange,
+            [mode](FileSystem& files, const fs::path& folder) { return restoreFromArchive(files, folder, mode); },
+            [mode](const fs::path& f) {
+                RealFileSystem real(false);
+                EXPECT_TRUE(restoreFromArchive(real, f, mode));
+            },
+            {"control.ged", "lists.dat"}};
+}
+
 const std::map<std::string, Sweep>& sweeps()
 {
     static const std::map<std::string, Sweep> all = {
@@ -267,26 +280,8 @@ const std::map<std::string, Sweep>& sweeps()
               previous(f, false);
               EXPECT_FALSE(fs::exists(f / "vtx$bk"));
           }}},
-        {"FullRestore",
-         {archiveThenChange,
-          [](FileSystem& files, const fs::path& folder) {
-              return restoreFromArchive(files, folder, RestoreMode::Full);
-          },
-          [](const fs::path& f) {
-              RealFileSystem real(false);
-              EXPECT_TRUE(restoreFromArchive(real, f, RestoreMode::Full));
-          },
-          {"control.ged", "lists.dat"}}},
-        {"ControlGedRestore",
-         {archiveThenChange,
-          [](FileSystem& files, const fs::path& folder) {
-              return restoreFromArchive(files, folder, RestoreMode::ControlGedOnly);
-          },
-          [](const fs::path& f) {
-              RealFileSystem real(false);
-              EXPECT_TRUE(restoreFromArchive(real, f, RestoreMode::ControlGedOnly));
-          },
-          {"control.ged", "lists.dat"}}},
+        {"FullRestore", restoreSweep(RestoreMode::Full)},
+        {"ControlGedRestore", restoreSweep(RestoreMode::ControlGedOnly)},
         {"SizeReset",
          {[](const fs::path& f) { fs::remove(f / "lists.dat"); },
           [](FileSystem& files, const fs::path& folder) {
