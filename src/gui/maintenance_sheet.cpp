@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -280,16 +281,18 @@ void CmpctSh::proceedButClick()
                            help::MaintenancePage);
 }
 
+// A failure is shown by the handler's guard; the status shows what is
+// left either way.
 void CmpctSh::restoreButClick()
 {
+    const auto refresh = qScopeGuard([this] { showPreviousStatus(); });
     PreviousVersion(session_.database(), session_.defs(), fs_).restore();
-    showPreviousStatus();
 }
 
 void CmpctSh::purgeButClick()
 {
+    const auto refresh = qScopeGuard([this] { showPreviousStatus(); });
     PreviousVersion(session_.database(), session_.defs(), fs_).purge();
-    showPreviousStatus();
 }
 
 void CmpctSh::statusChanged(int recordType, const std::string& name, const std::string& status)
