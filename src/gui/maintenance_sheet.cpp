@@ -206,11 +206,13 @@ void CmpctSh::showPreviousStatus()
     // The flag's date and time come in the user's own format and encoding.
     prevState->setText(QString::fromLocal8Bit(previous.statusText(status)));
     fitWidth(prevState, groupBox);
-    restoreBut->setEnabled(status == PreviousVersion::Status::Complete);
-    purgeBut->setEnabled(status != PreviousVersion::Status::None);
+    const bool restoreUnderway = previous.restoreUnderway();
+    restoreBut->setEnabled(previous.restoreEnabled(status));
+    purgeBut->setEnabled(status != PreviousVersion::Status::None && !restoreUnderway);
     // A second in-place run would find its record types' kept files taken;
     // a database with errors would carry them into the new files.
-    proceedBut->setEnabled(!resizing_ && status == PreviousVersion::Status::None && !session_.hasErrors());
+    proceedBut->setEnabled(!resizing_ && status == PreviousVersion::Status::None && !restoreUnderway &&
+                           !session_.hasErrors());
 }
 
 void CmpctSh::radioButClick()

@@ -495,6 +495,33 @@ private slots:
         QVERIFY(fixture.boxes.shownMessages.empty());
     }
 
+    void aRestoreThatFailsIsShownAndCanBeFinishedLater()
+    {
+        Fixture fixture;
+        fixture.person(1, "Ann");
+        fixture.db.gap("Person", 3);
+        fixture.person(3, "Cy");
+        fixture.open();
+        const auto before = Fixture::files(fixture.folder());
+        auto page = fixture.page();
+        button(*page, "proceedBut")->click();
+
+        // A folder where the index goes back makes its rename fail.
+        std::filesystem::remove(fixture.folder() / "Person.ind");
+        std::filesystem::create_directories(fixture.folder() / "Person.ind" / "in the way");
+        button(*page, "restoreBut")->click();
+        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(fixture.boxes.shownMessages[0].kind, vaultix::MessageKind::Error);
+        QVERIFY(fixture.boxes.shownMessages[0].text.contains(QStringLiteral("not wholly restored")));
+        QVERIFY2(button(*page, "restoreBut")->isEnabled(), "an unfinished restore is offered again");
+
+        std::filesystem::remove_all(fixture.folder() / "Person.ind");
+        button(*page, "restoreBut")->click();
+        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
+        QVERIFY(Fixture::files(fixture.folder()) == before);
+        QCOMPARE(prevState(*page), QStringLiteral("none"));
+    }
+
     void aFailingRecordTypeIsReportedAndTheRunGoesOn()
     {
         Fixture fixture(0, 3);
@@ -515,7 +542,7 @@ private slots:
         QCOMPARE(finished.front().front().toBool(), false);
         QVERIFY(!fixture.session.reorganised());
         QCOMPARE(fixture.session.statusLine(), std::string("Reorganisation failed"));
-        QVERIFY(prevState(*page).endsWith(QStringLiteral(" partial")));
+        QVERIFY2(prevState(*page).endsWith(QStringLiteral(" partial")), qPrintable(prevState(*page)));
     }
 
     void resizingAsksAgainWhileTheFolderExists()

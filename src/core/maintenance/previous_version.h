@@ -27,7 +27,13 @@ public:
     // The text of a status just worked out, without looking at the files again.
     [[nodiscard]] std::string statusText(Status current) const;
     // Offered when complete, and to finish a restore that was interrupted.
-    [[nodiscard]] bool restoreEnabled() const { return status() == Status::Complete || restoreUnderway(); }
+    [[nodiscard]] bool restoreEnabled() const { return restoreEnabled(status()); }
+    [[nodiscard]] bool restoreEnabled(Status current) const
+    {
+        return current == Status::Complete || restoreUnderway();
+    }
+    // A Restore was stopped or failed halfway: the next one finishes it.
+    [[nodiscard]] bool restoreUnderway() const;
     [[nodiscard]] bool purgeEnabled() const { return status() != Status::None; }
 
     // Puts every kept file back in place of the database's own, each in one
@@ -50,7 +56,6 @@ public:
 
 private:
     [[nodiscard]] std::vector<std::string> recordTypeNames() const;
-    [[nodiscard]] bool restoreUnderway() const;
     void refuseWhileReorganising() const;
 
     DatabaseFolder database_;
