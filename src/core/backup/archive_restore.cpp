@@ -98,36 +98,30 @@ void writeJournal(FileSystem& files, const fs::path& database, const RestoreJour
 }
 
 // Deletes the files directly inside `folder` (a link or a file of that
-// name is left alone), and the folder when it is then empty. Gives
-// whether anything went.
-bool clearFolderFiles(FileSystem& files, const fs::path& folder)
+// name is left alone), and the folder when it is then empty.
+void clearFolderFiles(FileSystem& files, const fs::path& folder)
 {
     if (files.kind(folder) != EntryKind::Folder)
-        return false;
-    bool cleared = false;
-    for (const auto& inner : fs::directory_iterator(folder)) {
-        if (files.kind(inner.path()) != EntryKind::Folder) {
+        return;
+    for (const auto& inner : fs::directory_iterator(folder))
+        if (files.kind(inner.path()) != EntryKind::Folder)
             files.remove(inner.path());
-            cleared = true;
-        }
-    }
-    return files.removeEmptyFolder(folder) || cleared;
+    files.removeEmptyFolder(folder);
 }
 
 // Clears what an unfinished restore left in Temp: only the files directly
 // inside the first folder named like a database go (and that folder when
 // it is then empty); whatever else is in Temp is not the restore's to
-// delete. Gives whether anything went.
-bool clearLeftover(FileSystem& files, const fs::path& temp)
+// delete.
+void clearLeftover(FileSystem& files, const fs::path& temp)
 {
-    if (files.kind(temp) != EntryKind::Folder)
-        return false;
     for (const auto& entry : fs::directory_iterator(temp)) {
         const std::string name = entry.path().filename().string();
-        if (name.find(".s") != std::string::npos || name.find(".S") != std::string::npos)
-            return clearFolderFiles(files, entry.path());
+        if (name.find(".s") != std::string::npos || name.find(".S") != std::string::npos) {
+            clearFolderFiles(files, entry.path());
+            return;
+        }
     }
-    return false;
 }
 
 // Makes Temp, or clears what an unfinished restore left there, and the
