@@ -212,6 +212,29 @@ struct OpenedDatabase {
     Session session;
 };
 
+// The previous version's Restore or Purge after a reorganisation; finishing
+// it is doing it again (a Purge then leaves no previous-version folder).
+Sweep previousSweep(bool restore)
+{
+    return {[](const fs::path& f) {
+                RealFileSystem real(false);
+                ASSERT_TRUE(reorganise(real, f));
+            },
+            [restore](FileSystem& files, const fs::path& folder) {
+                RecordingUi& ui = quietUser();
+                const DBDef defs(folder / "control.ged", ui);
+                PreviousVersion version(DatabaseFolder{folder, 0}, defs, files);
+                restore ? version.restore() : version.purge();
+                return true;
+            },
+            [restore](const fs::path& f) {
+                previous(f, restore);
+                if (!restore) {
+                    EXPECT_FALSE(fs::exists(f / "vtx$bk"));
+                }
+            }};
+}
+
 // A restore from an archive of the database as it was, after the
 // database changed; finishing it is restoring again.
 Sweep restoreSweep(RestoreMode mode)
@@ -253,33 +276,8 @@ const std::map<std::string, Sweep>& sweeps()
                   EXPECT_EQ(made.size(), 10u);
               }
           }}},
-        {"PreviousRestore",
-         {[](const fs::path& f) {
-              RealFileSystem real(false);
-              ASSERT_TRUE(reorganise(real, f));
-          },
-          [](FileSystem& files, const fs::path& folder) {
-              RecordingUi& ui = quietUser();
-              const DBDef defs(folder / "control.ged", ui);
-              PreviousVersion(DatabaseFolder{folder, 0}, defs, files).restore();
-              return true;
-          },
-          [](const fs::path& f) { previous(f, true); }}},
-        {"PreviousPurge",
-         {[](const fs::path& f) {
-              RealFileSystem real(false);
-              ASSERT_TRUE(reorganise(real, f));
-          },
-          [](FileSystem& files, const fs::path& folder) {
-              RecordingUi& ui = quietUser();
-              const DBDef defs(folder / "control.ged", ui);
-              PreviousVersion(DatabaseFolder{folder, 0}, defs, files).purge();
-              return true;
-          },
-          [](const fs::path& f) {
-              previous(f, false);
-              EXPECT_FALSE(fs::exists(f / "vtx$bk"));
-          }}},
+        {"PreviousRestore", previousSweep(true)},
+        {"PreviousPurge", previousSweep(false)},
         {"FullRestore", restoreSweep(RestoreMode::Full)},
         {"ControlGedRestore", restoreSweep(RestoreMode::ControlGedOnly)},
         {"SizeReset",

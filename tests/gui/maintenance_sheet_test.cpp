@@ -61,6 +61,15 @@ struct Fixture {
         QCOMPARE(session.openFolder(folder()), vaultix::OpenResult::Open);
     }
 
+    // Two records with a gap between them: a reorganisation changes the files.
+    void openWithAGap()
+    {
+        person(1, "Ann");
+        db.gap("Person", 3);
+        person(3, "Cy");
+        open();
+    }
+
     std::unique_ptr<CmpctSh> page()
     {
         auto result = std::make_unique<CmpctSh>(session);
@@ -475,10 +484,7 @@ private slots:
     {
         QFETCH(bool, restore);
         Fixture fixture;
-        fixture.person(1, "Ann");
-        fixture.db.gap("Person", 3);
-        fixture.person(3, "Cy");
-        fixture.open();
+        fixture.openWithAGap();
         const auto before = Fixture::files(fixture.folder());
         auto page = fixture.page();
         button(*page, "proceedBut")->click();
@@ -498,10 +504,7 @@ private slots:
     void aRestoreThatFailsIsShownAndCanBeFinishedLater()
     {
         Fixture fixture;
-        fixture.person(1, "Ann");
-        fixture.db.gap("Person", 3);
-        fixture.person(3, "Cy");
-        fixture.open();
+        fixture.openWithAGap();
         const auto before = Fixture::files(fixture.folder());
         auto page = fixture.page();
         button(*page, "proceedBut")->click();
