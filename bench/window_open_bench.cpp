@@ -6,10 +6,10 @@
 #include "bench_support.h"
 #include "ratio_reporter.h"
 
-#include "directory_list_box.h"
+#include "pickers/directory_list_box.h"
 #include "largest_database.h"
-#include "main_window.h"
-#include "message_boxes.h"
+#include "window/main_window.h"
+#include "common/message_boxes.h"
 #include "platform/user_interface.h"
 #include "session/session.h"
 #include "temp_folder.h"
@@ -77,13 +77,13 @@ void WindowOpenAdvancedAllRecords(benchmark::State& state)
     // The database left in each round has errors: its advice is answered.
     gui::MessageBoxes::setResponder([](const gui::ShownMessage&) { return Answer::Ok; });
 
-    gui::Form1::Options options;
+    gui::MainWindow::Options options;
     options.settingsLocation.appdata = appdata.path().string();
     options.programFile = "vaultix";
     options.startFolder = qPath(largest().folder().parent_path());
-    auto form = std::make_unique<gui::Form1>(options);
+    auto form = std::make_unique<gui::MainWindow>(options);
     form->show();
-    form->formActivate();
+    form->startUpOnce();
     form->session().setShowAllRecords(true);
     auto* folders = form->findChild<gui::DirectoryListBox*>(QStringLiteral("folderOutline"));
 
@@ -95,9 +95,9 @@ void WindowOpenAdvancedAllRecords(benchmark::State& state)
         state.ResumeTiming();
         folders->setDirectory(qPath(largest().folder()));
         form->repaint();
-        benchmark::DoNotOptimize(form->sheets().size());
+        benchmark::DoNotOptimize(form->recordTypePages().size());
     }
-    state.counters["pages"] = static_cast<double>(form->sheets().size());
+    state.counters["pages"] = static_cast<double>(form->recordTypePages().size());
     form->close();
     gui::MessageBoxes::setResponder({});
 }

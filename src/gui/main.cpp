@@ -1,5 +1,5 @@
-#include "main_window.h"
-#include "message_boxes.h"
+#include "window/main_window.h"
+#include "common/message_boxes.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -23,7 +23,7 @@ void drawOffScreenWithoutDisplay(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-int takeScreenshot(vaultix::gui::Form1& window, const QString& file)
+int takeScreenshot(vaultix::gui::MainWindow& window, const QString& file)
 {
     // Nobody is there to answer a box: each goes to stderr and takes its
     // first button.
@@ -36,7 +36,7 @@ int takeScreenshot(vaultix::gui::Form1& window, const QString& file)
         }
     });
     window.show();
-    window.formActivate();
+    window.startUpOnce();
     QApplication::processEvents();
     const bool saved = window.grab().save(file, "PNG");
     window.close();
@@ -69,13 +69,13 @@ int main(int argc, char** argv)
     if (parser.positionalArguments().size() > 1)
         parser.showHelp(16);
 
-    vaultix::gui::Form1::Options options;
+    vaultix::gui::MainWindow::Options options;
     options.settingsLocation = vaultix::Settings::locationFromEnvironment();
     options.programFile = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
     if (!parser.positionalArguments().isEmpty())
         options.startFolder = QDir::toNativeSeparators(QFileInfo(parser.positionalArguments().front()).absoluteFilePath());
 
-    vaultix::gui::Form1 window(options);
+    vaultix::gui::MainWindow window(options);
     if (parser.isSet(screenshot))
         return takeScreenshot(window, parser.value(screenshot));
     window.show();

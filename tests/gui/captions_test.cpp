@@ -4,7 +4,7 @@
 
 #include "caption_fit.h"
 #include "database_window.h"
-#include "set_name_dialog.h"
+#include "dialogs/set_name_dialog.h"
 
 #include <QFontInfo>
 #include <QGroupBox>
@@ -25,7 +25,7 @@ QString faceOf(const QWidget& widget)
     return QFontInfo(widget.font()).family();
 }
 
-QPushButton* button(const vaultix::gui::Form1& form, const char* name)
+QPushButton* button(const vaultix::gui::MainWindow& form, const char* name)
 {
     return control<QPushButton>(form, name);
 }
@@ -61,7 +61,7 @@ private slots:
         VERIFY_CAPTIONS_WHOLE(*sheet(*form));
 
         button(*form, "maintenancebut")->click();
-        QWidget* maintenance = form->maintenanceSheet();
+        QWidget* maintenance = form->maintenancePage();
         QVERIFY(maintenance);
         VERIFY_CAPTIONS_WHOLE(*maintenance);
         // The share columns hold a full record type's "100%".
@@ -74,7 +74,7 @@ private slots:
             }
 
         button(*form, "backupBut")->click();
-        QWidget* backup = form->backupFrame();
+        QWidget* backup = form->backupPage();
         QVERIFY(backup);
         VERIFY_CAPTIONS_WHOLE(*backup);
     }
@@ -85,7 +85,7 @@ private slots:
         w.person(1);
         auto form = w.open();
         button(*form, "backupBut")->click();
-        QWidget* backup = form->backupFrame();
+        QWidget* backup = form->backupPage();
         QVERIFY(backup);
         for (const char* name : {"archivLabel", "restoreBox"}) {
             const QWidget* widget = control<QWidget>(*backup, name);
@@ -101,7 +101,7 @@ private slots:
         // Names far wider than the root's item, the first in the list.
         for (const char* name : {"A folder with a rather long name", "Family History 1850-1920 (Smith)", "x"})
             std::filesystem::create_directory(parent / name);
-        vaultix::gui::SetName dialog;
+        vaultix::gui::SetNameDialog dialog;
         dialog.setDirectory(qPath(parent.path()));
         dialog.show();
         QVERIFY(kWindowFaces.contains(faceOf(dialog)));

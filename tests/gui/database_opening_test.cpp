@@ -3,21 +3,21 @@
 
 #include "database_window.h"
 
-#include "directory_list_box.h"
-#include "summary_image.h"
+#include "pickers/directory_list_box.h"
+#include "window/summary_image.h"
 
 #include <functional>
 
 #include <unistd.h>
 
 using vaultix::gui::DirectoryListBox;
-using vaultix::gui::Form1;
+using vaultix::gui::MainWindow;
 using vaultix::MessageKind;
 using namespace vaultix::testing;
 
 namespace {
 
-QStringList tabTexts(const Form1& form)
+QStringList tabTexts(const MainWindow& form)
 {
     auto* pages = control<QTabWidget>(form, "pageControl1");
     QStringList result;
@@ -27,9 +27,9 @@ QStringList tabTexts(const Form1& form)
 }
 
 // Whether anything is drawn in the summary image between two heights.
-bool inkBetween(const Form1& form, int fromY, int toY)
+bool inkBetween(const MainWindow& form, int fromY, int toY)
 {
-    const QImage& image = form.summary()->image();
+    const QImage& image = form.summaryTable()->image();
     for (int y = fromY; y < toY; ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) != qRgb(255, 255, 255))
@@ -43,13 +43,13 @@ struct ButtonStates {
     bool expertBox;
 };
 
-ButtonStates buttonStates(const Form1& form)
+ButtonStates buttonStates(const MainWindow& form)
 {
     return {control<QPushButton>(form, "maintenancebut")->isEnabled(),
             control<QPushButton>(form, "backupBut")->isEnabled(), control<QCheckBox>(form, "expertBox")->isEnabled()};
 }
 
-QString statusLine(const Form1& form)
+QString statusLine(const MainWindow& form)
 {
     return control<QLabel>(form, "message")->text();
 }
@@ -70,7 +70,7 @@ bool makeUnreadable(const std::filesystem::path& path)
     return true;
 }
 
-void selectFolder(Form1& form, const std::filesystem::path& path)
+void selectFolder(MainWindow& form, const std::filesystem::path& path)
 {
     control<DirectoryListBox>(form, "folderOutline")->setDirectory(qPath(path));
 }
@@ -190,7 +190,7 @@ private slots:
             QVERIFY2(states.maintenance == c.states.maintenance, qPrintable(what));
             QVERIFY2(states.backup == c.states.backup, qPrintable(what));
             QVERIFY2(states.expertBox == c.states.expertBox, qPrintable(what));
-            QVERIFY2(static_cast<int>(form->sheets().size()) == c.pages, qPrintable(what));
+            QVERIFY2(static_cast<int>(form->recordTypePages().size()) == c.pages, qPrintable(what));
             QVERIFY2(boxes.shownMessages.size() == (c.box ? 1u : 0u), qPrintable(what));
             if (c.box) {
                 QCOMPARE(boxes.shownMessages[0].text, QString::fromLatin1(c.box));
@@ -262,7 +262,7 @@ private slots:
         control<QTabWidget>(*form, "pageControl1")->setCurrentIndex(0);
         control<QCheckBox>(*form, "expertBox")->click();
         QVERIFY(form->expert());
-        QCOMPARE(form->sheets().size(), std::size_t{1});
+        QCOMPARE(form->recordTypePages().size(), std::size_t{1});
         QCOMPARE(control<QTabWidget>(*form, "pageControl1")->currentIndex(), 0);
         QCOMPARE(headers(recordList(sheet(*form))), (QStringList{"RIN", "Status", "Remarks", "Start", "Size"}));
         QCOMPARE(control<QRadioButton>(*sheet(*form), "errorOnly")->text(), QStringLiteral("Exceptions only"));
@@ -348,7 +348,7 @@ private slots:
         QCOMPARE(question.buttons, vaultix::Buttons::YesNo);
         QCOMPARE(question.helpContext, 115);
         // Asked last, when the pages are there.
-        QCOMPARE(form->sheets().size(), std::size_t{1});
+        QCOMPARE(form->recordTypePages().size(), std::size_t{1});
 
         QCOMPARE(std::filesystem::exists(w.file("lists.dat")), recreate);
         if (recreate) {

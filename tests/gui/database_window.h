@@ -2,9 +2,9 @@
 
 #include "database_builder.h"
 #include "gui_test_support.h"
-#include "main_window.h"
-#include "record_tab_sheet.h"
-#include "report_list_view.h"
+#include "window/main_window.h"
+#include "pages/record_type_page.h"
+#include "pages/report_list_view.h"
 #include "temp_folder.h"
 
 #include "platform/file_reading.h"
@@ -40,22 +40,22 @@ public:
 
     // A window started in `start` (by default the database, which it then
     // opens at once), with Advanced as given.
-    std::unique_ptr<gui::Form1> window(bool expert, const std::filesystem::path& start = {})
+    std::unique_ptr<gui::MainWindow> window(bool expert, const std::filesystem::path& start = {})
     {
         std::filesystem::create_directories(appdata / "Stirpex Software");
         std::ofstream(appdata / "Stirpex Software" / "vaultix.INI") << "[Form]\nexpert=" << (expert ? 1 : 0) << "\n";
-        gui::Form1::Options options;
+        gui::MainWindow::Options options;
         options.settingsLocation.appdata = appdata.path().string();
         options.programFile = "vaultix";
         options.startFolder = qPath(start.empty() ? folder() : start);
-        auto form = std::make_unique<gui::Form1>(options);
+        auto form = std::make_unique<gui::MainWindow>(options);
         form->show();
-        form->formActivate();
+        form->startUpOnce();
         return form;
     }
 
     // Writes the database and opens it.
-    std::unique_ptr<gui::Form1> open(bool expert = false)
+    std::unique_ptr<gui::MainWindow> open(bool expert = false)
     {
         db.write(folder(), 0);
         return window(expert);
@@ -78,18 +78,18 @@ Widget* control(const QObject& parent, const char* name)
     return widget;
 }
 
-inline gui::RecTabSh* sheet(gui::Form1& form, std::size_t index = 0)
+inline gui::RecordTypePage* sheet(gui::MainWindow& form, std::size_t index = 0)
 {
-    if (index >= form.sheets().size())
+    if (index >= form.recordTypePages().size())
         qFatal("no record-type page %zu", index);
-    gui::RecTabSh* page = form.sheets()[index];
+    gui::RecordTypePage* page = form.recordTypePages()[index];
     control<QTabWidget>(form, "pageControl1")->setCurrentWidget(page);
     return page;
 }
 
-inline gui::ReportListView* recordList(gui::RecTabSh* page) { return control<gui::ReportListView>(*page, "recordList"); }
-inline gui::ReportListView* fieldList(gui::RecTabSh* page) { return control<gui::ReportListView>(*page, "fieldList"); }
-inline QPushButton* eraseBut(gui::RecTabSh* page) { return control<QPushButton>(*page, "eraseBut"); }
+inline gui::ReportListView* recordList(gui::RecordTypePage* page) { return control<gui::ReportListView>(*page, "recordList"); }
+inline gui::ReportListView* fieldList(gui::RecordTypePage* page) { return control<gui::ReportListView>(*page, "fieldList"); }
+inline QPushButton* eraseBut(gui::RecordTypePage* page) { return control<QPushButton>(*page, "eraseBut"); }
 
 // The text of every cell of a list, row by row.
 inline QList<QStringList> cells(const QAbstractItemView* list)

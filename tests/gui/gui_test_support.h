@@ -1,6 +1,6 @@
 #pragma once
 
-#include "message_boxes.h"
+#include "common/message_boxes.h"
 
 #include <QCheckBox>
 #include <QDir>

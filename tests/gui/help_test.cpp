@@ -1,6 +1,6 @@
-#include "help_hook.h"
-#include "help_window.h"
-#include "message_boxes.h"
+#include "help/help_hook.h"
+#include "help/help_window.h"
+#include "common/message_boxes.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "main_window.h"
+#include "window/main_window.h"
 
-#include "directory_list_box.h"
+#include "pickers/directory_list_box.h"
 #include "gui_test_support.h"
-#include "help_window.h"
+#include "help/help_window.h"
 #include "settings/settings.h"
-#include "summary_image.h"
+#include "window/summary_image.h"
 #include "temp_folder.h"
 
 #include <QCheckBox>
@@ -18,7 +18,7 @@
 #include <fstream>
 #include <sstream>
 
-using vaultix::gui::Form1;
+using vaultix::gui::MainWindow;
 using namespace vaultix::testing;
 
 namespace {
@@ -38,16 +38,16 @@ struct Fixture {
         std::ofstream(iniFile()) << text;
     }
 
-    std::unique_ptr<Form1> window(const QString& startFolder = {}, bool start = true) const
+    std::unique_ptr<MainWindow> window(const QString& startFolder = {}, bool start = true) const
     {
-        Form1::Options options;
+        MainWindow::Options options;
         options.settingsLocation.appdata = appdata.path().string();
         options.programFile = "vaultix";
         options.startFolder = startFolder;
-        auto form = std::make_unique<Form1>(options);
+        auto form = std::make_unique<MainWindow>(options);
         form->show();
         if (start)
-            form->formActivate();
+            form->startUpOnce();
         return form;
     }
 
@@ -59,7 +59,7 @@ struct Fixture {
 };
 
 template <class Widget>
-Widget* child(const Form1& form, const char* name)
+Widget* child(const MainWindow& form, const char* name)
 {
     auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
     if (!widget)
@@ -277,7 +277,7 @@ private slots:
     {
         Fixture fixture;
         auto form = fixture.window();
-        vaultix::gui::SummaryImage* image = form->summary();
+        vaultix::gui::SummaryImage* image = form->summaryTable();
         QCOMPARE(image->image().size(), QSize(298, 171));
         auto inkInRows = [&](int fromY, int toY, int fromX, int toX) {
             for (int y = fromY; y < toY; ++y)

@@ -2,10 +2,10 @@
 // pages, the maintenance page and the backup page, and back.
 
 #include "database_window.h"
-#include "directory_list_box.h"
+#include "pickers/directory_list_box.h"
 
-#include "backup_frame.h"
-#include "maintenance_sheet.h"
+#include "pages/backup_page.h"
+#include "pages/maintenance_page.h"
 
 using vaultix::testing::control;
 
@@ -15,7 +15,7 @@ class PageSwitchingTest : public QObject {
 private:
     struct Window {
         vaultix::testing::DatabaseWindow db;
-        std::unique_ptr<vaultix::gui::Form1> form;
+        std::unique_ptr<vaultix::gui::MainWindow> form;
         QPushButton* maintenance = nullptr;
         QPushButton* backup = nullptr;
         QTabWidget* pages = nullptr;
@@ -37,43 +37,43 @@ private slots:
     {
         Window w;
         QVERIFY(w.maintenance->isEnabled());
-        QCOMPARE(w.form->sheets().size(), std::size_t{1});
+        QCOMPARE(w.form->recordTypePages().size(), std::size_t{1});
 
         w.maintenance->click();
-        QVERIFY(w.form->sheets().empty());
-        QVERIFY(w.form->maintenanceSheet());
-        QCOMPARE(w.pages->currentWidget(), w.form->maintenanceSheet());
+        QVERIFY(w.form->recordTypePages().empty());
+        QVERIFY(w.form->maintenancePage());
+        QCOMPARE(w.pages->currentWidget(), w.form->maintenancePage());
         QCOMPARE(w.maintenance->text(), QStringLiteral("Re-scan"));
         QCOMPARE(control<QLabel>(*w.form, "message")->text(), QStringLiteral("Re-scan to update summary"));
 
         w.maintenance->click();
-        QVERIFY(!w.form->maintenanceSheet());
+        QVERIFY(!w.form->maintenancePage());
         QCOMPARE(w.maintenance->text(), QStringLiteral("Maintenance"));
-        QCOMPARE(w.form->sheets().size(), std::size_t{1});
+        QCOMPARE(w.form->recordTypePages().size(), std::size_t{1});
     }
 
     void backupPageAndBack()
     {
         Window w;
         w.backup->click();
-        QVERIFY(w.form->sheets().empty());
-        QVERIFY(w.form->backupFrame());
-        QCOMPARE(w.pages->currentWidget(), w.form->backupFrame());
+        QVERIFY(w.form->recordTypePages().empty());
+        QVERIFY(w.form->backupPage());
+        QCOMPARE(w.pages->currentWidget(), w.form->backupPage());
         QCOMPARE(w.pages->tabText(w.pages->currentIndex()), QStringLiteral("Backup and Restore"));
         QVERIFY(!w.maintenance->isEnabled());
 
-        auto* frame = w.form->backupFrame();
+        auto* frame = w.form->backupPage();
         w.backup->click();  // nothing while the page is there
-        QCOMPARE(w.form->backupFrame(), frame);
+        QCOMPARE(w.form->backupPage(), frame);
 
         w.enterSummary();
-        QVERIFY(!w.form->backupFrame());
+        QVERIFY(!w.form->backupPage());
         QCOMPARE(w.backup->text(), QStringLiteral("Re-scan"));
-        QVERIFY(w.form->sheets().empty());
+        QVERIFY(w.form->recordTypePages().empty());
 
         w.backup->click();
         QCOMPARE(w.backup->text(), QStringLiteral("Back-up"));
-        QCOMPARE(w.form->sheets().size(), std::size_t{1});
+        QCOMPARE(w.form->recordTypePages().size(), std::size_t{1});
         QVERIFY(w.maintenance->isEnabled());
     }
 
@@ -82,8 +82,8 @@ private slots:
         Window w;
         w.maintenance->click();
         w.backup->click();
-        QVERIFY(!w.form->maintenanceSheet());
-        QVERIFY(w.form->backupFrame());
+        QVERIFY(!w.form->maintenancePage());
+        QVERIFY(w.form->backupPage());
         QCOMPARE(w.pages->count(), 2);
         QVERIFY(!w.maintenance->isEnabled());
 
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(w.maintenance->text(), QStringLiteral("Maintenance"));
         QVERIFY(w.maintenance->isEnabled());
         w.maintenance->click();
-        QVERIFY(w.form->maintenanceSheet());
+        QVERIFY(w.form->maintenancePage());
         QCOMPARE(w.backup->text(), QStringLiteral("Back-up"));
     }
 
@@ -124,14 +124,14 @@ private slots:
         pages->setCurrentIndex(0);
         QCOMPARE(backup->text(), QStringLiteral("Re-scan"));
         backup->click();
-        QVERIFY(!form->maintenanceSheet());
-        QVERIFY(!form->backupFrame());
+        QVERIFY(!form->maintenancePage());
+        QVERIFY(!form->backupPage());
         QCOMPARE(pages->count(), 2);  // Summary and Person only
         QCOMPARE(maintenance->text(), QStringLiteral("Maintenance"));
 
         // Whatever rewrites the files behind a page's back (another program,
         // or a job), its rows are checked before anything is written.
-        vaultix::gui::RecTabSh* page = vaultix::testing::sheet(*form);
+        vaultix::gui::RecordTypePage* page = vaultix::testing::sheet(*form);
         auto* list = vaultix::testing::recordList(page);
         const int row = vaultix::testing::rowWithStatus(list, QStringLiteral("spare"));
         QVERIFY(row >= 0);
@@ -161,19 +161,19 @@ private slots:
         w.backup->click();
         w.form->session().setRescanNeeded();
         w.enterSummary();
-        QVERIFY(!w.form->backupFrame());
+        QVERIFY(!w.form->backupPage());
         QCOMPARE(w.backup->text(), QStringLiteral("Back-up"));
-        QCOMPARE(w.form->sheets().size(), std::size_t{1});
+        QCOMPARE(w.form->recordTypePages().size(), std::size_t{1});
     }
 
     void openingAnotherFolderFreesTheMaintenancePage()
     {
         Window w;
         w.maintenance->click();
-        QVERIFY(w.form->maintenanceSheet());
+        QVERIFY(w.form->maintenancePage());
         control<vaultix::gui::DirectoryListBox>(*w.form, "folderOutline")
             ->setDirectory(QString::fromStdString(w.db.dir.path().string()));
-        QVERIFY(!w.form->maintenanceSheet());
+        QVERIFY(!w.form->maintenancePage());
         QCOMPARE(w.maintenance->text(), QStringLiteral("Maintenance"));
         QVERIFY(!w.maintenance->isEnabled());
     }

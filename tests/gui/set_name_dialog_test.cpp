@@ -1,6 +1,6 @@
-#include "set_name_dialog.h"
+#include "dialogs/set_name_dialog.h"
 
-#include "directory_list_box.h"
+#include "pickers/directory_list_box.h"
 #include "gui_test_support.h"
 #include "temp_folder.h"
 
@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QtTest>
 
-using vaultix::gui::SetName;
+using vaultix::gui::SetNameDialog;
 using namespace vaultix::testing;
 
 namespace {
 
-QLineEdit* nameEdit(SetName& dialog)
+QLineEdit* nameEdit(SetNameDialog& dialog)
 {
     return dialog.findChild<QLineEdit*>(QStringLiteral("nameEdit"));
 }
@@ -33,15 +33,15 @@ private slots:
         QCOMPARE(allowed.size(), 78);
         int count = 0;
         for (char16_t u = 0; u < 0x3000; ++u)
-            count += SetName::isAllowed(QChar(u)) ? 1 : 0;
+            count += SetNameDialog::isAllowed(QChar(u)) ? 1 : 0;
         QCOMPARE(count, 78);
         for (QChar c : allowed)
-            QVERIFY2(SetName::isAllowed(c), qPrintable(QString(c)));
+            QVERIFY2(SetNameDialog::isAllowed(c), qPrintable(QString(c)));
     }
 
     void typingARefusedCharacterRemovesItAndMovesTheCaretPastIt()
     {
-        SetName dialog;
+        SetNameDialog dialog;
         dialog.show();
         QLineEdit* edit = nameEdit(dialog);
         QTest::keyClicks(edit, QStringLiteral("ab.c"));
@@ -75,27 +75,27 @@ private slots:
         QFETCH(QString, kept);
         QFETCH(int, caret);
 
-        SetName byCaller;
-        byCaller.setDbName(given);
-        QCOMPARE(byCaller.dbName(), kept);
+        SetNameDialog byCaller;
+        byCaller.setDatabaseName(given);
+        QCOMPARE(byCaller.databaseName(), kept);
         QCOMPARE(nameEdit(byCaller)->cursorPosition(), caret);
 
-        SetName byPaste;
+        SetNameDialog byPaste;
         byPaste.show();
         QApplication::clipboard()->setText(given);
         nameEdit(byPaste)->paste();
-        QCOMPARE(byPaste.dbName(), kept);
+        QCOMPARE(byPaste.databaseName(), kept);
     }
 
     void aNameHoldsAtMostOneHundredCharacters()
     {
-        SetName dialog;
+        SetNameDialog dialog;
         dialog.show();
         const QString hundred(100, QLatin1Char('x'));
-        dialog.setDbName(hundred);
-        QCOMPARE(dialog.dbName(), hundred);
+        dialog.setDatabaseName(hundred);
+        QCOMPARE(dialog.databaseName(), hundred);
         QTest::keyClicks(nameEdit(dialog), QStringLiteral("y"));
-        QCOMPARE(dialog.dbName(), hundred);
+        QCOMPARE(dialog.databaseName(), hundred);
     }
 
     void okGivesOneCancelAndACloseRequestGiveTwo_data()
@@ -112,8 +112,8 @@ private slots:
     {
         QFETCH(QString, action);
         QFETCH(int, result);
-        SetName dialog;
-        dialog.setDbName(QStringLiteral("Family"));
+        SetNameDialog dialog;
+        dialog.setDatabaseName(QStringLiteral("Family"));
         dialog.open();
         if (action.isEmpty())
             dialog.close();
@@ -124,13 +124,13 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), result);
         // The caller reads the input either way, and may show the dialog again.
-        QCOMPARE(dialog.dbName(), QStringLiteral("Family"));
+        QCOMPARE(dialog.databaseName(), QStringLiteral("Family"));
     }
 
     void layoutAndTheDirectoryItShows()
     {
         TempFolder temp;
-        SetName dialog;
+        SetNameDialog dialog;
         dialog.setDirectory(qPath(temp.path()));
         dialog.setNewExtension(QStringLiteral(".sth"));
         QCOMPARE(dialog.directory(), canonicalFolder(temp.path()));

@@ -4,8 +4,8 @@
 // manager for neither minimise nor maximise. Off screen there is no frame
 // and nothing to see.
 
-#include "main_window.h"
-#include "set_name_dialog.h"
+#include "window/main_window.h"
+#include "dialogs/set_name_dialog.h"
 
 #include "gui_test_support.h"
 #include "settings/settings.h"
@@ -20,7 +20,7 @@
 #include <sstream>
 #include <vector>
 
-using vaultix::gui::Form1;
+using vaultix::gui::MainWindow;
 using namespace vaultix::testing;
 
 namespace {
@@ -59,13 +59,13 @@ struct Fixture {
 
     Fixture() { qputenv("HOME", home.path().string().c_str()); }
 
-    std::unique_ptr<Form1> window() const
+    std::unique_ptr<MainWindow> window() const
     {
-        Form1::Options options;
+        MainWindow::Options options;
         options.settingsLocation.appdata = appdata.path().string();
         options.programFile = "vaultix";
         options.startFolder = qPath(home.path());
-        auto form = std::make_unique<Form1>(options);
+        auto form = std::make_unique<MainWindow>(options);
         form->show();
         return form;
     }
@@ -118,7 +118,7 @@ private slots:
         Fixture fixture;
         auto form = fixture.window();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        vaultix::gui::SetName dialog(form.get());
+        vaultix::gui::SetNameDialog dialog(form.get());
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

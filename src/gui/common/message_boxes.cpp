@@ -1,0 +1,115 @@
+#include "common/message_boxes.h"
+
+#include "help/help_hook.h"
+#include "text/display_text.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <stdexcept>
+#include <vector>
+
+namespace vaultix::gui {
+
+namespace {
+
+MessageBoxes::Responder& responder()
+{
+    static MessageBoxes::Responder instance;
+    return instance;
+}
+
+struct ButtonChoice {
+    QMessageBox::StandardButton button;
+    Answer answer;
+};
+
+std::vector<ButtonChoice> buttonsOf(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return {{QMessageBox::Ok, Answer::Ok}};
+    case Buttons::OkCancel: return {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
+    case Buttons::YesNo: return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+    case Buttons::YesNoCancel:
+        return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+    }
+    return {{QMessageBox::Ok, Answer::Ok}};
+}
+
+// What a box closed by its title bar or Escape means.
+Answer dismissed(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+}  // namespace
+
+void MessageBoxes::setResponder(Responder answer)
+{
+    responder() = std::move(answer);
+}
+
+Answer MessageBoxes::show(QWidget* parent, MessageKind kind, const QString& text, Buttons buttons, int helpContext)
+{
+    if (responder())
+        return responder()({kind, text, buttons, helpContext});
+
+    static const QMessageBox::Icon kIcons[] = {QMessageBox::Warning, QMessageBox::Critical,
+                                               QMessageBox::Information, QMessageBox::Question};
+    static const char* const kCaptions[] = {"Warning", "Error", "Information", "Confirm"};
+    const int k = static_cast<int>(kind);
+
+    QMessageBox box(kIcons[k], QString::fromLatin1(kCaptions[k]), text, QMessageBox::NoButton,
+                    parent ? parent->window() : nullptr);
+    // Window-modal, so that the help window stays usable while a box asks.
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.setProperty("helpContext", helpContext);
+    const auto choices = buttonsOf(buttons);
+    for (const auto& choice : choices)
+        box.addButton(choice.button);
+    box.setDefaultButton(choices.front().button);
+    if (helpContext >= 0) {
+        QPushButton* help = box.addButton(QMessageBox::Help);
+        // The box would close on its Help button; it stays open while the
+        // user reads.
+        help->disconnect();
+        QObject::connect(help, &QPushButton::clicked, &box, [helpContext] { HelpHook::showContext(helpContext); });
+    }
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const auto& choice : choices)
+        if (choice.button == clicked)
+            return choice.answer;
+    return dismissed(buttons);
+}
+
+Answer GuiUserInterface::message(MessageKind kind, const std::string& text, Buttons buttons, int helpContext)
+{
+    return MessageBoxes::show(parent_, kind, messageText(text), buttons, helpContext);
+}
+
+QString messageText(const std::string& bytes)
+{
+    QString result;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto end = bytes.find('\n', start);
+        const std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        result += QString::fromStdString(displayText(line));
+        if (end == std::string::npos)
+            return result;
+        result += QLatin1Char('\n');
+        start = end + 1;
+    }
+}
+
+void reportError(QWidget* parent, const std::exception& error)
+{
+    MessageBoxes::show(parent, MessageKind::Error, messageText(error.what()), Buttons::Ok, kNoHelp);
+}
+
+}  // namespace vaultix::gui

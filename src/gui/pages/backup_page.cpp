@@ -1,0 +1,440 @@
+#include "pages/backup_page.h"
+
+#include "common/caption_width.h"
+#include "common/control_placing.h"
+#include "help/help_hook.h"
+#include "common/window_fonts.h"
+
+#include "backup/archive_list.h"
+#include "backup/archive_name.h"
+#include "backup/archive_writer.h"
+#include "platform/file_system.h"
+#include "platform/user_interface.h"
+#include "records/record_files.h"
+#include "session/session.h"
+#include "settings/settings.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <system_error>
+
+namespace vaultix::gui {
+
+namespace {
+
+const std::string kBackup = "Backup";
+const std::string kRestore = "Restore";
+const std::string kExport = "Export";
+const std::string kFolder = "Folder";
+
+constexpr int kFolderButtonWidth = 23;
+
+BackupPage::DialogResponder& dialogResponder()
+{
+    static BackupPage::DialogResponder instance;
+    return instance;
+}
+
+// Settings and captions hold paths as the user sees them; the file system
+// takes them in the system's own encoding.
+std::filesystem::path stdPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString qtName(const std::string& name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+// The list's texts name the month as the user's language shortens it.
+MonthNames localMonthNames()
+{
+    const QLocale locale;
+    MonthNames names;
+    for (int month = 1; month <= 12; ++month)
+        names[static_cast<std::size_t>(month - 1)] = locale.monthName(month, QLocale::ShortFormat).toStdString();
+    return names;
+}
+
+QLabel* panel(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height)
+{
+    QLabel* label = placedLabel(parent, name, caption, left, top, width, height);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+// Controls inside a group box are placed within its frame and caption.
+template <class Widget>
+Widget* inBox(Widget* widget, int left, int top)
+{
+    widget->move(kBoxClientOrigin.x() + left, kBoxClientOrigin.y() + top);
+    return widget;
+}
+
+}  // namespace
+
+void BackupPage::setDialogResponder(DialogResponder responder)
+{
+    dialogResponder() = std::move(responder);
+}
+
+QString BackupPage::defaultBackupFolder()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("c:\\stirpex");
+#else
+    return QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/Stirpex"));
+#endif
+}
+
+BackupPage::BackupPage(Session& session, Settings& settings, QWidget* parent)
+    : QWidget(parent), session_(session), settings_(settings)
+{
+    setObjectName(QStringLiteral("bkFrame"));
+    setWindowTitle(QStringLiteral("Backup and Restore"));
+    setFont(windowFont());
+    resize(618, 451);
+    buildControls();
+    setTabOrder();
+
+    directoryEdit->setText(
+        QString::fromStdString(settings_.readString(kBackup, kFolder, defaultBackupFolder().toStdString())));
+    backupButton->setText(QStringLiteral("Do Back-up"));
+    alphabeticalButton->setChecked(true);
+    alphaOrder_ = true;
+    controlGedOnlyBox->setChecked(false);
+    connectHandlers();
+    setProperty("helpContext", help::BackupPage);
+    guarded(this, [this] { fillList(); });
+}
+
+BackupPage::~BackupPage() = default;
+
+void BackupPage::buildControls()
+{
+    archiveHeading = placedLabel(this, "archivLabel", "Backup to Archive", 18, 20, 103, 17);
+    archiveHeading->setFont(fixedPitchFont());
+    growToCaption(archiveHeading, 328);
+    QPalette black = archiveHeading->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    archiveHeading->setPalette(black);
+
+    // The folder field: the text, and at its right the button that opens
+    // the folder dialog.
+    directoryEdit = placed(new QLineEdit(this), "directoryEdit", 16, 40, 250, 23);
+    directoryEdit->setToolTip(QStringLiteral("Click on the right to set your backup folder."));
+    directoryEdit->setTextMargins(0, 0, kFolderButtonWidth, 0);
+    directoryButton = placed(new QToolButton(directoryEdit), "directoryButton", 250 - kFolderButtonWidth, 0,
+                             kFolderButtonWidth, 23);
+    directoryButton->setText(QStringLiteral("..."));
+    directoryButton->setCursor(Qt::ArrowCursor);
+    directoryButton->setFocusPolicy(Qt::NoFocus);
+
+    backupButton = placedButton(this, "backupBut", "Do Back-up", 208, 88, 75, 25);
+    backupButton->setToolTip(QStringLiteral("Backup the current database."));
+
+    sortBox = placed(new QGroupBox(QStringLiteral("List of Backup Entries"), this), "sortBox", 328, 40, 213, 40);
+    alphabeticalButton = inBox(placed(new QRadioButton(QStringLiteral("Alphabetic order"), sortBox), "radioButAlpha", 0,
+                                 0, 106, 19),
+                          16, 0);
+    byDateButton =
+        inBox(placed(new QRadioButton(QStringLiteral("Date Order"), sortBox), "radioButDate", 0, 0, 75, 19), 128, 0);
+    growToCaption(alphabeticalButton, byDateButton->x());
+    growToCaption(byDateButton, sortBox->width() - kBoxClientOrigin.x());
+
+    backupList = placed(new QListWidget(this), "backupList", 335, 88, 248, 248);
+    backupList->setSelectionMode(QAbstractItemView::SingleSelection);
+    backupList->setToolTip(QStringLiteral("Click to select a ZIP Archive for Restore.\n"
+                                          "Double-click to export a copy ZIP Archive."));
+
+    helpButton = placedButton(this, "helpBut", "Help", 368, 360, 75, 25);
+    deleteArchiveButton = placedButton(this, "delArchBut", "Delete archive entry", 40, 88, 123, 25);
+    deleteArchiveButton->setEnabled(false);
+
+    restoreBox = placed(new QGroupBox(QStringLiteral("Restore Database"), this), "restoreBox", 8, 136, 291, 258);
+    // The box's caption is in the fixed-pitch face; what it holds keeps the
+    // page's own font, in which every caption and judgement fits its panel.
+    restoreBox->setFont(fixedPitchFont());
+    chosenEntryHeading = inBox(panel(restoreBox, "panel2", "Chosen back-up entry", 0, 0, 170, 13), 16, 0);
+    chosenEntryLabel = inBox(panel(restoreBox, "restoreFile", "", 0, 0, 256, 21), 15, 24);
+    chosenEntryLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    chosenEntryLabel->setLineWidth(1);
+    restoreButton = inBox(placedButton(restoreBox, "restoreBut", "Restore Database", 0, 0, 112, 25), 160, 136);
+    restoreButton->setEnabled(false);
+    browseHeading = inBox(panel(restoreBox, "panel3", "or browse for other archive", 0, 0, 170, 18), 16, 64);
+    judgementLabel = inBox(panel(restoreBox, "panel4", "", 0, 0, 257, 23), 15, 104);
+    browseButton = inBox(placedButton(restoreBox, "browseBut", "", 0, 0, 32, 18), 192, 64);
+    browseButton->setText(QStringLiteral(u"\u00B7\u00B7\u00B7"));
+    browseButton->setToolTip(QStringLiteral("Look for a ZIP archive not in the right-hand list."));
+    controlGedOnlyBox = inBox(placed(new QCheckBox(QStringLiteral("Control.ged only"), restoreBox), "ctrlGed", 0, 0, 115, 21),
+                    15, 136);
+    controlGedOnlyBox->setToolTip(QStringLiteral("Check this to restore only file control.ged."));
+    restoreResultLabel = inBox(panel(restoreBox, "copyRes", "", 0, 0, 257, 28), 15, 199);
+
+    for (QWidget* child : {static_cast<QWidget*>(chosenEntryHeading), static_cast<QWidget*>(chosenEntryLabel),
+                           static_cast<QWidget*>(restoreButton), static_cast<QWidget*>(browseHeading),
+                           static_cast<QWidget*>(browseButton), static_cast<QWidget*>(controlGedOnlyBox),
+                           static_cast<QWidget*>(restoreResultLabel)})
+        child->setFont(windowFont());
+    QFont bold = windowFont();
+    bold.setBold(true);
+    judgementLabel->setFont(bold);
+}
+
+void BackupPage::setTabOrder()
+{
+    QWidget* previous = directoryEdit;
+    for (QWidget* next :
+         {static_cast<QWidget*>(backupButton), static_cast<QWidget*>(alphabeticalButton), static_cast<QWidget*>(byDateButton),
+          static_cast<QWidget*>(backupList), static_cast<QWidget*>(helpButton), static_cast<QWidget*>(deleteArchiveButton),
+          static_cast<QWidget*>(restoreButton), static_cast<QWidget*>(browseButton), static_cast<QWidget*>(controlGedOnlyBox)}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void BackupPage::connectHandlers()
+{
+    connect(directoryButton, &QToolButton::clicked, this,
+            [this] { guarded(this, [this] { backupFolderEntered(); }); });
+    // The two buttons are one exclusive group: the first one's change
+    // covers both.
+    connect(alphabeticalButton, &QRadioButton::toggled, this, [this] { guarded(this, [this] { sortOrderChanged(); }); });
+    // A click chooses, also on the entry already chosen (it is judged again
+    // with "Control.ged only" as it is now); the arrow keys choose too,
+    // while a press of the mouse leaves it to the click.
+    connect(backupList, &QListWidget::itemClicked, this, [this] { guarded(this, [this] { archiveClicked(); }); });
+    connect(backupList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!filling_ && row >= 0 && QGuiApplication::mouseButtons() == Qt::NoButton)
+            guarded(this, [this] { archiveClicked(); });
+    });
+    connect(backupList, &QListWidget::itemDoubleClicked, this,
+            [this](const QListWidgetItem* item) { guarded(this, [this, item] { archiveDoubleClicked(item); }); });
+    connect(backupButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { backupClicked(); }); });
+    connect(deleteArchiveButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { deleteArchiveClicked(); }); });
+    connect(browseButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { browseClicked(); }); });
+    connect(restoreButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { restoreClicked(); }); });
+    connect(helpButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { helpClicked(); }); });
+}
+
+std::filesystem::path BackupPage::backupFolder() const
+{
+    // A folder typed into the field is used as it stands.
+    return stdPath(directoryEdit->text());
+}
+
+QString BackupPage::askDialog(const DialogRequest& request)
+{
+    if (dialogResponder())
+        return dialogResponder()(request);
+    if (request.kind == DialogRequest::Kind::Folder)
+        return QDir::toNativeSeparators(
+            QFileDialog::getExistingDirectory(this, request.title, request.folder, QFileDialog::ShowDirsOnly));
+    QFileDialog dialog(this, request.title, request.folder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().front());
+}
+
+void BackupPage::fillList()
+{
+    const std::vector<std::string> names =
+        listArchives(backupFolder(), alphaOrder_ ? ArchiveOrder::Alphabetic : ArchiveOrder::Date);
+    filling_ = true;
+    backupList->clear();
+    for (const std::string& name : names) {
+        auto* item = new QListWidgetItem(qtName(name), backupList);
+        // The name as stored, for the file operations.
+        item->setData(Qt::UserRole, QByteArray::fromStdString(name));
+    }
+    filling_ = false;
+}
+
+void BackupPage::displayListEntry(const std::string& entry, const std::filesystem::path& archive, bool fromList)
+{
+    const ArchiveChoice::Shown shown = choice_.choose(entry, archive, fromList, session_.database().name(),
+                                                      controlGedOnlyBox->isChecked(), userInterface_, localMonthNames());
+    chosenEntryLabel->setText(QString::fromStdString(shown.restoreFile));
+    judgementLabel->setText(QString::fromStdString(shown.judgement));
+    restoreButton->setEnabled(shown.restoreEnabled);
+    deleteArchiveButton->setEnabled(shown.enableDelete);
+}
+
+void BackupPage::backupFolderEntered()
+{
+    const QString folder =
+        askDialog({DialogRequest::Kind::Folder, QStringLiteral("Backup folder"), directoryEdit->text(), {}});
+    if (folder.isEmpty())
+        return;
+    settings_.writeString(kBackup, kFolder, folder.toStdString());
+    directoryEdit->setText(folder);
+    fillList();
+}
+
+void BackupPage::sortOrderChanged()
+{
+    alphaOrder_ = alphabeticalButton->isChecked();
+    fillList();
+}
+
+void BackupPage::archiveClicked()
+{
+    const QListWidgetItem* item = backupList->currentItem();
+    if (!item)
+        return;
+    const std::string entry = item->data(Qt::UserRole).toByteArray().toStdString();
+    displayListEntry(entry, backupFolder() / entry, true);
+}
+
+void BackupPage::archiveDoubleClicked(const QListWidgetItem* item)
+{
+    restoreResultLabel->clear();
+    const QString folder = askDialog({DialogRequest::Kind::Folder, QStringLiteral("Save ZIP Archive"),
+                                      QString::fromStdString(settings_.readString(kExport, kFolder, "")),
+                                      {}});
+    if (!item || folder.isEmpty())
+        return;
+    settings_.writeString(kExport, kFolder, folder.toStdString());
+    const std::string entry = item->data(Qt::UserRole).toByteArray().toStdString();
+    const std::filesystem::path source = backupFolder() / entry;
+    // A root folder ends in its separator already; the join adds none then.
+    const std::filesystem::path destination = stdPath(folder) / entry;
+    try {
+        RealFileSystem fs;
+        replaceFile(fs, destination, fs.readFile(source), withExtension(destination, "$"));
+    } catch (const std::exception& error) {
+        MessageBoxes::show(this, MessageKind::Warning, QString::fromLocal8Bit(error.what()), Buttons::Ok, kNoHelp);
+        return;
+    }
+    // The copy keeps the archive's time, which the date order does not
+    // read but the user's own file manager does.
+    std::error_code failed;
+    const auto time = std::filesystem::last_write_time(source, failed);
+    if (!failed)
+        std::filesystem::last_write_time(destination, time, failed);
+    restoreResultLabel->setText(failed ? QStringLiteral("Copy failed ") : QStringLiteral("Copy complete"));
+}
+
+void BackupPage::backupClicked()
+{
+    const std::filesystem::path folder = backupFolder();
+    std::error_code failed;
+    if (!std::filesystem::is_directory(folder, failed)) {
+        // The default folder does not exist before the first backup; any
+        // folder is created only when the user says so, one level deep.
+        if (MessageBoxes::show(this, MessageKind::Confirmation,
+                               QStringLiteral("The backup folder %1 does not exist.\nCreate it?")
+                                   .arg(directoryEdit->text()),
+                               Buttons::OkCancel, help::BackupPage) != Answer::Ok)
+            return;
+        RealFileSystem().createFolder(folder);
+    }
+    const char marker = faultMarker(session_.hasErrors(), session_.hasWarnings(), session_.spaceFileMissing());
+    backUpDatabase(session_.database().path, folder, localTimeNow(), marker);
+    backupButton->setText(QStringLiteral("Done!"));
+    backupButton->setEnabled(false);
+    fillList();
+    if (marker != '-')
+        MessageBoxes::show(this, MessageKind::Information,
+                           QStringLiteral("The check found errors or warnings, so the archive is marked as made "
+                                          "with faults (x in its name).\nIt cannot restore the whole database "
+                                          "later, only its control.ged."),
+                           Buttons::Ok, help::BackupPage);
+}
+
+void BackupPage::deleteArchiveClicked()
+{
+    // Only the entry that the list highlights goes, and only when it is the
+    // archive chosen: never one chosen earlier or browsed to.
+    const QListWidgetItem* item = backupList->currentItem();
+    const std::string entry = item ? item->data(Qt::UserRole).toByteArray().toStdString() : std::string();
+    const std::filesystem::path archive = backupFolder() / entry;
+    if (entry.empty() || entry != choice_.chosenEntry() || archive != choice_.chosenArchive()) {
+        deleteArchiveButton->setEnabled(false);
+        return;
+    }
+    if (MessageBoxes::show(this, MessageKind::Confirmation, QStringLiteral("Delete archive %1?").arg(qtName(entry)),
+                           Buttons::OkCancel, help::BackupPage) != Answer::Ok)
+        return;
+    std::error_code failed;
+    // Only an archive file goes, never a folder of that name.
+    bool removed = std::filesystem::is_regular_file(archive, failed);
+    if (removed) {
+        try {
+            RealFileSystem().remove(archive);
+        } catch (const std::exception&) {
+            removed = false;
+        }
+    }
+    if (!removed) {
+        MessageBoxes::show(this, MessageKind::Information, QStringLiteral("Delete failed"), Buttons::Ok, kNoHelp);
+        return;
+    }
+    deleteArchiveButton->setEnabled(false);
+    fillList();
+}
+
+void BackupPage::browseClicked()
+{
+    const std::string backup = settings_.readString(kBackup, kFolder, "");
+    const QString start = QString::fromStdString(settings_.readString(kRestore, kFolder, backup));
+    const QString file = askDialog({DialogRequest::Kind::OpenFile, QStringLiteral("Choose File to Process"), start,
+                                    QStringLiteral("Archive files (*.zip)")});
+    if (file.isEmpty())
+        return;
+    const QFileInfo chosen(file);
+    settings_.writeString(kRestore, kFolder, QDir::toNativeSeparators(chosen.absolutePath()).toStdString());
+    chosenEntryLabel->setText(chosen.fileName());
+    displayListEntry(QFile::encodeName(chosen.fileName()).toStdString(), stdPath(chosen.absoluteFilePath()), false);
+}
+
+void BackupPage::restoreClicked()
+{
+    const auto mode = choice_.restoreMode(controlGedOnlyBox->isChecked(), userInterface_);
+    if (!mode)
+        return;
+    // The archive is named as the panel shows it, with its date.
+    const QString archive = chosenEntryLabel->text().isEmpty() ? qtName(choice_.chosenEntry()) : chosenEntryLabel->text();
+    const QString database = qtName(session_.database().name());
+    const QString question =
+        *mode == RestoreMode::Full
+            ? QStringLiteral("Restore database %1 from the backup %2?\nEvery file of the database is replaced.")
+                  .arg(database, archive)
+            : QStringLiteral("Replace control.ged of database %1 with the one in the backup %2?")
+                  .arg(database, archive);
+    if (MessageBoxes::show(this, MessageKind::Confirmation, question, Buttons::OkCancel, help::BackupPage) !=
+        Answer::Ok)
+        return;
+    if (!choice_.restore(session_.database().path, controlGedOnlyBox->isChecked(), userInterface_))
+        return;
+    restoreButton->setEnabled(false);
+    // The check's findings were about the files just replaced.
+    backupButton->setEnabled(false);
+    session_.setRescanNeeded();
+    emit restored();
+    MessageBoxes::show(this, MessageKind::Information,
+                       QStringLiteral("Database %1 restored from %2.\nGo back to the Summary page to check it.")
+                           .arg(database, archive),
+                       Buttons::Ok, help::BackupPage);
+}
+
+void BackupPage::helpClicked()
+{
+    HelpHook::showContext(help::BackupPage);
+}
+
+}  // namespace vaultix::gui

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "backup/archive_choice.h"
+#include "common/message_boxes.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace vaultix {
+class Session;
+class Settings;
+}  // namespace vaultix
+
+namespace vaultix::gui {
+
+// The backup page: the backup folder, the button that backs the open
+// database up into it, the folder's archives in alphabetic or date order
+// (delete one, or export a copy by double-click), and the restore group
+// that judges the chosen archive and restores the database from it, whole
+// or its control.ged only.
+//
+// Hosting it: free the record-type pages first (they hold the record files
+// that a restore overwrites), disable the Maintenance button, then
+//     auto* page = new BackupPage(session(), *settings(), pageControl1);
+//     pageControl1->addTab(page, page->windowTitle());  // "Backup and Restore"
+//     pageControl1->setCurrentWidget(page);
+//     connect(page, &BackupPage::restored, this, [this] { ... });  // optional
+// Each showing is a new page: delete it when the Summary page is entered,
+// then reopen the database folder when `session().rescanNeeded()` (a
+// restore replaced its files; `restored` was emitted then), otherwise set
+// the Back-up button to "Re-scan". The page reads the session's open
+// database and its fault flags and the settings for its whole life: delete
+// it before the session opens another folder, and before either goes.
+class BackupPage : public QWidget {
+    Q_OBJECT
+
+public:
+    BackupPage(Session& session, Settings& settings, QWidget* parent = nullptr);
+    ~BackupPage() override;
+
+    // The backup folder before the user has chosen one.
+    [[nodiscard]] static QString defaultBackupFolder();
+
+    [[nodiscard]] bool alphaOrder() const { return alphaOrder_; }
+    [[nodiscard]] const std::string& chosenEntry() const { return choice_.chosenEntry(); }
+    [[nodiscard]] const std::filesystem::path& chosenArchive() const { return choice_.chosenArchive(); }
+
+    // Refills the archive list from the backup folder in the chosen order.
+    void fillList();
+
+    // What the page asks of a folder or file-open dialog. Tests answer it
+    // through a responder.
+    struct DialogRequest {
+        enum class Kind { Folder, OpenFile };
+        Kind kind;
+        QString title;
+        QString folder;  // where the dialog starts
+        QString filter;  // file-open dialogs: "Description (*.ext)"
+    };
+    // A responder chooses in place of the user (an empty text cancels), and
+    // no dialog appears. An empty one brings the dialogs back.
+    using DialogResponder = std::function<QString(const DialogRequest&)>;
+    static void setDialogResponder(DialogResponder responder);
+
+signals:
+    // A restore replaced the database's files (or its control.ged): the
+    // session's rescan-needed flag is set, and what the window shows of the
+    // database is out of date.
+    void restored();
+
+private:
+    void buildControls();
+    void setTabOrder();
+    void connectHandlers();
+
+    void backupFolderEntered();
+    void sortOrderChanged();
+    void archiveClicked();
+    void archiveDoubleClicked(const QListWidgetItem* item);
+    void backupClicked();
+    void deleteArchiveClicked();
+    void browseClicked();
+    void restoreClicked();
+    void helpClicked();
+
+    // Shows the chosen archive and its judgement, and which buttons it
+    // allows; `entry` is the archive's file name as stored.
+    void displayListEntry(const std::string& entry, const std::filesystem::path& archive, bool fromList);
+    [[nodiscard]] std::filesystem::path backupFolder() const;
+    [[nodiscard]] QString askDialog(const DialogRequest& request);
+
+    Session& session_;
+    Settings& settings_;
+    GuiUserInterface userInterface_{this};
+    ArchiveChoice choice_;
+    bool alphaOrder_ = true;
+    bool filling_ = false;
+
+    QLabel* archiveHeading;
+    QLineEdit* directoryEdit;
+    QToolButton* directoryButton;
+    QPushButton* backupButton;
+    QGroupBox* sortBox;
+    QRadioButton* alphabeticalButton;
+    QRadioButton* byDateButton;
+    QListWidget* backupList;
+    QPushButton* helpButton;
+    QPushButton* deleteArchiveButton;
+    QGroupBox* restoreBox;
+    QLabel* chosenEntryHeading;
+    QLabel* chosenEntryLabel;
+    QPushButton* restoreButton;
+    QLabel* browseHeading;
+    QLabel* judgementLabel;
+    QPushButton* browseButton;
+    QCheckBox* controlGedOnlyBox;
+    QLabel* restoreResultLabel;
+};
+
+}  // namespace vaultix::gui

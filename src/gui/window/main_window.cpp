@@ -1,0 +1,500 @@
+#include "window/main_window.h"
+
+#include "pages/backup_page.h"
+#include "common/caption_width.h"
+#include "common/control_placing.h"
+#include "pickers/directory_list_box.h"
+#include "pickers/drive_combo_box.h"
+#include "help/help_hook.h"
+#include "help/help_window.h"
+#include "pages/maintenance_page.h"
+#include "common/message_boxes.h"
+#include "pages/record_type_page.h"
+#include "window/summary_image.h"
+#include "window/window_buttons.h"
+#include "common/window_fonts.h"
+
+#include "text/display_text.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <iostream>
+#include <utility>
+
+namespace vaultix::gui {
+
+namespace {
+
+constexpr int kClientWidth = 618;
+constexpr int kClientHeight = 451;
+
+const std::string kFolder = "Folder";
+const std::string kStartFolder = "StartFolder";
+const std::string kForm = "Form";
+const std::string kLeft = "Left";
+const std::string kTop = "Top";
+const std::string kExpert = "expert";
+
+QLabel* label(QWidget* page, const char* name, const char* caption, int left, int top, int width, int height)
+{
+    return placedLabel(page, name, caption, left, top, width, height);
+}
+
+QPushButton* button(QWidget* page, const char* name, const char* caption, int left, int top, int width,
+                    int height)
+{
+    return placedButton(page, name, caption, left, top, width, height);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Options options, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      options_(std::move(options)),
+      helpWindow_(std::make_unique<HelpWindow>()),
+      session_(std::make_unique<Session>(userInterface_, static_cast<SessionObserver*>(this)))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Stirpex Vaultix"));
+    setFont(windowFont());
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    move(336, 110);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    pages = placed(new QTabWidget(this), "pageControl1", 0, 0, kClientWidth, kClientHeight);
+    pages->setProperty("helpContext", 10);
+    summaryPage = new QWidget;
+    summaryPage->setObjectName(QStringLiteral("tabSheet1"));
+    pages->addTab(summaryPage, QStringLiteral("Summary"));
+    buildSummaryPage();
+    setTabOrder();
+
+    connect(exitButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { exitButtonClicked(); }); });
+    connect(helpButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { helpButtonClicked(); }); });
+    connect(advancedBox, &QCheckBox::toggled, this, [this] { guarded(this, [this] { advancedBoxToggled(); }); });
+    connect(maintenanceButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { maintenanceButtonClicked(); }); });
+    connect(backupButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { backupButtonClicked(); }); });
+    connect(pages, &QTabWidget::currentChanged, this, [this] {
+        if (pages->currentWidget() == summaryPage)
+            guarded(this, [this] { summaryPageEntered(); });
+    });
+    // The folder list's change arrives inside the handler that moved the
+    // list, and errors go back to that handler's edge.
+    connect(folderList, &DirectoryListBox::changed, this, &MainWindow::folderListChanged);
+}
+
+MainWindow::~MainWindow()
+{
+    // The pages show the session's scanners and read its state: they go
+    // first.
+    delete backupPage_;
+    deleteMaintenancePage();
+    deleteRecordTypePages();
+}
+
+void MainWindow::buildSummaryPage()
+{
+    QWidget* page = summaryPage;
+    databaseBox = placed(new QGroupBox(QStringLiteral("Database"), page), "groupBox1", 20, 16, 256, 386);
+    driveBox = placed(new DriveComboBox(databaseBox), "driveComboBox1", kBoxClientOrigin.x() + 106,
+                            kBoxClientOrigin.y() + 7, 116, 21);
+    folderList = placed(new DirectoryListBox(databaseBox), "folderOutline", kBoxClientOrigin.x() + 11,
+                           kBoxClientOrigin.y() + 47, 211, 307);
+    driveBox->setDirList(folderList);
+
+    maintenanceButton = button(page, "maintenancebut", "Maintenance", 416, 64, 83, 25);
+    maintenanceButton->setToolTip(QStringLiteral("Click to go to maitenace."));
+    backupButton = button(page, "backupBut", "Back-up", 512, 64, 75, 25);
+    backupButton->setToolTip(QStringLiteral("Open the backup and Restore Sheet."));
+    // Their pages need an open database.
+    maintenanceButton->setEnabled(false);
+    backupButton->setEnabled(false);
+
+    advancedBox = placed(new QCheckBox(QStringLiteral("Advanced"), page), "expertBox", 318, 70, 68, 19);
+    // The box keeps its fixed width; a narrower gap after the tick keeps
+    // its caption whole in styles with wide indicators.
+    advancedBox->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
+    growToCaption(advancedBox, 416);
+    advancedBox->setToolTip(QStringLiteral(
+        "Check this to allow more information on Record-type sheets. Uncheck for less information."));
+    helpButton = button(page, "helpButton", "&Help", 316, 104, 75, 25);
+    exitButton = button(page, "exitButton", "E&xit", 416, 104, 83, 25);
+
+    summaryHeading = label(page, "label3", "Summary", 308, 154, 51, 15);
+    typeHeading = label(page, "label1", "Type", 308, 176, 24, 15);
+    recordsHeading = label(page, "label2", "Records", 372, 176, 44, 15);
+    recordsHeading->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    errorsHeading = label(page, "label5", "Errors", 424, 176, 34, 15);
+    warningsHeading = label(page, "label4", "Warnings", 468, 176, 62, 14);
+    // The headings share one line: each text stands at its label's top,
+    // whatever the label's height ("Warnings" is a pixel lower).
+    for (QLabel* heading : {typeHeading, errorsHeading, warningsHeading})
+        heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    growToCaption(typeHeading, recordsHeading->x());
+    summaryTable_ = placed(new SummaryImage(page), "image1", 308, 199, 298, 171);
+    summaryTable_->setSummaryFont(summaryFont());
+    summaryTable_->clearSummary();
+    statusLabel = label(page, "message", "Message", 311, 389, 292, 15);
+}
+
+void MainWindow::setTabOrder()
+{
+    QWidget::setTabOrder(exitButton, maintenanceButton);
+    QWidget::setTabOrder(maintenanceButton, helpButton);
+    QWidget::setTabOrder(helpButton, folderList);
+    QWidget::setTabOrder(folderList, driveBox);
+    QWidget::setTabOrder(driveBox, backupButton);
+    QWidget::setTabOrder(backupButton, advancedBox);
+}
+
+QString MainWindow::defaultStartFolder()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\Stirpex");
+#else
+    return QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/Stirpex"));
+#endif
+}
+
+QString MainWindow::fallbackFolder()
+{
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(QDir::rootPath());
+#else
+    return QDir::toNativeSeparators(QDir::homePath());
+#endif
+}
+
+bool MainWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && !started_)
+        startUpOnce();
+    // A window manager may show the window without activating it; start-up
+    // then follows the first showing, once the window is on screen.
+    if (e->type() == QEvent::Show && !started_)
+        QMetaObject::invokeMethod(this, [this] { startUpOnce(); }, Qt::QueuedConnection);
+    return QWidget::event(e);
+}
+
+void MainWindow::startUpOnce()
+{
+    if (started_)
+        return;
+    started_ = true;
+    // Start-up is an event handler's work like any other, whoever calls it:
+    // an error (a start folder that cannot be read) is shown, and the window
+    // then says what it shows.
+    guarded(this, [this] { startUp(); });
+    showSessionState();
+}
+
+void MainWindow::startUp()
+{
+    expert_ = false;
+    session_->setExpert(false);
+    backupButton->setEnabled(false);
+
+    settings_ = Settings::openForProgram(options_.settingsLocation, options_.programFile, std::cerr);
+
+    // Left and Top are the client area's, on both sides: a window manager
+    // may not have framed the window yet, and a frame position read at close
+    // but put back as the client's would creep by the title bar's height.
+    const QRect screenArea = screen()->geometry();
+    const long left = settings_->readInteger(kForm, kLeft, (screenArea.width() - width()) / 2);
+    const long top = settings_->readInteger(kForm, kTop, (screenArea.height() - height()) / 2);
+    setGeometry(QRect(QPoint(static_cast<int>(left), static_cast<int>(top)), size()));
+
+    // Ticking the box runs its change handler, which finds no recordTypePages yet.
+    advancedBox->setChecked(settings_->readInteger(kForm, kExpert, 0) > 0);
+    expert_ = advancedBox->isChecked();
+    session_->setExpert(expert_);
+
+    summaryTable_->setSummaryFont(summaryFont());
+
+    helpHook_ = std::make_unique<HelpHook>(helpWindow_.get());
+
+    QString start = options_.startFolder;
+    if (start.isEmpty())
+        start = QString::fromStdString(settings_->readString(kFolder, kStartFolder, defaultStartFolder().toStdString()));
+    if (!QFileInfo(start).isDir())
+        start = fallbackFolder();
+    const int changesBefore = folderChanges_;
+    folderList->setDirectory(start);
+    // The list may already show the start folder (the program started in
+    // it); the folder is opened all the same.
+    if (folderChanges_ == changesBefore)
+        folderListChanged();
+}
+
+void MainWindow::folderListChanged()
+{
+    ++folderChanges_;
+    dbFolder_ = folderList->directory();
+    // An error while opening (control.ged unreadable) still leaves the
+    // window showing how far the opening came.
+    struct ShowState {
+        MainWindow* form;
+        ~ShowState() { form->showSessionState(); }
+    } showState{this};
+    backupLeft_ = false;
+    delete backupPage_;
+    deleteMaintenancePage();
+    session_->openFolder(QFile::encodeName(dbFolder_).toStdString());
+}
+
+void MainWindow::deleteMaintenancePage()
+{
+    delete maintenancePage_;
+}
+
+PageSet MainWindow::pageSet() const
+{
+    if (backupPage_)
+        return PageSet::Backup;
+    if (maintenancePage_)
+        return PageSet::Maintenance;
+    return backupLeft_ ? PageSet::BackupLeft : PageSet::RecordTypes;
+}
+
+void MainWindow::showButtons()
+{
+    const WindowButtons buttons = windowButtons(*session_, pageSet());
+    maintenanceButton->setText(buttons.maintenanceCaption);
+    maintenanceButton->setEnabled(buttons.maintenanceEnabled);
+    backupButton->setText(buttons.backupCaption);
+    backupButton->setEnabled(buttons.backupEnabled);
+    advancedBox->setEnabled(buttons.expertEnabled);
+}
+
+void MainWindow::maintenanceButtonClicked()
+{
+    if (maintenancePage_) {
+        // The walk takes the maintenance page away before it builds the
+        // record-type pages.
+        session_->scanRecordTypes();
+        showButtons();
+        return;
+    }
+    leaveRecordTypePages();
+    session_->setReorganised(false);
+    maintenancePage_ = new MaintenancePage(*session_, pages);
+    connect(maintenancePage_, &MaintenancePage::reorganised, this,
+            [this](bool) { statusLabel->setText(messageText(session_->statusLine())); });
+    showPage(maintenancePage_, maintenancePage_->windowTitle());
+    showButtons();
+    statusLabel->setText(QStringLiteral("Re-scan to update summary"));
+}
+
+void MainWindow::backupButtonClicked()
+{
+    if (backupPage_)
+        return;
+    if (backupLeft_) {
+        session_->scanRecordTypes();
+        showButtons();
+        return;
+    }
+    // The backup page restores into the files that the maintenance page
+    // shows: the two are never open side by side.
+    leaveRecordTypePages();
+    deleteMaintenancePage();
+    backupPage_ = new BackupPage(*session_, *settings_, pages);
+    showPage(backupPage_, backupPage_->windowTitle());
+    showButtons();
+}
+
+void MainWindow::leaveRecordTypePages()
+{
+    session_->freeSheets();
+    backupLeft_ = false;
+}
+
+void MainWindow::showPage(QWidget* page, const QString& title)
+{
+    page->setGeometry(summaryPage->geometry());
+    pages->addTab(page, title);
+    pages->setCurrentWidget(page);
+}
+
+void MainWindow::summaryPageEntered()
+{
+    if (!backupPage_)
+        return;
+    delete backupPage_;
+    // A restore replaced the database's files: it is opened from scratch.
+    if (session_->rescanNeeded()) {
+        folderListChanged();
+        return;
+    }
+    backupLeft_ = true;
+    showButtons();
+}
+
+void MainWindow::showSessionState()
+{
+    setWindowTitle(QString::fromStdString(session_->caption()));
+    statusLabel->setText(messageText(session_->statusLine()));
+    showButtons();
+}
+
+void MainWindow::advancedBoxToggled()
+{
+    expert_ = advancedBox->isChecked();
+    session_->setExpert(expert_);
+    // Each page is built again at the new level of detail; there are none
+    // before a database opens.
+    if (!session_->scanners().empty())
+        session_->scanRecordTypes();
+    showButtons();
+}
+
+void MainWindow::startFolderChanged(const std::string& folder)
+{
+    if (settings_)
+        settings_->writeString(kFolder, kStartFolder, folder);
+}
+
+void MainWindow::walkStarted()
+{
+    // The record-type pages about to be built read the files afresh; no
+    // page that works on the files as they were stays beside them.
+    delete backupPage_;
+    deleteMaintenancePage();
+    backupLeft_ = false;
+    pacer_.restart();
+    rememberedPage_ = pages->currentWidget();
+}
+
+void MainWindow::walkEnded(bool restorePage)
+{
+    if (restorePage)
+        pages->setCurrentWidget(rememberedPage_ ? rememberedPage_.data() : summaryPage);
+}
+
+void MainWindow::sheetsFreed()
+{
+    deleteRecordTypePages();
+}
+
+void MainWindow::deleteRecordTypePages()
+{
+    // Deleted at once, not later: their scanners are freed right after.
+    for (auto it = recordTypePages_.rbegin(); it != recordTypePages_.rend(); ++it)
+        delete *it;
+    recordTypePages_.clear();
+    delete scanning_;
+    scanning_ = nullptr;
+}
+
+void MainWindow::recordTypeStarted(int code)
+{
+    scanning_ = new RecordTypePage(*session_, pacer_, code, pages);
+    showPage(scanning_, QString::fromStdString(displayText(session_->defs().typeName(code))));
+}
+
+void MainWindow::recordTypeFinished(int code, bool kept)
+{
+    RecordTypePage* page = std::exchange(scanning_, nullptr);
+    if (!page || page->recordType() != code)
+        return;
+    if (kept) {
+        page->attach(*session_->scanners().back());
+        recordTypePages_.push_back(page);
+        return;
+    }
+    delete page;
+    if (recordTypePages_.size() >= 2)
+        pages->setCurrentWidget(recordTypePages_.back());
+}
+
+RecordTypePage* MainWindow::recordTypePageOf(int code) const
+{
+    if (scanning_ && scanning_->recordType() == code)
+        return scanning_;
+    for (RecordTypePage* sheet : recordTypePages_)
+        if (sheet->recordType() == code)
+            return sheet;
+    return nullptr;
+}
+
+void MainWindow::summaryChanged()
+{
+    drawSummary();
+    statusLabel->setText(messageText(session_->statusLine()));
+    showButtons();
+}
+
+void MainWindow::stateChanged()
+{
+    showSessionState();
+}
+
+void MainWindow::drawSummary()
+{
+    summaryTable_->clearSummary();
+    for (const auto& row : session_->summaryRows())
+        if (row)
+            summaryTable_->showRow(row->recordType,
+                            QString::fromStdString(displayText(session_->defs().typeName(row->recordType))),
+                            row->records, row->errors, row->warnings,
+                            QString::fromStdString(displayText(row->remark)));
+}
+
+void MainWindow::scanProgress(int code, int position, int maximum)
+{
+    if (RecordTypePage* sheet = recordTypePageOf(code))
+        sheet->showProgress(position, maximum);
+}
+
+void MainWindow::exitButtonClicked()
+{
+    close();
+}
+
+void MainWindow::helpButtonClicked()
+{
+    helpWindow_->showContents();
+}
+
+void MainWindow::closeEvent(QCloseEvent* e)
+{
+    if (closed_) {
+        e->accept();
+        return;
+    }
+    guarded(this, [this] { confirmClose(); });
+    closed_ = true;
+    guarded(this, [this] { closeDatabase(); });
+    e->accept();
+}
+
+void MainWindow::confirmClose()
+{
+    helpHook_.reset();
+    helpWindow_->close();
+}
+
+void MainWindow::closeDatabase()
+{
+    session_->showAdvice();
+    if (settings_) {
+        settings_->writeInteger(kForm, kLeft, geometry().x());
+        settings_->writeInteger(kForm, kTop, geometry().y());
+        settings_->writeInteger(kForm, kExpert, expert_ ? 1 : 0);
+    }
+    settings_.reset();
+    session_->freeSheets();
+}
+
+}  // namespace vaultix::gui

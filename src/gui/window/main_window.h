@@ -1,0 +1,163 @@
+#pragma once
+
+#include "pages/backup_page.h"
+#include "pages/maintenance_page.h"
+#include "common/message_boxes.h"
+#include "window/paint_pacer.h"
+#include "session/session.h"
+#include "settings/settings.h"
+#include "window/window_buttons.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace vaultix::gui {
+
+class DirectoryListBox;
+class DriveComboBox;
+class HelpHook;
+class HelpWindow;
+class RecordTypePage;
+class SummaryImage;
+
+// The program's main window: the Summary page with the folder pickers, the
+// buttons that switch between the kinds of pages, and the summary table;
+// and one page per record type of the open database.
+class MainWindow : public QWidget, private SessionObserver {
+    Q_OBJECT
+
+public:
+    struct Options {
+        SettingsLocation settingsLocation;
+        std::string programFile;  // names the settings file
+        QString startFolder;  // from the command line; empty: the saved one
+    };
+
+    explicit MainWindow(Options options, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up runs once, on the first activation. The screenshot and the
+    // tests call it rather than wait for a window manager.
+    void startUpOnce();
+    [[nodiscard]] bool started() const { return started_; }
+
+    [[nodiscard]] bool expert() const { return expert_; }
+    [[nodiscard]] Settings* settings() const { return settings_.get(); }
+    [[nodiscard]] const QString& dbFolder() const { return dbFolder_; }
+    [[nodiscard]] HelpWindow* helpWindow() const { return helpWindow_.get(); }
+    [[nodiscard]] SummaryImage* summaryTable() const { return summaryTable_; }
+    // How the core asks the user from this window.
+    [[nodiscard]] UserInterface& userInterface() { return userInterface_; }
+    // The open database, and the record-type pages that show it.
+    [[nodiscard]] Session& session() { return *session_; }
+    [[nodiscard]] const std::vector<RecordTypePage*>& recordTypePages() const { return recordTypePages_; }
+    // The maintenance and backup pages, while they are shown.
+    [[nodiscard]] MaintenancePage* maintenancePage() const { return maintenancePage_; }
+    [[nodiscard]] BackupPage* backupPage() const { return backupPage_; }
+
+    // The folder where the window starts: the command line's, else the
+    // saved one, else the default; a folder that is missing gives way to the
+    // system drive's root (Windows) or the home folder.
+    [[nodiscard]] static QString defaultStartFolder();
+    [[nodiscard]] static QString fallbackFolder();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void startUp();
+    void buildSummaryPage();
+    void setTabOrder();
+
+    void confirmClose();
+    void closeDatabase();
+    void exitButtonClicked();
+    void helpButtonClicked();
+    void advancedBoxToggled();
+    // The buttons that switch between the record-type pages and the
+    // maintenance or backup page, and the return to the Summary page.
+    void maintenanceButtonClicked();
+    void backupButtonClicked();
+    void summaryPageEntered();
+    void deleteMaintenancePage();
+    // The record-type pages go, before a page that works on the files.
+    void leaveRecordTypePages();
+    [[nodiscard]] PageSet pageSet() const;
+    // The Maintenance and Back-up buttons and the Advanced box, all from
+    // windowButtons().
+    void showButtons();
+    // Adds a page beside the Summary page, at its size, and makes it active.
+    void showPage(QWidget* page, const QString& title);
+    // The folder list moved to another folder: the database there, if it
+    // is one, is opened.
+    void folderListChanged();
+    // The caption, the status line and the buttons as the session left them.
+    void showSessionState();
+    void drawSummary();
+    void deleteRecordTypePages();
+    [[nodiscard]] RecordTypePage* recordTypePageOf(int code) const;
+
+    // SessionObserver
+    void startFolderChanged(const std::string& folder) override;
+    void walkStarted() override;
+    void walkEnded(bool restorePage) override;
+    void sheetsFreed() override;
+    void recordTypeStarted(int code) override;
+    void recordTypeFinished(int code, bool kept) override;
+    void summaryChanged() override;
+    void stateChanged() override;
+    void scanProgress(int code, int position, int maximum) override;
+
+    Options options_;
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<HelpWindow> helpWindow_;
+    std::unique_ptr<HelpHook> helpHook_;
+    GuiUserInterface userInterface_{this};
+    // Owns the definitions, the scanners, the size totals and the flags of
+    // the open database; the pages below only show them.
+    std::unique_ptr<Session> session_;
+    std::vector<RecordTypePage*> recordTypePages_;   // kept pages, in code order
+    RecordTypePage* scanning_ = nullptr;    // the page whose first scan runs
+    QPointer<QWidget> rememberedPage_;
+    PaintPacer pacer_;
+    QPointer<MaintenancePage> maintenancePage_;
+    QPointer<BackupPage> backupPage_;
+    QString dbFolder_;
+    bool expert_ = false;
+    bool started_ = false;
+    bool closed_ = false;
+    bool backupLeft_ = false;  // the backup page was left; Back-up reads Re-scan
+    int folderChanges_ = 0;
+
+    QTabWidget* pages;
+    QWidget* summaryPage;
+    QGroupBox* databaseBox;
+    DriveComboBox* driveBox;
+    DirectoryListBox* folderList;
+    QPushButton* maintenanceButton;
+    QPushButton* backupButton;
+    QCheckBox* advancedBox;
+    QPushButton* helpButton;
+    QPushButton* exitButton;
+    QLabel* typeHeading;
+    QLabel* recordsHeading;
+    QLabel* summaryHeading;
+    QLabel* warningsHeading;
+    QLabel* errorsHeading;
+    SummaryImage* summaryTable_;
+    QLabel* statusLabel;
+};
+
+}  // namespace vaultix::gui
