@@ -9,7 +9,7 @@
 #include "pickers/directory_list_box.h"
 #include "largest_database.h"
 #include "window/main_window.h"
-#include "common/message_boxes.h"
+#include "common/dialog_responders.h"
 #include "platform/user_interface.h"
 #include "session/session.h"
 #include "temp_folder.h"
@@ -75,7 +75,7 @@ void WindowOpenAdvancedAllRecords(benchmark::State& state)
     std::filesystem::create_directories(appdata / "Stirpex Software");
     std::ofstream(appdata / "Stirpex Software" / "vaultix.INI") << "[Form]\nexpert=1\n";
     // The database left in each round has errors: its advice is answered.
-    gui::MessageBoxes::setResponder([](const gui::ShownMessage&) { return Answer::Ok; });
+    gui::dialogResponders().message = [](const gui::ShownMessage&) { return Answer::Ok; };
 
     gui::MainWindow::Options options;
     options.settingsLocation.appdata = appdata.path().string();
@@ -99,7 +99,7 @@ void WindowOpenAdvancedAllRecords(benchmark::State& state)
     }
     state.counters["pages"] = static_cast<double>(form->recordTypePages().size());
     form->close();
-    gui::MessageBoxes::setResponder({});
+    gui::dialogResponders().message = {};
 }
 BENCHMARK(WindowOpenAdvancedAllRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 

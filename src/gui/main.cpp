@@ -1,5 +1,5 @@
+#include "common/dialog_responders.h"
 #include "window/main_window.h"
-#include "common/message_boxes.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -27,14 +27,14 @@ int takeScreenshot(vaultix::gui::MainWindow& window, const QString& file)
 {
     // Nobody is there to answer a box: each goes to stderr and takes its
     // first button.
-    vaultix::gui::MessageBoxes::setResponder([](const vaultix::gui::ShownMessage& shown) {
+    vaultix::gui::dialogResponders().message = [](const vaultix::gui::ShownMessage& shown) {
         std::cerr << shown.text.toStdString() << '\n';
         switch (shown.buttons) {
         case vaultix::Buttons::YesNo:
         case vaultix::Buttons::YesNoCancel: return vaultix::Answer::Yes;
         default: return vaultix::Answer::Ok;
         }
-    });
+    };
     window.show();
     window.startUpOnce();
     QApplication::processEvents();

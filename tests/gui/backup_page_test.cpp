@@ -46,7 +46,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Request = BackupPage::DialogRequest;
+using Request = vaultix::gui::FileRequest;
 
 // Answers the page's folder and file dialogs while it lives, in turn, and
 // remembers what each asked; a missing answer cancels.
@@ -54,12 +54,12 @@ class AnsweredDialogs {
 public:
     explicit AnsweredDialogs(QStringList given = {}) : answers(std::move(given))
     {
-        BackupPage::setDialogResponder([this](const Request& request) {
+        vaultix::gui::dialogResponders().file = [this](const Request& request) {
             requests.push_back(request);
             return answers.isEmpty() ? QString() : answers.takeFirst();
-        });
+        };
     }
-    ~AnsweredDialogs() { BackupPage::setDialogResponder({}); }
+    ~AnsweredDialogs() { vaultix::gui::dialogResponders().file = {}; }
     AnsweredDialogs(const AnsweredDialogs&) = delete;
     AnsweredDialogs& operator=(const AnsweredDialogs&) = delete;
 
@@ -833,7 +833,7 @@ private slots:
         const QString browsed = qPath(elsewhere / made.toStdString());
         AnsweredDialogs dialogs({browsed, QString()});
         button(*page, "browseBut")->click();
-        QCOMPARE(dialogs.requests[0].kind, Request::Kind::OpenFile);
+        QCOMPARE(dialogs.requests[0].kind, Request::Kind::Open);
         QCOMPARE(dialogs.requests[0].title, QStringLiteral("Choose File to Process"));
         QCOMPARE(dialogs.requests[0].filter, QStringLiteral("Archive files (*.zip)"));
         QCOMPARE(dialogs.requests[0].folder, qPath(fixture.backups()));

@@ -2,10 +2,10 @@
 
 #include "database_builder.h"
 #include "gui_test_support.h"
-#include "window/main_window.h"
 #include "pages/record_type_page.h"
 #include "pages/report_list_view.h"
 #include "temp_folder.h"
+#include "window/main_window.h"
 
 #include "platform/file_reading.h"
 

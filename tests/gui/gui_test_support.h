@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/message_boxes.h"
+#include "common/dialog_responders.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -21,7 +21,7 @@ class AnsweredBoxes {
 public:
     AnsweredBoxes()
     {
-        gui::MessageBoxes::setResponder([this](const gui::ShownMessage& shown) {
+        gui::dialogResponders().message = [this](const gui::ShownMessage& shown) {
             shownMessages.push_back(shown);
             if (!answers.empty()) {
                 const Answer answer = answers.front();
@@ -30,9 +30,9 @@ public:
             }
             return shown.buttons == Buttons::YesNo || shown.buttons == Buttons::YesNoCancel ? Answer::Yes
                                                                                             : Answer::Ok;
-        });
+        };
     }
-    ~AnsweredBoxes() { gui::MessageBoxes::setResponder({}); }
+    ~AnsweredBoxes() { gui::dialogResponders().message = {}; }
     AnsweredBoxes(const AnsweredBoxes&) = delete;
     AnsweredBoxes& operator=(const AnsweredBoxes&) = delete;
 

@@ -1,11 +1,11 @@
 #include "window/main_window.h"
 
-#include "pickers/directory_list_box.h"
 #include "gui_test_support.h"
 #include "help/help_window.h"
+#include "pickers/directory_list_box.h"
 #include "settings/settings.h"
-#include "window/summary_image.h"
 #include "temp_folder.h"
+#include "window/summary_image.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -5,11 +5,11 @@
 #include "pages/maintenance_page.h"
 
 #include "database_builder.h"
+#include "dialogs/set_name_dialog.h"
 #include "gui_test_support.h"
 #include "help/help_hook.h"
 #include "help/help_window.h"
 #include "recording_ui.h"
-#include "dialogs/set_name_dialog.h"
 #include "temp_folder.h"
 
 #include "platform/file_reading.h"
@@ -151,13 +151,13 @@ public:
 
     explicit AnsweredNameDialog(std::vector<Answer> given) : answers(std::move(given))
     {
-        MaintenancePage::setNameDialogResponder([this](SetNameDialog& dialog) {
+        vaultix::gui::dialogResponders().setName = [this](SetNameDialog& dialog) {
             names << dialog.databaseName();
             const std::size_t turn = calls++;
             return turn < answers.size() ? answers[turn](dialog) : SetNameDialog::ResultCancel;
-        });
+        };
     }
-    ~AnsweredNameDialog() { MaintenancePage::setNameDialogResponder({}); }
+    ~AnsweredNameDialog() { vaultix::gui::dialogResponders().setName = {}; }
     AnsweredNameDialog(const AnsweredNameDialog&) = delete;
     AnsweredNameDialog& operator=(const AnsweredNameDialog&) = delete;
 

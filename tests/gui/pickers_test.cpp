@@ -1,7 +1,7 @@
+#include "gui_test_support.h"
 #include "pickers/directory_list_box.h"
 #include "pickers/drive_combo_box.h"
 #include "pickers/drive_volumes.h"
-#include "gui_test_support.h"
 #include "platform/io_error.h"
 #include "temp_folder.h"
 

@@ -5,9 +5,9 @@
 #include "database_window.h"
 
 #include "common/control_placing.h"
-#include "pickers/directory_list_box.h"
+#include "common/dialog_responders.h"
 #include "pages/field_list_model.h"
-#include "dialogs/save_file_dialog.h"
+#include "pickers/directory_list_box.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -23,8 +23,8 @@ using vaultix::Answer;
 using vaultix::Buttons;
 using vaultix::MessageKind;
 using vaultix::gui::RecordTypePage;
-using vaultix::gui::SaveFileDialog;
-using vaultix::gui::SaveFileRequest;
+using vaultix::gui::FileRequest;
+using vaultix::gui::dialogResponders;
 using namespace vaultix::testing;
 
 namespace {
@@ -34,16 +34,16 @@ class ChosenFiles {
 public:
     explicit ChosenFiles(QString file)
     {
-        SaveFileDialog::setResponder([this, file](const SaveFileRequest& request) {
+        dialogResponders().file = [this, file](const FileRequest& request) {
             requests.push_back(request);
             return file;
-        });
+        };
     }
-    ~ChosenFiles() { SaveFileDialog::setResponder({}); }
+    ~ChosenFiles() { dialogResponders().file = {}; }
     ChosenFiles(const ChosenFiles&) = delete;
     ChosenFiles& operator=(const ChosenFiles&) = delete;
 
-    std::vector<SaveFileRequest> requests;
+    std::vector<FileRequest> requests;
 };
 
 void doubleClick(QAbstractItemView* list)
@@ -368,7 +368,7 @@ private slots:
             ChosenFiles chosen(qPath(saved));
             doubleClick(recordList(page));
             QCOMPARE(chosen.requests.size(), std::size_t{1});
-            const SaveFileRequest& request = chosen.requests[0];
+            const FileRequest& request = chosen.requests[0];
             QCOMPARE(request.title, QStringLiteral("Save List as text"));
             QCOMPARE(request.filter, QStringLiteral("Text files (*.txt)"));
             QCOMPARE(request.defaultSuffix, QStringLiteral("txt"));
@@ -446,12 +446,12 @@ private slots:
         // What the field list shows when the question comes.
         bool shown = false;
         QString title;
-        vaultix::gui::MessageBoxes::setResponder([&](const vaultix::gui::ShownMessage& box) {
+        dialogResponders().message = [&](const vaultix::gui::ShownMessage& box) {
             boxes.shownMessages.push_back(box);
             shown = fieldList(page)->isVisible();
             title = headerText(fieldList(page), 2);
             return confirm ? Answer::Ok : Answer::Cancel;
-        });
+        };
         QTest::mouseClick(eraseBut(page), Qt::LeftButton);
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         const auto& question = boxes.shownMessages[0];

@@ -1,7 +1,7 @@
 #include "dialogs/set_name_dialog.h"
 
-#include "pickers/directory_list_box.h"
 #include "gui_test_support.h"
+#include "pickers/directory_list_box.h"
 #include "temp_folder.h"
 
 #include <QApplication>

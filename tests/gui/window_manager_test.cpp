@@ -4,8 +4,8 @@
 // manager for neither minimise nor maximise. Off screen there is no frame
 // and nothing to see.
 
-#include "window/main_window.h"
 #include "dialogs/set_name_dialog.h"
+#include "window/main_window.h"
 
 #include "gui_test_support.h"
 #include "settings/settings.h"

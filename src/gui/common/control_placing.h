@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPoint>
+#include <QSize>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -11,6 +12,9 @@ namespace vaultix::gui {
 // A group box's frame and caption take this much of it; the controls in it
 // are placed within what is left.
 inline constexpr QPoint kBoxClientOrigin(2, 18);
+
+// The main window's client area; the pages beside the Summary page fill it.
+inline constexpr QSize kWindowClientSize(618, 451);
 
 // The windows place every control at fixed pixels, as they were designed.
 template <class Widget>

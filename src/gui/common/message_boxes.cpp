@@ -1,5 +1,6 @@
 #include "common/message_boxes.h"
 
+#include "common/dialog_responders.h"
 #include "help/help_hook.h"
 #include "text/display_text.h"
 
@@ -13,11 +14,6 @@ namespace vaultix::gui {
 
 namespace {
 
-MessageBoxes::Responder& responder()
-{
-    static MessageBoxes::Responder instance;
-    return instance;
-}
 
 struct ButtonChoice {
     QMessageBox::StandardButton button;
@@ -48,15 +44,10 @@ Answer dismissed(Buttons buttons)
 
 }  // namespace
 
-void MessageBoxes::setResponder(Responder answer)
-{
-    responder() = std::move(answer);
-}
-
 Answer MessageBoxes::show(QWidget* parent, MessageKind kind, const QString& text, Buttons buttons, int helpContext)
 {
-    if (responder())
-        return responder()({kind, text, buttons, helpContext});
+    if (dialogResponders().message)
+        return dialogResponders().message({kind, text, buttons, helpContext});
 
     static const QMessageBox::Icon kIcons[] = {QMessageBox::Warning, QMessageBox::Critical,
                                                QMessageBox::Information, QMessageBox::Question};
@@ -110,6 +101,12 @@ QString messageText(const std::string& bytes)
 void reportError(QWidget* parent, const std::exception& error)
 {
     MessageBoxes::show(parent, MessageKind::Error, messageText(error.what()), Buttons::Ok, kNoHelp);
+}
+
+DialogResponders& dialogResponders()
+{
+    static DialogResponders responders;
+    return responders;
 }
 
 }  // namespace vaultix::gui

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <stdexcept>
 
 namespace vaultix::gui {
@@ -27,11 +28,6 @@ struct ShownMessage {
 class MessageBoxes {
 public:
     static Answer show(QWidget* parent, MessageKind kind, const QString& text, Buttons buttons, int helpContext);
-
-    // A responder answers in place of the user, and no box appears; tests
-    // use it. An empty one brings the boxes back.
-    using Responder = std::function<Answer(const ShownMessage&)>;
-    static void setResponder(Responder responder);
 };
 
 // The core asks the user through this.
@@ -67,6 +63,22 @@ void guarded(QWidget* parent, Work&& work) noexcept
     } catch (...) {
         // Showing the error failed as well; there is nothing left to tell.
     }
+}
+
+// Connects a signal to a handler of the receiver (a member function, or a
+// callable that takes nothing): whatever the signal carries is dropped, and
+// the handler runs guarded.
+template <class Sender, class Signal, class Receiver, class Handler>
+void connectGuarded(Sender* sender, Signal signal, Receiver* receiver, Handler handler)
+{
+    QObject::connect(sender, signal, receiver, [receiver, handler] {
+        guarded(receiver, [&] {
+            if constexpr (std::is_member_function_pointer_v<Handler>)
+                (receiver->*handler)();
+            else
+                handler();
+        });
+    });
 }
 
 }  // namespace vaultix::gui

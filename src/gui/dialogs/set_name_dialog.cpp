@@ -3,8 +3,8 @@
 #include "maintenance/database_name.h"
 
 #include "common/caption_width.h"
-#include "pickers/directory_list_box.h"
 #include "common/window_fonts.h"
+#include "pickers/directory_list_box.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,8 +2,10 @@
 
 #include "common/caption_width.h"
 #include "common/control_placing.h"
-#include "help/help_hook.h"
+#include "common/path_conversion.h"
 #include "common/window_fonts.h"
+#include "dialogs/file_dialogs.h"
+#include "help/help_hook.h"
 
 #include "backup/archive_list.h"
 #include "backup/archive_name.h"
@@ -40,23 +42,6 @@ const std::string kFolder = "Folder";
 
 constexpr int kFolderButtonWidth = 23;
 
-BackupPage::DialogResponder& dialogResponder()
-{
-    static BackupPage::DialogResponder instance;
-    return instance;
-}
-
-// Settings and captions hold paths as the user sees them; the file system
-// takes them in the system's own encoding.
-std::filesystem::path stdPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString qtName(const std::string& name)
-{
-    return QFile::decodeName(QByteArray::fromStdString(name));
-}
 
 // The list's texts name the month as the user's language shortens it.
 MonthNames localMonthNames()
@@ -85,11 +70,6 @@ Widget* inBox(Widget* widget, int left, int top)
 
 }  // namespace
 
-void BackupPage::setDialogResponder(DialogResponder responder)
-{
-    dialogResponder() = std::move(responder);
-}
-
 QString BackupPage::defaultBackupFolder()
 {
 #ifdef Q_OS_WIN
@@ -105,7 +85,7 @@ BackupPage::BackupPage(Session& session, Settings& settings, QWidget* parent)
     setObjectName(QStringLiteral("bkFrame"));
     setWindowTitle(QStringLiteral("Backup and Restore"));
     setFont(windowFont());
-    resize(618, 451);
+    resize(kWindowClientSize);
     buildControls();
     setTabOrder();
 
@@ -207,47 +187,31 @@ void BackupPage::setTabOrder()
 
 void BackupPage::connectHandlers()
 {
-    connect(directoryButton, &QToolButton::clicked, this,
-            [this] { guarded(this, [this] { backupFolderEntered(); }); });
+    connectGuarded(directoryButton, &QToolButton::clicked, this, &BackupPage::backupFolderEntered);
     // The two buttons are one exclusive group: the first one's change
     // covers both.
-    connect(alphabeticalButton, &QRadioButton::toggled, this, [this] { guarded(this, [this] { sortOrderChanged(); }); });
+    connectGuarded(alphabeticalButton, &QRadioButton::toggled, this, &BackupPage::sortOrderChanged);
     // A click chooses, also on the entry already chosen (it is judged again
     // with "Control.ged only" as it is now); the arrow keys choose too,
     // while a press of the mouse leaves it to the click.
-    connect(backupList, &QListWidget::itemClicked, this, [this] { guarded(this, [this] { archiveClicked(); }); });
+    connectGuarded(backupList, &QListWidget::itemClicked, this, &BackupPage::archiveClicked);
     connect(backupList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!filling_ && row >= 0 && QGuiApplication::mouseButtons() == Qt::NoButton)
             guarded(this, [this] { archiveClicked(); });
     });
     connect(backupList, &QListWidget::itemDoubleClicked, this,
             [this](const QListWidgetItem* item) { guarded(this, [this, item] { archiveDoubleClicked(item); }); });
-    connect(backupButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { backupClicked(); }); });
-    connect(deleteArchiveButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { deleteArchiveClicked(); }); });
-    connect(browseButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { browseClicked(); }); });
-    connect(restoreButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { restoreClicked(); }); });
-    connect(helpButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { helpClicked(); }); });
+    connectGuarded(backupButton, &QPushButton::clicked, this, &BackupPage::backupClicked);
+    connectGuarded(deleteArchiveButton, &QPushButton::clicked, this, &BackupPage::deleteArchiveClicked);
+    connectGuarded(browseButton, &QPushButton::clicked, this, &BackupPage::browseClicked);
+    connectGuarded(restoreButton, &QPushButton::clicked, this, &BackupPage::restoreClicked);
+    connectGuarded(helpButton, &QPushButton::clicked, this, &BackupPage::helpClicked);
 }
 
 std::filesystem::path BackupPage::backupFolder() const
 {
     // A folder typed into the field is used as it stands.
     return stdPath(directoryEdit->text());
-}
-
-QString BackupPage::askDialog(const DialogRequest& request)
-{
-    if (dialogResponder())
-        return dialogResponder()(request);
-    if (request.kind == DialogRequest::Kind::Folder)
-        return QDir::toNativeSeparators(
-            QFileDialog::getExistingDirectory(this, request.title, request.folder, QFileDialog::ShowDirsOnly));
-    QFileDialog dialog(this, request.title, request.folder, request.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return QDir::toNativeSeparators(dialog.selectedFiles().front());
 }
 
 void BackupPage::fillList()
@@ -277,7 +241,7 @@ void BackupPage::displayListEntry(const std::string& entry, const std::filesyste
 void BackupPage::backupFolderEntered()
 {
     const QString folder =
-        askDialog({DialogRequest::Kind::Folder, QStringLiteral("Backup folder"), directoryEdit->text(), {}});
+        FileDialogs::ask(this, {FileRequest::Kind::Folder, QStringLiteral("Backup folder"), directoryEdit->text(), {}});
     if (folder.isEmpty())
         return;
     settings_.writeString(kBackup, kFolder, folder.toStdString());
@@ -303,7 +267,7 @@ void BackupPage::archiveClicked()
 void BackupPage::archiveDoubleClicked(const QListWidgetItem* item)
 {
     restoreResultLabel->clear();
-    const QString folder = askDialog({DialogRequest::Kind::Folder, QStringLiteral("Save ZIP Archive"),
+    const QString folder = FileDialogs::ask(this, {FileRequest::Kind::Folder, QStringLiteral("Save ZIP Archive"),
                                       QString::fromStdString(settings_.readString(kExport, kFolder, "")),
                                       {}});
     if (!item || folder.isEmpty())
@@ -392,14 +356,14 @@ void BackupPage::browseClicked()
 {
     const std::string backup = settings_.readString(kBackup, kFolder, "");
     const QString start = QString::fromStdString(settings_.readString(kRestore, kFolder, backup));
-    const QString file = askDialog({DialogRequest::Kind::OpenFile, QStringLiteral("Choose File to Process"), start,
+    const QString file = FileDialogs::ask(this, {FileRequest::Kind::Open, QStringLiteral("Choose File to Process"), start,
                                     QStringLiteral("Archive files (*.zip)")});
     if (file.isEmpty())
         return;
     const QFileInfo chosen(file);
     settings_.writeString(kRestore, kFolder, QDir::toNativeSeparators(chosen.absolutePath()).toStdString());
     chosenEntryLabel->setText(chosen.fileName());
-    displayListEntry(QFile::encodeName(chosen.fileName()).toStdString(), stdPath(chosen.absoluteFilePath()), false);
+    displayListEntry(storedName(chosen.fileName()), stdPath(chosen.absoluteFilePath()), false);
 }
 
 void BackupPage::restoreClicked()

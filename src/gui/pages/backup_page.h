@@ -62,20 +62,6 @@ public:
     // Refills the archive list from the backup folder in the chosen order.
     void fillList();
 
-    // What the page asks of a folder or file-open dialog. Tests answer it
-    // through a responder.
-    struct DialogRequest {
-        enum class Kind { Folder, OpenFile };
-        Kind kind;
-        QString title;
-        QString folder;  // where the dialog starts
-        QString filter;  // file-open dialogs: "Description (*.ext)"
-    };
-    // A responder chooses in place of the user (an empty text cancels), and
-    // no dialog appears. An empty one brings the dialogs back.
-    using DialogResponder = std::function<QString(const DialogRequest&)>;
-    static void setDialogResponder(DialogResponder responder);
-
 signals:
     // A restore replaced the database's files (or its control.ged): the
     // session's rescan-needed flag is set, and what the window shows of the
@@ -101,7 +87,6 @@ private:
     // allows; `entry` is the archive's file name as stored.
     void displayListEntry(const std::string& entry, const std::filesystem::path& archive, bool fromList);
     [[nodiscard]] std::filesystem::path backupFolder() const;
-    [[nodiscard]] QString askDialog(const DialogRequest& request);
 
     Session& session_;
     Settings& settings_;

@@ -1,9 +1,12 @@
 #include "pages/maintenance_page.h"
 
 #include "common/control_placing.h"
-#include "help/help_hook.h"
-#include "dialogs/set_name_dialog.h"
+#include "common/dialog_responders.h"
+#include "common/path_conversion.h"
+#include "common/progress_bars.h"
 #include "common/window_fonts.h"
+#include "dialogs/set_name_dialog.h"
+#include "help/help_hook.h"
 
 #include "maintenance/database_name.h"
 #include "maintenance/maintenance_figures.h"
@@ -25,21 +28,6 @@ namespace vaultix::gui {
 
 namespace {
 
-MaintenancePage::NameDialogResponder& nameDialogResponder()
-{
-    static MaintenancePage::NameDialogResponder instance;
-    return instance;
-}
-
-QString qtPath(const std::filesystem::path& path)
-{
-    return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path.string())));
-}
-
-std::filesystem::path stdPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 QString extensionOf(int sizeType)
 {
@@ -60,11 +48,6 @@ constexpr int kFigureWidths[MaintenancePage::FigureColumns] = {70, 55, 25, 55, 2
 
 }  // namespace
 
-void MaintenancePage::setNameDialogResponder(NameDialogResponder responder)
-{
-    nameDialogResponder() = std::move(responder);
-}
-
 MaintenancePage::MaintenancePage(Session& session, QWidget* parent)
     : QWidget(parent), session_(session), ownSizeIndex_(session.database().sizeType), sizeIndex_(ownSizeIndex_)
 {
@@ -77,11 +60,11 @@ MaintenancePage::MaintenancePage(Session& session, QWidget* parent)
     // Every click counts, also one on the size-type already chosen: it
     // brings the figures back after a run.
     for (QRadioButton* radio : sizeTypeButtons)
-        connect(radio, &QRadioButton::clicked, this, [this] { guarded(this, [this] { sizeTypeClicked(); }); });
-    connect(helpButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { helpClicked(); }); });
-    connect(proceedButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { proceedClicked(); }); });
-    connect(restoreButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { restoreClicked(); }); });
-    connect(purgeButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { purgeClicked(); }); });
+        connectGuarded(radio, &QRadioButton::clicked, this, &MaintenancePage::sizeTypeClicked);
+    connectGuarded(helpButton, &QPushButton::clicked, this, &MaintenancePage::helpClicked);
+    connectGuarded(proceedButton, &QPushButton::clicked, this, &MaintenancePage::proceedClicked);
+    connectGuarded(restoreButton, &QPushButton::clicked, this, &MaintenancePage::restoreClicked);
+    connectGuarded(purgeButton, &QPushButton::clicked, this, &MaintenancePage::purgeClicked);
 
     building_ = false;
     showPreviousStatus();
@@ -238,12 +221,12 @@ bool MaintenancePage::askNewFolder(std::filesystem::path& newFolder)
     const std::filesystem::path& database = session_.database().path;
     SetNameDialog dialog(this);
     dialog.setDirectory(qtPath(database.parent_path()));
-    dialog.setDatabaseName(QFile::decodeName(QByteArray::fromStdString(database.stem().string())));
+    dialog.setDatabaseName(qtName(database.stem().string()));
     dialog.setNewExtension(extensionOf(sizeIndex_));
     // The same dialog comes back, with what the user gave, until the name
     // is free.
     for (;;) {
-        const int result = nameDialogResponder() ? nameDialogResponder()(dialog) : dialog.exec();
+        const int result = dialogResponders().setName ? dialogResponders().setName(dialog) : dialog.exec();
         if (result != SetNameDialog::ResultOk)
             return false;
         newFolder = resizedDatabaseFolder(stdPath(dialog.directory()), dialog.databaseName().toStdString(), sizeIndex_);
@@ -311,12 +294,9 @@ void MaintenancePage::statusChanged(int recordType, const std::string& name, con
 
 void MaintenancePage::progress(int position, int maximum)
 {
-    // A bar without a range would show itself busy; one step's worth is
-    // full.
-    progressBar->setRange(0, std::max(maximum, 1));
     const bool starting = progressBar->isHidden();
     progressBar->show();
-    progressBar->setValue(position);
+    setProgress(*progressBar, position, maximum);
     if (starting)
         repaint();
     else

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "maintenance/reorganiser.h"
 #include "common/message_boxes.h"
+#include "maintenance/reorganiser.h"
 #include "platform/file_system.h"
 #include "records/size_types.h"
 
@@ -63,12 +63,6 @@ public:
     void clearFigures();
     // Shows whether a previous version exists and what may be done now.
     void showPreviousStatus();
-
-    // A responder answers the Set Database Name dialog in place of the user
-    // (it may fill the dialog in) and gives its result; tests use it. An
-    // empty one shows the dialog again.
-    using NameDialogResponder = std::function<int(SetNameDialog&)>;
-    static void setNameDialogResponder(NameDialogResponder responder);
 
 signals:
     // A reorganise or resize run ended; the session's flags and status line

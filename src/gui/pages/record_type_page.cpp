@@ -1,13 +1,15 @@
 #include "pages/record_type_page.h"
 
 #include "common/control_placing.h"
-#include "pages/field_list_model.h"
 #include "common/message_boxes.h"
-#include "window/paint_pacer.h"
+#include "common/path_conversion.h"
+#include "common/progress_bars.h"
+#include "common/window_fonts.h"
+#include "dialogs/file_dialogs.h"
+#include "pages/field_list_model.h"
 #include "pages/record_list_model.h"
 #include "pages/report_list_view.h"
-#include "dialogs/save_file_dialog.h"
-#include "common/window_fonts.h"
+#include "window/paint_pacer.h"
 
 #include "check/record_scanner.h"
 #include "check/scan_rows.h"
@@ -79,22 +81,18 @@ RecordTypePage::RecordTypePage(Session& session, PaintPacer& pacer, int recordTy
     // scrolling keeps selecting under it) no other selection is acted on.
     connect(recordList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { showSelectedRecord(); });
-    connect(recordList, &ReportListView::listDoubleClicked, this,
-            [this] { guarded(this, [this] { recordListDoubleClicked(); }); });
-    connect(fieldList, &ReportListView::listDoubleClicked, this,
-            [this] { guarded(this, [this] { fieldListDoubleClicked(); }); });
-    connect(recordList, &ReportListView::copyRequested, this,
-            [this] { guarded(this, [this] { listKeyPressed(recordList); }); });
-    connect(fieldList, &ReportListView::copyRequested, this,
-            [this] { guarded(this, [this] { listKeyPressed(fieldList); }); });
+    connectGuarded(recordList, &ReportListView::listDoubleClicked, this, &RecordTypePage::recordListDoubleClicked);
+    connectGuarded(fieldList, &ReportListView::listDoubleClicked, this, &RecordTypePage::fieldListDoubleClicked);
+    connectGuarded(recordList, &ReportListView::copyRequested, this, [this] { listKeyPressed(recordList); });
+    connectGuarded(fieldList, &ReportListView::copyRequested, this, [this] { listKeyPressed(fieldList); });
     // One scan per switch: only the button that becomes checked acts.
     for (QRadioButton* radio : {errorsOnlyButton, allRecordsButton})
         connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked)
                 guarded(this, [this] { listChoiceClicked(); });
         });
-    connect(rescanButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { rescanClicked(); }); });
-    connect(eraseButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { eraseClicked(); }); });
+    connectGuarded(rescanButton, &QPushButton::clicked, this, &RecordTypePage::rescanClicked);
+    connectGuarded(eraseButton, &QPushButton::clicked, this, &RecordTypePage::eraseClicked);
 }
 
 // The scanner belongs to the session, which frees it right after the page.
@@ -176,18 +174,15 @@ void RecordTypePage::attach(RecordScanner& scanner)
 
 void RecordTypePage::showProgress(int position, int maximum)
 {
-    // A bar without a range would show itself busy; one entry's worth is
-    // full.
-    progressBar->setRange(0, std::max(maximum, 1));
     if (progressBar->isHidden()) {
         fieldList->hide();
-        progressBar->setValue(position);
+        setProgress(*progressBar, position, maximum);
         progressBar->show();
         pagePainted_ = false;
     }
     if (!pacer_.due())
         return;
-    progressBar->setValue(position);
+    setProgress(*progressBar, position, maximum);
     // The page itself is painted once per scan: it has just become the
     // active page, or its list was emptied.
     if (!pagePainted_)
@@ -320,14 +315,13 @@ void RecordTypePage::saveListAsText(const ReportListView* list)
     if (!scanner_)
         return;
     const auto parentFolder = session_.database().path.parent_path();
-    const QString file = SaveFileDialog::ask(
-        this, {QStringLiteral("Save List as text"), QStringLiteral("Text files (*.txt)"), QStringLiteral("txt"),
-               QDir::toNativeSeparators(QString::fromStdString(parentFolder.string()))});
+    const QString file = FileDialogs::ask(this, {FileRequest::Kind::Save, QStringLiteral("Save List as text"), qtPath(parentFolder),
+                                                QStringLiteral("Text files (*.txt)"), QStringLiteral("txt")});
     if (file.isEmpty())
         return;
     const std::string text = savedListText(listText(list));
     try {
-        const std::filesystem::path path = QFile::encodeName(file).toStdString();
+        const std::filesystem::path path = stdPath(file);
         RealFileSystem fs;
         replaceFile(fs, path, Bytes(text.begin(), text.end()), withExtension(path, "$"));
     } catch (const std::exception& error) {

@@ -1,8 +1,8 @@
 #include "pickers/directory_list_box.h"
 
+#include "common/message_boxes.h"
 #include "pickers/drive_combo_box.h"
 #include "pickers/drive_volumes.h"
-#include "common/message_boxes.h"
 #include "pickers/picker_icons.h"
 #include "pickers/picker_item_delegate.h"
 #include "platform/io_error.h"

@@ -1,7 +1,7 @@
 #include "pickers/drive_combo_box.h"
 
-#include "pickers/directory_list_box.h"
 #include "common/message_boxes.h"
+#include "pickers/directory_list_box.h"
 #include "pickers/picker_icons.h"
 #include "pickers/picker_item_delegate.h"
 

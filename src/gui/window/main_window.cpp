@@ -1,18 +1,19 @@
 #include "window/main_window.h"
 
-#include "pages/backup_page.h"
 #include "common/caption_width.h"
 #include "common/control_placing.h"
-#include "pickers/directory_list_box.h"
-#include "pickers/drive_combo_box.h"
+#include "common/message_boxes.h"
+#include "common/path_conversion.h"
+#include "common/window_fonts.h"
 #include "help/help_hook.h"
 #include "help/help_window.h"
+#include "pages/backup_page.h"
 #include "pages/maintenance_page.h"
-#include "common/message_boxes.h"
 #include "pages/record_type_page.h"
+#include "pickers/directory_list_box.h"
+#include "pickers/drive_combo_box.h"
 #include "window/summary_image.h"
 #include "window/window_buttons.h"
-#include "common/window_fonts.h"
 
 #include "text/display_text.h"
 
@@ -33,9 +34,6 @@
 namespace vaultix::gui {
 
 namespace {
-
-constexpr int kClientWidth = 618;
-constexpr int kClientHeight = 451;
 
 const std::string kFolder = "Folder";
 const std::string kStartFolder = "StartFolder";
@@ -70,9 +68,9 @@ MainWindow::MainWindow(Options options, QWidget* parent)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     move(336, 110);
-    setFixedSize(kClientWidth, kClientHeight);
+    setFixedSize(kWindowClientSize);
 
-    pages = placed(new QTabWidget(this), "pageControl1", 0, 0, kClientWidth, kClientHeight);
+    pages = placed(new QTabWidget(this), "pageControl1", 0, 0, kWindowClientSize.width(), kWindowClientSize.height());
     pages->setProperty("helpContext", 10);
     summaryPage = new QWidget;
     summaryPage->setObjectName(QStringLiteral("tabSheet1"));
@@ -80,11 +78,11 @@ MainWindow::MainWindow(Options options, QWidget* parent)
     buildSummaryPage();
     setTabOrder();
 
-    connect(exitButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { exitButtonClicked(); }); });
-    connect(helpButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { helpButtonClicked(); }); });
-    connect(advancedBox, &QCheckBox::toggled, this, [this] { guarded(this, [this] { advancedBoxToggled(); }); });
-    connect(maintenanceButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { maintenanceButtonClicked(); }); });
-    connect(backupButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { backupButtonClicked(); }); });
+    connectGuarded(exitButton, &QPushButton::clicked, this, &MainWindow::exitButtonClicked);
+    connectGuarded(helpButton, &QPushButton::clicked, this, &MainWindow::helpButtonClicked);
+    connectGuarded(advancedBox, &QCheckBox::toggled, this, &MainWindow::advancedBoxToggled);
+    connectGuarded(maintenanceButton, &QPushButton::clicked, this, &MainWindow::maintenanceButtonClicked);
+    connectGuarded(backupButton, &QPushButton::clicked, this, &MainWindow::backupButtonClicked);
     connect(pages, &QTabWidget::currentChanged, this, [this] {
         if (pages->currentWidget() == summaryPage)
             guarded(this, [this] { summaryPageEntered(); });
@@ -250,7 +248,7 @@ void MainWindow::folderListChanged()
     backupLeft_ = false;
     delete backupPage_;
     deleteMaintenancePage();
-    session_->openFolder(QFile::encodeName(dbFolder_).toStdString());
+    session_->openFolder(stdPath(dbFolder_));
 }
 
 void MainWindow::deleteMaintenancePage()

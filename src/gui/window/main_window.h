@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/message_boxes.h"
 #include "pages/backup_page.h"
 #include "pages/maintenance_page.h"
-#include "common/message_boxes.h"
-#include "window/paint_pacer.h"
 #include "session/session.h"
 #include "settings/settings.h"
+#include "window/paint_pacer.h"
 #include "window/window_buttons.h"
 
 #include <QPointer>
