@@ -1,8 +1,8 @@
 # Builds for 64-bit Windows with MinGW-w64 (the POSIX-threads flavour, so
 # that std::thread and std::filesystem are whole) and runs what it built
 # under Wine. scripts/windows passes VAULTIX_WINDOWS_DEPS, the folder its
-# dependency builds were installed into, and VAULTIX_WINE_PREFIX, the Wine
-# prefix of the build's own.
+# dependency builds were installed into, VAULTIX_WINDOWS_QT, Qt's (for the
+# window), and VAULTIX_WINE_PREFIX, the Wine prefix of the build's own.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -29,6 +29,11 @@ if(VAULTIX_WINDOWS_DEPS)
   set(ENV{PKG_CONFIG_LIBDIR} ${VAULTIX_WINDOWS_DEPS}/lib/pkgconfig)
   set(ENV{PKG_CONFIG_PATH} "")
 endif()
+# Qt for Windows (scripts/windows builds it); its moc, rcc and uic are the
+# machine's own, found through QT_HOST_PATH.
+if(VAULTIX_WINDOWS_QT)
+  list(PREPEND CMAKE_FIND_ROOT_PATH ${VAULTIX_WINDOWS_QT})
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
@@ -45,4 +50,4 @@ if(VAULTIX_WINE64)
   set(CMAKE_CROSSCOMPILING_EMULATOR env ${vaultix_wine_environment} ${VAULTIX_WINE64})
 endif()
 # try_compile projects see the same folders.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VAULTIX_WINDOWS_DEPS VAULTIX_WINE_PREFIX)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VAULTIX_WINDOWS_DEPS VAULTIX_WINDOWS_QT VAULTIX_WINE_PREFIX)
