@@ -195,7 +195,7 @@ int runFields(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return exitcode::OperationalError;
     }
     try {
-        printFieldList(out, scanner->displayRin(rin), session.expert());
+        printFieldList(out, scanner->displayRin(rin), session.advanced());
     } catch (const std::exception& error) {
         err << "error: " << error.what() << '\n';
         return exitcode::OperationalError;

@@ -9,10 +9,10 @@
 
 namespace vaultix::cli {
 
-OpenedDatabase::OpenedDatabase(std::ostream& err, bool expert, bool showAll, Answer questionAnswer)
+OpenedDatabase::OpenedDatabase(std::ostream& err, bool advanced, bool showAll, Answer questionAnswer)
     : err_(err), ui_(err, questionAnswer), session_(ui_, this)
 {
-    session_.setExpert(expert);
+    session_.setAdvanced(advanced);
     session_.setShowAllRecords(showAll);
 }
 
@@ -49,7 +49,7 @@ std::optional<int> OpenedDatabase::open(const std::filesystem::path& folder, boo
     return std::nullopt;
 }
 
-void printFieldList(std::ostream& out, const RecordDisplay& display, bool expert)
+void printFieldList(std::ostream& out, const RecordDisplay& display, bool advanced)
 {
     const auto printLine = [&](const std::vector<std::string>& items) {
         for (std::size_t i = 0; i < items.size(); ++i)
@@ -57,9 +57,9 @@ void printFieldList(std::ostream& out, const RecordDisplay& display, bool expert
         out << '\n';
     };
     out << displayText(display.title) << "\n\n";
-    printLine(fieldColumns(expert, display.title));
+    printLine(fieldColumns(advanced, display.title));
     for (const FieldRow& row : display.fields)
-        printLine(row.items(expert));
+        printLine(row.items(advanced));
 }
 
 }  // namespace vaultix::cli

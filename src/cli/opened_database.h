@@ -15,7 +15,7 @@ namespace vaultix::cli {
 // it: the session, with what its walk reported.
 class OpenedDatabase : public SessionObserver {
 public:
-    OpenedDatabase(std::ostream& err, bool expert, bool showAll, Answer questionAnswer);
+    OpenedDatabase(std::ostream& err, bool advanced, bool showAll, Answer questionAnswer);
 
     // Opens the folder; gives an exit code when it is not a usable database
     // (the reason already on stderr), nothing when it opened.
@@ -38,6 +38,6 @@ private:
 // A record's field list as lines: the title, an empty line, the column
 // captions (the text column carrying the title) and one line per field,
 // tab-separated, shown as UTF-8.
-void printFieldList(std::ostream& out, const RecordDisplay& display, bool expert);
+void printFieldList(std::ostream& out, const RecordDisplay& display, bool advanced);
 
 }  // namespace vaultix::cli

@@ -73,7 +73,7 @@ int outcomeCode(RepairOutcome outcome, std::ostream& out)
 using Repair = RepairOutcome (*)(OpenedDatabase&, RecordScanner&, long long, std::ostream&, std::ostream&);
 
 int runRepair(const char* command, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-              std::istream* terminal, bool expert, Repair repair)
+              std::istream* terminal, bool advanced, Repair repair)
 {
     RepairArgs parsed;
     if (const auto problem = parse(args, parsed))
@@ -86,7 +86,7 @@ int runRepair(const char* command, const std::vector<std::string>& args, std::os
         return usageError(err, std::string(command) +
                                    " asks before it writes: run it on a terminal, or give --yes");
 
-    OpenedDatabase opened(err, expert, true, Answer::No);
+    OpenedDatabase opened(err, advanced, true, Answer::No);
     if (const auto code = opened.open(pathFromUtf8(parsed.folder), false))
         return *code;
     RecordScanner* scanner = opened.session().scanner(parsed.recordType);
@@ -113,7 +113,7 @@ RepairOutcome erase(OpenedDatabase& opened, RecordScanner& scanner, long long ri
         if (row.rin == rin && (record || row.key == rowkey::Missing)) {
             const RecordRow chosen = row;
             return eraseRecord(scanner, opened.session(), chosen, [&](const RecordDisplay& display) {
-                printFieldList(out, display, opened.session().expert());
+                printFieldList(out, display, opened.session().advanced());
                 out << '\n';
             });
         }
@@ -128,7 +128,7 @@ RepairOutcome reuse(OpenedDatabase& opened, RecordScanner& scanner, long long po
     for (const RecordRow& row : scanner.recordRows()) {
         if (row.key == position && row.status == "spare") {
             const RecordRow chosen = row;
-            printFieldList(out, scanner.selectRow(chosen), opened.session().expert());
+            printFieldList(out, scanner.selectRow(chosen), opened.session().advanced());
             out << '\n';
             return useSpareRecord(scanner, opened.session(), chosen);
         }

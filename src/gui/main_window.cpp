@@ -42,7 +42,7 @@ const std::string kStartFolder = "StartFolder";
 const std::string kForm = "Form";
 const std::string kLeft = "Left";
 const std::string kTop = "Top";
-const std::string kExpert = "expert";
+const std::string kAdvanced = "expert";
 
 QLabel* label(QWidget* page, const char* name, const char* caption, int left, int top, int width, int height)
 {
@@ -82,7 +82,7 @@ Form1::Form1(Options options, QWidget* parent)
 
     connect(exitButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { exitButtonClick(); }); });
     connect(helpButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { helpButtonClick(); }); });
-    connect(expertBox, &QCheckBox::toggled, this, [this] { guarded(this, [this] { expertBoxChange(); }); });
+    connect(advancedBox, &QCheckBox::toggled, this, [this] { guarded(this, [this] { advancedBoxChange(); }); });
     connect(maintenancebut, &QPushButton::clicked, this, [this] { guarded(this, [this] { maintenancebutClick(); }); });
     connect(backupBut, &QPushButton::clicked, this, [this] { guarded(this, [this] { backupButClick(); }); });
     connect(pageControl1, &QTabWidget::currentChanged, this, [this] {
@@ -121,12 +121,12 @@ void Form1::buildSummaryPage()
     maintenancebut->setEnabled(false);
     backupBut->setEnabled(false);
 
-    expertBox = placed(new QCheckBox(QStringLiteral("Advanced"), page), "expertBox", 318, 70, 68, 19);
+    advancedBox = placed(new QCheckBox(QStringLiteral("Advanced"), page), "expertBox", 318, 70, 68, 19);
     // The box keeps its fixed width; a narrower gap after the tick keeps
     // its caption whole in styles with wide indicators.
-    expertBox->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
-    growToCaption(expertBox, 416);
-    expertBox->setToolTip(QStringLiteral(
+    advancedBox->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
+    growToCaption(advancedBox, 416);
+    advancedBox->setToolTip(QStringLiteral(
         "Check this to allow more information on Record-type sheets. Uncheck for less information."));
     helpButton = button(page, "helpButton", "&Help", 316, 104, 75, 25);
     exitButton = button(page, "exitButton", "E&xit", 416, 104, 83, 25);
@@ -155,7 +155,7 @@ void Form1::setTabOrder()
     QWidget::setTabOrder(helpButton, folderOutline);
     QWidget::setTabOrder(folderOutline, driveComboBox1);
     QWidget::setTabOrder(driveComboBox1, backupBut);
-    QWidget::setTabOrder(backupBut, expertBox);
+    QWidget::setTabOrder(backupBut, advancedBox);
 }
 
 QString Form1::defaultStartFolder()
@@ -201,8 +201,8 @@ void Form1::formActivate()
 
 void Form1::startUp()
 {
-    expert_ = false;
-    session_->setExpert(false);
+    advanced_ = false;
+    session_->setAdvanced(false);
     backupBut->setEnabled(false);
 
     settings_ = Settings::openForProgram(options_.settingsLocation, options_.programFile, std::cerr);
@@ -216,9 +216,9 @@ void Form1::startUp()
     setGeometry(QRect(QPoint(static_cast<int>(left), static_cast<int>(top)), size()));
 
     // Ticking the box runs its change handler, which finds no sheets yet.
-    expertBox->setChecked(settings_->readInteger(kForm, kExpert, 0) > 0);
-    expert_ = expertBox->isChecked();
-    session_->setExpert(expert_);
+    advancedBox->setChecked(settings_->readInteger(kForm, kAdvanced, 0) > 0);
+    advanced_ = advancedBox->isChecked();
+    session_->setAdvanced(advanced_);
 
     image1->setSummaryFont(summaryFont());
 
@@ -274,7 +274,7 @@ void Form1::showButtons()
     maintenancebut->setEnabled(buttons.maintenanceEnabled);
     backupBut->setText(buttons.backupCaption);
     backupBut->setEnabled(buttons.backupEnabled);
-    expertBox->setEnabled(buttons.expertEnabled);
+    advancedBox->setEnabled(buttons.advancedEnabled);
 }
 
 void Form1::maintenancebutClick()
@@ -348,10 +348,10 @@ void Form1::showSessionState()
     showButtons();
 }
 
-void Form1::expertBoxChange()
+void Form1::advancedBoxChange()
 {
-    expert_ = expertBox->isChecked();
-    session_->setExpert(expert_);
+    advanced_ = advancedBox->isChecked();
+    session_->setAdvanced(advanced_);
     // Each page is built again at the new level of detail; there are none
     // before a database opens.
     if (!session_->scanners().empty())
@@ -491,7 +491,7 @@ void Form1::formClose()
     if (settings_) {
         settings_->writeInteger(kForm, kLeft, geometry().x());
         settings_->writeInteger(kForm, kTop, geometry().y());
-        settings_->writeInteger(kForm, kExpert, expert_ ? 1 : 0);
+        settings_->writeInteger(kForm, kAdvanced, advanced_ ? 1 : 0);
     }
     settings_.reset();
     session_->freeSheets();

@@ -52,7 +52,7 @@ public:
     void formActivate();
     [[nodiscard]] bool started() const { return started_; }
 
-    [[nodiscard]] bool expert() const { return expert_; }
+    [[nodiscard]] bool advanced() const { return advanced_; }
     [[nodiscard]] Settings* settings() const { return settings_.get(); }
     [[nodiscard]] const QString& dbFolder() const { return dbFolder_; }
     [[nodiscard]] HelpWindow* helpWindow() const { return helpWindow_.get(); }
@@ -85,7 +85,7 @@ private:
     void formClose();
     void exitButtonClick();
     void helpButtonClick();
-    void expertBoxChange();
+    void advancedBoxChange();
     // The buttons that switch between the record-type pages and the
     // maintenance or backup page, and the return to the Summary page.
     void maintenancebutClick();
@@ -135,7 +135,7 @@ private:
     QPointer<CmpctSh> maintSheet_;
     QPointer<BkFrame> backupFrame_;
     QString dbFolder_;
-    bool expert_ = false;
+    bool advanced_ = false;
     bool started_ = false;
     bool closed_ = false;
     bool backupLeft_ = false;  // the backup page was left; Back-up reads Re-scan
@@ -148,7 +148,7 @@ private:
     DirectoryListBox* folderOutline;
     QPushButton* maintenancebut;
     QPushButton* backupBut;
-    QCheckBox* expertBox;
+    QCheckBox* advancedBox;
     QPushButton* helpButton;
     QPushButton* exitButton;
     QLabel* label1;

@@ -24,10 +24,10 @@ std::string RecordRow::caption() const
     return buffer;
 }
 
-std::vector<std::string> RecordRow::items(bool expert) const
+std::vector<std::string> RecordRow::items(bool advanced) const
 {
     std::vector<std::string> result{caption(), status};
-    if (expert)
+    if (advanced)
         result.push_back(remark);
     result.push_back(start >= 0 ? hexPosition(start) : " ");
     if (size != 0)
@@ -35,10 +35,10 @@ std::vector<std::string> RecordRow::items(bool expert) const
     return result;
 }
 
-std::vector<std::string> FieldRow::items(bool expert) const
+std::vector<std::string> FieldRow::items(bool advanced) const
 {
     std::vector<std::string> result{name, type};
-    if (expert) {
+    if (advanced) {
         result.push_back(hexPosition(start));
         result.push_back(length >= 0 ? std::to_string(length) : std::string());
         result.push_back(flag);
@@ -47,16 +47,16 @@ std::vector<std::string> FieldRow::items(bool expert) const
     return result;
 }
 
-std::vector<std::string> recordColumns(bool expert)
+std::vector<std::string> recordColumns(bool advanced)
 {
-    if (expert)
+    if (advanced)
         return {"RIN", "Status", "Remarks", "Start", "Size"};
     return {"RIN", "Status"};
 }
 
-std::vector<std::string> fieldColumns(bool expert, const std::string& textTitle)
+std::vector<std::string> fieldColumns(bool advanced, const std::string& textTitle)
 {
-    if (expert)
+    if (advanced)
         return {"Field", "Type", "Start", "Length", "!", textTitle};
     return {"Field", "Type", textTitle};
 }

@@ -28,7 +28,7 @@ struct RecordRow {
     [[nodiscard]] std::string caption() const;
     // The caption and the sub-items as the list shows them; Remark only
     // with the Advanced setting, Size only when not 0.
-    [[nodiscard]] std::vector<std::string> items(bool expert) const;
+    [[nodiscard]] std::vector<std::string> items(bool advanced) const;
 };
 
 // One row of a record's field list: an occurrence of a field, or a finding.
@@ -40,7 +40,7 @@ struct FieldRow {
     std::string flag;
     std::string text;
 
-    [[nodiscard]] std::vector<std::string> items(bool expert) const;
+    [[nodiscard]] std::vector<std::string> items(bool advanced) const;
 };
 
 // The four totals of a scan.
@@ -61,8 +61,8 @@ struct SummaryRow {
 };
 
 // Column captions of the two lists.
-[[nodiscard]] std::vector<std::string> recordColumns(bool expert);
-[[nodiscard]] std::vector<std::string> fieldColumns(bool expert, const std::string& textTitle);
+[[nodiscard]] std::vector<std::string> recordColumns(bool advanced);
+[[nodiscard]] std::vector<std::string> fieldColumns(bool advanced, const std::string& textTitle);
 
 // Sorts record rows by caption, ignoring case, keeping rows with equal
 // captions in the order they were added.
