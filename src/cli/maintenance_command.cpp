@@ -27,10 +27,10 @@ namespace {
 class StatusPrinter : public ReorganiseObserver {
 public:
     explicit StatusPrinter(std::ostream& out) : out_(out) {}
-    void statusChanged(int, const std::string& name, const std::string& status) override
+    void statusChanged(int, const std::string& name, RunStatus status) override
     {
-        if (status != "processing")
-            out_ << displayText(name) << ": " << status << '\n';
+        if (status != RunStatus::Processing)
+            out_ << displayText(name) << ": " << runStatusText(status) << '\n';
     }
 
 private:

@@ -451,7 +451,7 @@ void RecordScanner::findSpareRecords(std::int64_t start, std::int64_t length)
             spareFound_.push_back(p);
             curRin_ = rin;
             const bool used = rin < static_cast<int>(usedRins_.size()) && usedRins_[static_cast<std::size_t>(rin)];
-            addRecordRow(static_cast<int>(p), used ? "spare" : "deleted", marked ? "marked deleted" : "", p,
+            addRecordRow(static_cast<int>(p), used ? rowstatus::Spare : rowstatus::Deleted, marked ? "marked deleted" : "", p,
                          recLen);
         }
         p += bs * ((recLen - 1) / bs + 1);
@@ -483,12 +483,9 @@ RecordDisplay RecordScanner::selectRow(const RecordRow& row)
 {
     RecordDisplay display;
     curRin_ = row.key >= rowkey::Missing ? row.rin : 0;
-    if (row.key >= 0) {
-        display.useMode = row.status == "spare";
-        display.eraseEnabled = row.status != "deleted";
-    } else if (row.key == rowkey::Missing && curRin_ > 0) {
-        display.eraseEnabled = true;
-    }
+    display.useMode = row.kind() == RowKind::Spare;
+    // On a spare copy the button takes it back into use.
+    display.eraseEnabled = row.erasable() || display.useMode;
 
     fieldRows_.clear();
     if (row.key == rowkey::Missing) {

@@ -13,12 +13,41 @@ std::string hexPosition(std::int64_t value)
     return buffer;
 }
 
+RowKind RecordRow::kind() const
+{
+    switch (key) {
+    case rowkey::Missing:
+        return RowKind::Missing;
+    case rowkey::Space:
+        return RowKind::Space;
+    case rowkey::RinLimit:
+        return RowKind::RinLimit;
+    default:
+        break;
+    }
+    if (status == rowstatus::Spare)
+        return RowKind::Spare;
+    if (status == rowstatus::Deleted)
+        return RowKind::Deleted;
+    return RowKind::Record;
+}
+
+bool RecordRow::erasable() const
+{
+    const RowKind k = kind();
+    return k == RowKind::Record || (k == RowKind::Missing && rin > 0);
+}
+
 std::string RecordRow::caption() const
 {
-    if (key == rowkey::Space)
+    switch (kind()) {
+    case RowKind::Space:
         return "space";
-    if (key == rowkey::RinLimit)
+    case RowKind::RinLimit:
         return "RINs";
+    default:
+        break;
+    }
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%5d", rin);
     return buffer;
@@ -67,9 +96,9 @@ namespace {
 // up to five digits sort as numbers, then "RINs", then "space".
 std::optional<long> captionRank(const RecordRow& row)
 {
-    if (row.key == rowkey::RinLimit)
+    if (row.kind() == RowKind::RinLimit)
         return 100000;
-    if (row.key == rowkey::Space)
+    if (row.kind() == RowKind::Space)
         return 100001;
     if (row.rin < 0 || row.rin > 99999)
         return std::nullopt;

@@ -140,7 +140,7 @@ void Session::noteSpaceWarnings(const RecordScanner& scanner)
     const auto bit = static_cast<std::uint16_t>(1u << scanner.recordType());
     bool space = false;
     for (const RecordRow& row : scanner.recordRows())
-        space = space || row.key == rowkey::Space;
+        space = space || row.kind() == RowKind::Space;
     otherWarningBits_ = static_cast<std::uint16_t>(space || scanner.totals().warnings == 0
                                                        ? otherWarningBits_ & ~bit
                                                        : otherWarningBits_ | bit);
