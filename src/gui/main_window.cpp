@@ -42,7 +42,7 @@ const std::string kStartFolder = "StartFolder";
 const std::string kForm = "Form";
 const std::string kLeft = "Left";
 const std::string kTop = "Top";
-const std::string kAdvanced = "expert";
+const std::string kAdvanced = "expert";  // the key files on disk already hold
 
 QLabel* label(QWidget* page, const char* name, const char* caption, int left, int top, int width, int height)
 {
@@ -201,7 +201,6 @@ void Form1::formActivate()
 
 void Form1::startUp()
 {
-    advanced_ = false;
     session_->setAdvanced(false);
     backupBut->setEnabled(false);
 
@@ -217,8 +216,7 @@ void Form1::startUp()
 
     // Ticking the box runs its change handler, which finds no sheets yet.
     advancedBox->setChecked(settings_->readInteger(kForm, kAdvanced, 0) > 0);
-    advanced_ = advancedBox->isChecked();
-    session_->setAdvanced(advanced_);
+    session_->setAdvanced(advancedBox->isChecked());
 
     image1->setSummaryFont(summaryFont());
 
@@ -350,8 +348,7 @@ void Form1::showSessionState()
 
 void Form1::advancedBoxChange()
 {
-    advanced_ = advancedBox->isChecked();
-    session_->setAdvanced(advanced_);
+    session_->setAdvanced(advancedBox->isChecked());
     // Each page is built again at the new level of detail; there are none
     // before a database opens.
     if (!session_->scanners().empty())
@@ -491,7 +488,7 @@ void Form1::formClose()
     if (settings_) {
         settings_->writeInteger(kForm, kLeft, geometry().x());
         settings_->writeInteger(kForm, kTop, geometry().y());
-        settings_->writeInteger(kForm, kAdvanced, advanced_ ? 1 : 0);
+        settings_->writeInteger(kForm, kAdvanced, session_->advanced() ? 1 : 0);
     }
     settings_.reset();
     session_->freeSheets();
