@@ -46,7 +46,7 @@ void checkOnce()
 {
     bench::SilentUi ui;
     Session session(ui);
-    session.setExpert(true);
+    session.setAdvanced(true);
     session.setShowAllRecords(true);
     session.openFolder(largest().folder());
     benchmark::DoNotOptimize(session.scanners().size());

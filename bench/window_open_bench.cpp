@@ -55,7 +55,7 @@ void CoreOpenAdvancedAllRecords(benchmark::State& state)
 {
     bench::SilentUi ui;
     Session session(ui);
-    session.setExpert(true);
+    session.setAdvanced(true);
     session.setShowAllRecords(true);
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,11 +1,10 @@
 #include "backup_command.h"
 
-#include "options.h"
-
+#include "command.h"
 #include "console_ui.h"
 #include "exit_codes.h"
 #include "opened_database.h"
-#include "usage.h"
+#include "options.h"
 
 #include "backup/archive_choice.h"
 #include "backup/archive_list.h"
@@ -13,135 +12,114 @@
 #include "backup/archive_writer.h"
 #include "platform/path_text.h"
 #include "platform/file_system.h"
-#include "platform/io_error.h"
 #include "records/database_folder.h"
 #include "recovery/interrupted_jobs.h"
 
 #include <algorithm>
-#include <optional>
 #include <ostream>
 #include <utility>
 
 namespace vaultix::cli {
 
-namespace {
-
-}  // namespace
-
-int runBackup(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runBackup(const std::vector<std::string>& args, CommandIo& io)
 {
-    ParsedArgs parsed;
-    if (const auto problem = parseArgs(args, {}, {"--to"}, parsed))
-        return usageError(err, "backup: " + *problem);
+    const ParsedArgs parsed = parseArgs(args, {}, {"--to"}, "backup: ");
     if (parsed.operands.size() != 1 || !parsed.value("--to"))
-        return usageError(err, "backup takes a database folder and --to FOLDER");
+        throw UsageProblem("backup takes a database folder and --to FOLDER");
 
-    OpenedDatabase opened(err, false, false, Answer::No);
-    if (const auto code = opened.open(pathFromUtf8(parsed.operands[0]), false))
-        return *code;
+    OpenedDatabase opened(io.err, false, false, Answer::No);
+    opened.open(pathFromUtf8(parsed.operands[0]), false);
     const Session& session = opened.session();
-    if (!session.backupEnabled()) {
-        err << "error: this database cannot be backed up\n";
-        return exitcode::OperationalError;
-    }
+    if (!session.backupEnabled())
+        throw CommandFailure(exitcode::OperationalError, "this database cannot be backed up");
     const char marker = faultMarker(session.hasErrors(), session.hasWarnings(), session.spaceFileMissing());
-    try {
-        const auto archive =
-            backUpDatabase(session.database().path, pathFromUtf8(*parsed.value("--to")), localTimeNow(), marker);
-        out << archive.string() << '\n';
-    } catch (const IoError& error) {
-        err << "error: " << error.what() << '\n';
-        return exitcode::OperationalError;
-    }
+    const auto archive =
+        backUpDatabase(session.database().path, pathFromUtf8(*parsed.value("--to")), localTimeNow(), marker);
+    io.out << archive.string() << '\n';
     return exitcode::Clean;
 }
 
-int runBackups(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runBackups(const std::vector<std::string>& args, CommandIo& io)
 {
-    ParsedArgs parsed;
-    if (const auto problem = parseArgs(args, {"--by-date"}, {"--for"}, parsed))
-        return usageError(err, "backups: " + *problem);
+    const ParsedArgs parsed = parseArgs(args, {"--by-date"}, {"--for"}, "backups: ");
     if (parsed.operands.size() != 1)
-        return usageError(err, "backups takes a backup folder");
+        throw UsageProblem("backups takes a backup folder");
 
     const std::filesystem::path folder = pathFromUtf8(parsed.operands[0]);
     const auto order = parsed.has("--by-date") ? ArchiveOrder::Date : ArchiveOrder::Alphabetic;
     const std::string* database = parsed.value("--for");
     const std::string databaseName = database ? DatabaseFolder{pathFromUtf8(*database), 0}.name() : std::string();
-    ConsoleUi ui(err);
+    ConsoleUi ui(io.err);
     for (const std::string& name : listArchives(folder, order)) {
-        out << name;
+        io.out << name;
         if (database) {
             ArchiveChoice choice;
-            out << '\t' << choice.choose(name, folder / pathFromUtf8(name), true, databaseName, false, ui).judgement;
+            io.out << '\t' << choice.choose(name, folder / pathFromUtf8(name), true, databaseName, false, ui).judgement;
         }
-        out << '\n';
+        io.out << '\n';
     }
     return exitcode::Clean;
 }
 
-int runRestore(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream* terminal)
-{
-    ParsedArgs parsed;
-    if (const auto problem = parseArgs(args, {"--control-only", "--yes"}, {}, parsed))
-        return usageError(err, "restore: " + *problem);
-    if (parsed.operands.size() != 2)
-        return usageError(err, "restore takes a database folder and an archive");
-    const bool yes = parsed.has("--yes");
-    const bool controlOnly = parsed.has("--control-only");
-    // Refused before anything is read: a script must say --yes itself.
-    if (!yes && !terminal)
-        return usageError(err, "restore asks before it writes: run it on a terminal, or give --yes");
+namespace {
 
-    ConsoleUi ui(err);
-    FolderMatch match = matchDatabaseFolder(pathFromUtf8(parsed.operands[0]));
+// The database folder, once what an interrupted job left in it is put
+// right, as every opening does.
+DatabaseFolder recoveredDatabase(const std::string& folder, ConsoleUi& ui)
+{
+    FolderMatch match = matchDatabaseFolder(pathFromUtf8(folder));
     if (match.kind != FolderKind::PlainFolder) {
-        // As every opening does: what an interrupted job left is put right first.
         RealFileSystem fs;
         if (const RecoveryReport recovery = recoverInterruptedJobs(fs, match.database.path); !recovery.empty())
             ui.message(recovery.unresolved.empty() ? MessageKind::Information : MessageKind::Warning,
                        recovery.text(), Buttons::Ok, help::ReadWriteFailure);
-        match = matchDatabaseFolder(pathFromUtf8(parsed.operands[0]));
+        match = matchDatabaseFolder(pathFromUtf8(folder));
     }
-    if (match.kind != FolderKind::Database) {
-        err << "error: not a database folder: " << parsed.operands[0] << '\n';
-        return exitcode::OperationalError;
-    }
-    const DatabaseFolder& database = match.database;
+    if (match.kind != FolderKind::Database)
+        throw CommandFailure(exitcode::OperationalError, "not a database folder: " + folder);
+    return match.database;
+}
+
+}  // namespace
+
+int runRestore(const std::vector<std::string>& args, CommandIo& io)
+{
+    const ParsedArgs parsed = parseArgs(args, {"--control-only", "--yes"}, {}, "restore: ");
+    if (parsed.operands.size() != 2)
+        throw UsageProblem("restore takes a database folder and an archive");
+    const bool yes = parsed.has("--yes");
+    const bool controlOnly = parsed.has("--control-only");
+    // Refused before anything is read: a script must say --yes itself.
+    if (!yes && !io.terminal)
+        throw UsageProblem("restore asks before it writes: run it on a terminal, or give --yes");
+
+    ConsoleUi ui(io.err);
+    const DatabaseFolder database = recoveredDatabase(parsed.operands[0], ui);
     const std::filesystem::path archive = pathFromUtf8(parsed.operands[1]);
 
     ArchiveChoice choice;
     const auto shown = choice.choose(archive.filename().string(), archive, false, database.name(), controlOnly, ui);
-    out << shown.restoreFile << '\n' << shown.judgement << '\n';
-    if (!shown.restoreEnabled) {
-        err << "error: this archive cannot be restored into " << database.name() << '\n';
-        return exitcode::OperationalError;
-    }
+    io.out << shown.restoreFile << '\n' << shown.judgement << '\n';
+    if (!shown.restoreEnabled)
+        throw CommandFailure(exitcode::OperationalError, "this archive cannot be restored into " + database.name());
 
     if (yes)
         ui.setQuestionAnswer(Answer::Yes);
     else
-        ui.askOn(terminal);
+        ui.askOn(io.terminal);
     const std::string question = controlOnly ? "Restore control.ged of " + archive.filename().string() + " into " +
                                                    database.name() + "?\n(Stirpview will re-create indexes on next use)"
                                              : "Restore " + database.name() + " from " + archive.filename().string() +
                                                    "?\nIts files are overwritten";
     if (ui.message(MessageKind::Confirmation, question, Buttons::YesNo, help::BackupPage) != Answer::Yes) {
-        out << "Nothing was restored.\n";
+        io.out << "Nothing was restored.\n";
         return exitcode::Clean;
     }
     ui.askOn(nullptr);
 
-    bool restored = false;
-    try {
-        restored = choice.restore(database.path, controlOnly, ui);
-    } catch (const IoError& error) {
-        err << "error: " << error.what() << '\n';
-        return exitcode::OperationalError;
-    }
-    if (!restored)
-        return exitcode::OperationalError;
-    out << "Restored. Check the database again before using it.\n";
+    if (!choice.restore(database.path, controlOnly, ui))
+        throw CommandFailure(exitcode::OperationalError);  // the message box said why
+    io.out << "Restored. Check the database again before using it.\n";
     return exitcode::Clean;
 }
 

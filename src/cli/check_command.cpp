@@ -1,9 +1,9 @@
 #include "check_command.h"
 
+#include "command.h"
 #include "exit_codes.h"
 #include "opened_database.h"
 #include "options.h"
-#include "usage.h"
 
 #include "platform/path_text.h"
 #include "platform/file_system.h"
@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
+#include <limits>
 #include <iomanip>
 #include <ostream>
 
@@ -30,12 +30,11 @@ struct CheckOptions {
     std::vector<std::string> operands;
 };
 
-// Parses the options; gives the problem when the words do not fit.
-std::optional<std::string> parse(const std::vector<std::string>& args, CheckOptions& options)
+// Throws UsageProblem when the words do not fit.
+CheckOptions parse(const std::vector<std::string>& args)
 {
-    ParsedArgs parsed;
-    if (auto problem = parseArgs(args, {"--advanced", "--all", "--json", "--recreate-lists"}, {"--save-lists"}, parsed))
-        return problem;
+    ParsedArgs parsed = parseArgs(args, {"--advanced", "--all", "--json", "--recreate-lists"}, {"--save-lists"});
+    CheckOptions options;
     options.advanced = parsed.has("--advanced");
     options.all = parsed.has("--all");
     options.json = parsed.has("--json");
@@ -43,7 +42,26 @@ std::optional<std::string> parse(const std::vector<std::string>& args, CheckOpti
     if (const std::string* folder = parsed.value("--save-lists"))
         options.saveLists = pathFromUtf8(*folder);
     options.operands = std::move(parsed.operands);
-    return std::nullopt;
+    return options;
+}
+
+// Writes each record type's list to DIR/<record type>.txt, making the
+// folders that are missing.
+void saveLists(Session& session, const std::filesystem::path& lists)
+{
+    FileSystem& fs = session.fileSystem();
+    std::filesystem::path folder;
+    for (const auto& part : lists) {
+        folder /= part;
+        if (!folder.has_relative_path() || part == "..")
+            continue;  // a root or a way up, there already
+        ensureFolder(fs, folder);
+    }
+    for (const auto& scanner : session.scanners()) {
+        const std::string text = savedListText(session.recordListText(*scanner));
+        const auto file = lists / (scanner->name() + ".txt");
+        replaceFile(fs, file, Bytes(text.begin(), text.end()), withExtension(file, "$"));
+    }
 }
 
 int exitCodeOf(OpenedDatabase& opened)
@@ -117,89 +135,50 @@ nlohmann::json jsonOf(const Session& session, const std::string& advice)
 
 }  // namespace
 
-int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runCheck(const std::vector<std::string>& args, CommandIo& io)
 {
-    CheckOptions options;
-    if (const auto problem = parse(args, options))
-        return usageError(err, *problem);
+    const CheckOptions options = parse(args);
     if (options.operands.size() != 1)
-        return usageError(err, "check takes one database folder");
+        throw UsageProblem("check takes one database folder");
 
-    OpenedDatabase opened(err, options.advanced, options.all,
+    OpenedDatabase opened(io.err, options.advanced, options.all,
                           options.recreateLists ? Answer::Yes : Answer::No);
-    if (const auto code = opened.open(pathFromUtf8(options.operands[0]), options.recreateLists))
-        return *code;
+    opened.open(pathFromUtf8(options.operands[0]), options.recreateLists);
     Session& session = opened.session();
 
-    if (session.defs().typeName(0).empty()) {
-        err << "error: control.ged defines no record type: nothing was checked\n";
-        return exitcode::OperationalError;
-    }
+    if (session.defs().typeName(0).empty())
+        throw CommandFailure(exitcode::OperationalError, "control.ged defines no record type: nothing was checked");
     const bool listsFileMissing = !options.recreateLists && !session.fileSystem().exists(session.database().listsFile());
     if (listsFileMissing)
-        err << "warning: File Lists.dat missing (--recreate-lists re-creates it)\n";
-
-    if (options.saveLists) {
-        try {
-            FileSystem& fs = session.fileSystem();
-            std::filesystem::path folder;
-            for (const auto& part : *options.saveLists) {
-                folder /= part;
-                if (!folder.has_relative_path() || part == "..")
-                    continue;  // a root or a way up, there already
-                ensureFolder(fs, folder);
-            }
-            for (const auto& scanner : session.scanners()) {
-                const std::string text = savedListText(session.recordListText(*scanner));
-                const auto file = *options.saveLists / (scanner->name() + ".txt");
-                replaceFile(fs, file, Bytes(text.begin(), text.end()), withExtension(file, "$"));
-            }
-        } catch (const std::exception& error) {
-            err << "error: " << error.what() << '\n';
-            return exitcode::OperationalError;
-        }
-    }
+        io.err << "warning: File Lists.dat missing (--recreate-lists re-creates it)\n";
+    if (options.saveLists)
+        saveLists(session, *options.saveLists);
 
     int code = exitCodeOf(opened);
     if (listsFileMissing && code == exitcode::Clean)
         code = exitcode::Warnings;
     if (options.json)
-        out << jsonOf(session, session.adviceText()).dump(2) << '\n';
+        io.out << jsonOf(session, session.adviceText()).dump(2) << '\n';
     else
-        printSummary(session, out);
+        printSummary(session, io.out);
     return code;
 }
 
-int runFields(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runFields(const std::vector<std::string>& args, CommandIo& io)
 {
-    CheckOptions options;
-    if (const auto problem = parse(args, options))
-        return usageError(err, *problem);
+    const CheckOptions options = parse(args);
     if (options.all || options.json || options.recreateLists || options.saveLists)
-        return usageError(err, "fields takes only --advanced");
+        throw UsageProblem("fields takes only --advanced");
     if (options.operands.size() != 3)
-        return usageError(err, "fields takes a database folder, a record type and a RIN");
-    int rin = 0;
-    const std::string& rinText = options.operands[2];
-    const auto [end, ec] = std::from_chars(rinText.data(), rinText.data() + rinText.size(), rin);
-    if (ec != std::errc() || end != rinText.data() + rinText.size() || rin < 1)
-        return usageError(err, "RIN must be a whole number from 1 up");
+        throw UsageProblem("fields takes a database folder, a record type and a RIN");
+    const auto rin = parseNumber(options.operands[2]);
+    if (!rin || *rin < 1 || *rin > std::numeric_limits<int>::max())
+        throw UsageProblem("RIN must be a whole number from 1 up");
 
-    OpenedDatabase opened(err, options.advanced, false, Answer::No);
-    if (const auto code = opened.open(pathFromUtf8(options.operands[0]), false))
-        return *code;
+    OpenedDatabase opened(io.err, options.advanced, false, Answer::No);
+    opened.open(pathFromUtf8(options.operands[0]), false);
     Session& session = opened.session();
-    RecordScanner* scanner = session.scanner(options.operands[1]);
-    if (!scanner) {
-        err << "error: no record type '" << options.operands[1] << "' was scanned in this database\n";
-        return exitcode::OperationalError;
-    }
-    try {
-        printFieldList(out, scanner->displayRin(rin), session.expert());
-    } catch (const std::exception& error) {
-        err << "error: " << error.what() << '\n';
-        return exitcode::OperationalError;
-    }
+    printFieldList(io.out, opened.scanner(options.operands[1]).displayRin(static_cast<int>(*rin)), session.advanced());
     return exitcode::Clean;
 }
 

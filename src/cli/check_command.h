@@ -1,6 +1,7 @@
 #pragma once
 
-#include <iosfwd>
+#include "command.h"
+
 #include <string>
 #include <vector>
 
@@ -8,10 +9,10 @@ namespace vaultix::cli {
 
 // `vaultix-cli check [--advanced] [--all] [--save-lists DIR] [--json]
 // [--recreate-lists] DBFOLDER`: checks every record type.
-int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runCheck(const std::vector<std::string>& args, CommandIo& io);
 
 // `vaultix-cli fields [--advanced] DBFOLDER RECORDTYPE RIN`: the field list
 // of one record.
-int runFields(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runFields(const std::vector<std::string>& args, CommandIo& io);
 
 }  // namespace vaultix::cli

@@ -1,18 +1,18 @@
 #include "opened_database.h"
 
+#include "command.h"
 #include "exit_codes.h"
 
-#include "platform/io_error.h"
 #include "text/display_text.h"
 
 #include <ostream>
 
 namespace vaultix::cli {
 
-OpenedDatabase::OpenedDatabase(std::ostream& err, bool expert, bool showAll, Answer questionAnswer)
-    : err_(err), ui_(err, questionAnswer), session_(ui_, this)
+OpenedDatabase::OpenedDatabase(std::ostream& err, bool advanced, bool showAll, Answer questionAnswer)
+    : ui_(err, questionAnswer), session_(ui_, this)
 {
-    session_.setExpert(expert);
+    session_.setAdvanced(advanced);
     session_.setShowAllRecords(showAll);
 }
 
@@ -22,34 +22,41 @@ void OpenedDatabase::recordTypeFinished(int code, bool kept)
         failed_.push_back(code);
 }
 
-std::optional<int> OpenedDatabase::open(const std::filesystem::path& folder, bool checkListsFile)
+void OpenedDatabase::open(const std::filesystem::path& folder, bool checkListsFile)
 {
     session_.setCheckListsFile(checkListsFile);
-    OpenResult result;
-    try {
-        result = session_.openFolder(folder);
-    } catch (const IoError& error) {
-        err_ << "error: " << error.what() << '\n';
-        return exitcode::OperationalError;
-    }
-    switch (result) {
+    switch (session_.openFolder(folder)) {
     case OpenResult::PlainFolder:
-        err_ << "error: not a database folder (its name has no size-type extension): " << folder.string()
-             << '\n';
-        return exitcode::OperationalError;
+        throw CommandFailure(exitcode::OperationalError,
+                             "not a database folder (its name has no size-type extension): " + folder.string());
     case OpenResult::NoDefinitionFile:
-        err_ << "error: " << session_.statusLine() << '\n';
-        return exitcode::OperationalError;
+        throw CommandFailure(exitcode::OperationalError, session_.statusLine());
     case OpenResult::Incomplete:
-        return exitcode::OperationalError;  // the message box said so
+        throw CommandFailure(exitcode::OperationalError);  // the message box said so
     case OpenResult::ScanStopped:
     case OpenResult::Open:
         break;
     }
-    return std::nullopt;
 }
 
-void printFieldList(std::ostream& out, const RecordDisplay& display, bool expert)
+void OpenedDatabase::openForMaintenance(const std::filesystem::path& folder)
+{
+    open(folder, false);
+    if (!failed_.empty() || session_.scanners().empty())
+        throw CommandFailure(exitcode::OperationalError);
+    if (session_.hasErrors())
+        throw CommandFailure(exitcode::Errors, "Errors must be removed before the database can be reorganised");
+}
+
+RecordScanner& OpenedDatabase::scanner(const std::string& recordTypeName)
+{
+    if (RecordScanner* found = session_.scanner(recordTypeName))
+        return *found;
+    throw CommandFailure(exitcode::OperationalError,
+                         "no record type '" + recordTypeName + "' was scanned in this database");
+}
+
+void printFieldList(std::ostream& out, const RecordDisplay& display, bool advanced)
 {
     const auto printLine = [&](const std::vector<std::string>& items) {
         for (std::size_t i = 0; i < items.size(); ++i)
@@ -57,9 +64,9 @@ void printFieldList(std::ostream& out, const RecordDisplay& display, bool expert
         out << '\n';
     };
     out << displayText(display.title) << "\n\n";
-    printLine(fieldColumns(expert, display.title));
+    printLine(fieldColumns(advanced, display.title));
     for (const FieldRow& row : display.fields)
-        printLine(row.items(expert));
+        printLine(row.items(advanced));
 }
 
 }  // namespace vaultix::cli

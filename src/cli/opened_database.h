@@ -6,7 +6,7 @@
 
 #include <filesystem>
 #include <iosfwd>
-#include <optional>
+#include <string>
 #include <vector>
 
 namespace vaultix::cli {
@@ -15,11 +15,18 @@ namespace vaultix::cli {
 // it: the session, with what its walk reported.
 class OpenedDatabase : public SessionObserver {
 public:
-    OpenedDatabase(std::ostream& err, bool expert, bool showAll, Answer questionAnswer);
+    OpenedDatabase(std::ostream& err, bool advanced, bool showAll, Answer questionAnswer);
 
-    // Opens the folder; gives an exit code when it is not a usable database
-    // (the reason already on stderr), nothing when it opened.
-    std::optional<int> open(const std::filesystem::path& folder, bool checkListsFile);
+    // Opens the folder; throws CommandFailure when it is not a usable
+    // database, IoError when it cannot be read.
+    void open(const std::filesystem::path& folder, bool checkListsFile);
+    // Opens the folder for maintenance: as the window offers it, only
+    // without errors (CommandFailure with the exit code Errors).
+    void openForMaintenance(const std::filesystem::path& folder);
+
+    // The scanner of a record type; throws CommandFailure when the type was
+    // not scanned.
+    [[nodiscard]] RecordScanner& scanner(const std::string& recordTypeName);
 
     Session& session() { return session_; }
     ConsoleUi& ui() { return ui_; }
@@ -29,7 +36,6 @@ public:
     void recordTypeFinished(int code, bool kept) override;
 
 private:
-    std::ostream& err_;
     ConsoleUi ui_;
     Session session_;
     std::vector<int> failed_;
@@ -38,6 +44,6 @@ private:
 // A record's field list as lines: the title, an empty line, the column
 // captions (the text column carrying the title) and one line per field,
 // tab-separated, shown as UTF-8.
-void printFieldList(std::ostream& out, const RecordDisplay& display, bool expert);
+void printFieldList(std::ostream& out, const RecordDisplay& display, bool advanced);
 
 }  // namespace vaultix::cli

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,9 +18,15 @@ struct ParsedArgs {
     [[nodiscard]] const std::string* value(const std::string& option) const;
 };
 
-// An option in `valued` takes the next word as its value. Gives the problem
-// when a word starting with "--" is neither, or a value is missing.
-std::optional<std::string> parseArgs(const std::vector<std::string>& args, const std::vector<std::string>& flags,
-                                     const std::vector<std::string>& valued, ParsedArgs& parsed);
+// An option in `valued` takes the next word as its value. Throws
+// UsageProblem, its text after `prefix`, when a word starting with "--" is
+// neither, or a value is missing.
+[[nodiscard]] ParsedArgs parseArgs(const std::vector<std::string>& args, const std::vector<std::string>& flags,
+                                   const std::vector<std::string>& valued, const std::string& prefix = {});
+
+// A whole number of 0 or more, in decimal, or in hexadecimal when
+// `hexWithH` allows it and it ends in h as the lists show positions
+// ("7F50h"); nothing when the text is not one.
+[[nodiscard]] std::optional<long long> parseNumber(std::string_view text, bool hexWithH = false);
 
 }  // namespace vaultix::cli

@@ -1,16 +1,15 @@
 #include "repair_command.h"
 
+#include "command.h"
 #include "exit_codes.h"
 #include "opened_database.h"
 #include "options.h"
-#include "usage.h"
 
 #include "check/scan_rows.h"
 #include "platform/path_text.h"
 #include "repair/record_repair.h"
 
-#include <charconv>
-#include <optional>
+#include <string>
 #include <ostream>
 
 namespace vaultix::cli {
@@ -21,37 +20,20 @@ struct RepairArgs {
     bool yes = false;
     std::string folder;
     std::string recordType;
-    std::string target;
+    long long target = 0;
 };
 
-std::optional<std::string> parse(const std::vector<std::string>& args, RepairArgs& parsed)
+// Throws UsageProblem, its text after the command's name, when the words do
+// not fit.
+RepairArgs parse(const std::string& command, const std::vector<std::string>& args)
 {
-    ParsedArgs words;
-    if (auto problem = parseArgs(args, {"--yes"}, {}, words))
-        return problem;
+    const ParsedArgs words = parseArgs(args, {"--yes"}, {}, command + " ");
     if (words.operands.size() != 3)
-        return "takes a database folder, a record type and a number";
-    parsed.yes = words.has("--yes");
-    parsed.folder = words.operands[0];
-    parsed.recordType = words.operands[1];
-    parsed.target = words.operands[2];
-    return std::nullopt;
-}
-
-// A decimal number, or a hexadecimal one as the lists show positions
-// ("7F50h").
-std::optional<long long> parseNumber(std::string text)
-{
-    int base = 10;
-    if (!text.empty() && (text.back() == 'h' || text.back() == 'H')) {
-        text.pop_back();
-        base = 16;
-    }
-    long long value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0)
-        return std::nullopt;
-    return value;
+        throw UsageProblem(command + " takes a database folder, a record type and a number");
+    const auto target = parseNumber(words.operands[2], true);
+    if (!target)
+        throw UsageProblem(command + ": '" + words.operands[2] + "' is not a number");
+    return {words.has("--yes"), words.operands[0], words.operands[1], *target};
 }
 
 int outcomeCode(RepairOutcome outcome, std::ostream& out)
@@ -70,84 +52,88 @@ int outcomeCode(RepairOutcome outcome, std::ostream& out)
     return exitcode::OperationalError;
 }
 
-using Repair = RepairOutcome (*)(OpenedDatabase&, RecordScanner&, long long, std::ostream&, std::ostream&);
+// One of the two repairs: the row it takes, what it says when there is
+// none, and the repair itself.
+struct Repair {
+    const RecordRow* (*find)(const RecordScanner& scanner, long long target);
+    std::string (*notFound)(const RecordScanner& scanner, long long target);
+    RepairOutcome (*apply)(OpenedDatabase& opened, RecordScanner& scanner, const RecordRow& row, std::ostream& out);
+};
 
-int runRepair(const char* command, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-              std::istream* terminal, bool expert, Repair repair)
+int runRepair(const std::string& command, const std::vector<std::string>& args, CommandIo& io, bool advanced,
+              const Repair& repair)
 {
-    RepairArgs parsed;
-    if (const auto problem = parse(args, parsed))
-        return usageError(err, std::string(command) + " " + *problem);
-    const auto target = parseNumber(parsed.target);
-    if (!target)
-        return usageError(err, std::string(command) + ": '" + parsed.target + "' is not a number");
+    const RepairArgs parsed = parse(command, args);
     // Refused before anything is read: a script must say --yes itself.
-    if (!parsed.yes && !terminal)
-        return usageError(err, std::string(command) +
-                                   " asks before it writes: run it on a terminal, or give --yes");
+    if (!parsed.yes && !io.terminal)
+        throw UsageProblem(command + " asks before it writes: run it on a terminal, or give --yes");
 
-    OpenedDatabase opened(err, expert, true, Answer::No);
-    if (const auto code = opened.open(pathFromUtf8(parsed.folder), false))
-        return *code;
-    RecordScanner* scanner = opened.session().scanner(parsed.recordType);
-    if (!scanner) {
-        err << "error: no record type '" << parsed.recordType << "' was scanned in this database\n";
-        return exitcode::OperationalError;
-    }
+    OpenedDatabase opened(io.err, advanced, true, Answer::No);
+    opened.open(pathFromUtf8(parsed.folder), false);
+    RecordScanner& scanner = opened.scanner(parsed.recordType);
     if (parsed.yes)
         opened.ui().setQuestionAnswer(Answer::Yes);
     else
-        opened.ui().askOn(terminal);
+        opened.ui().askOn(io.terminal);
 
-    const int code = outcomeCode(repair(opened, *scanner, *target, out, err), out);
+    int code = exitcode::OperationalError;
+    if (const RecordRow* found = repair.find(scanner, parsed.target)) {
+        const RecordRow row = *found;  // the repair changes the list it is in
+        code = outcomeCode(repair.apply(opened, scanner, row, io.out), io.out);
+    } else {
+        io.err << "error: " << repair.notFound(scanner, parsed.target) << '\n';
+    }
     opened.ui().askOn(nullptr);
     opened.session().showAdvice();
     return code;
 }
 
-RepairOutcome erase(OpenedDatabase& opened, RecordScanner& scanner, long long rin, std::ostream& out,
-                    std::ostream& err)
-{
-    for (const RecordRow& row : scanner.recordRows()) {
-        const bool record = row.key >= 0 && row.status != "spare" && row.status != "deleted";
-        if (row.rin == rin && (record || row.key == rowkey::Missing)) {
-            const RecordRow chosen = row;
-            return eraseRecord(scanner, opened.session(), chosen, [&](const RecordDisplay& display) {
-                printFieldList(out, display, opened.session().expert());
-                out << '\n';
-            });
-        }
-    }
-    err << "error: RIN " << rin << " has no record in " << scanner.name() << " that can be erased\n";
-    return RepairOutcome::Failed;
-}
-
-RepairOutcome reuse(OpenedDatabase& opened, RecordScanner& scanner, long long position, std::ostream& out,
-                    std::ostream& err)
-{
-    for (const RecordRow& row : scanner.recordRows()) {
-        if (row.key == position && row.status == "spare") {
-            const RecordRow chosen = row;
-            printFieldList(out, scanner.selectRow(chosen), opened.session().expert());
+const Repair kErase{
+    [](const RecordScanner& scanner, long long rin) -> const RecordRow* {
+        for (const RecordRow& row : scanner.recordRows())
+            if (row.rin == rin && row.erasable())
+                return &row;
+        return nullptr;
+    },
+    [](const RecordScanner& scanner, long long rin) {
+        return "RIN " + std::to_string(rin) + " has no record in " + scanner.name() + " that can be erased";
+    },
+    [](OpenedDatabase& opened, RecordScanner& scanner, const RecordRow& row, std::ostream& out) {
+        return eraseRecord(scanner, opened.session(), row, [&](const RecordDisplay& display) {
+            printFieldList(out, display, opened.session().advanced());
             out << '\n';
-            return useSpareRecord(scanner, opened.session(), chosen);
-        }
-    }
-    err << "error: there is no spare record at position " << position << " (" << hexPosition(position)
-        << ") in " << scanner.name() << '\n';
-    return RepairOutcome::Failed;
-}
+        });
+    },
+};
+
+const Repair kReuse{
+    [](const RecordScanner& scanner, long long position) -> const RecordRow* {
+        for (const RecordRow& row : scanner.recordRows())
+            if (row.key == position && row.kind() == RowKind::Spare)
+                return &row;
+        return nullptr;
+    },
+    [](const RecordScanner& scanner, long long position) {
+        return "there is no spare record at position " + std::to_string(position) + " (" + hexPosition(position) +
+               ") in " + scanner.name();
+    },
+    [](OpenedDatabase& opened, RecordScanner& scanner, const RecordRow& row, std::ostream& out) {
+        printFieldList(out, scanner.selectRow(row), opened.session().advanced());
+        out << '\n';
+        return useSpareRecord(scanner, opened.session(), row);
+    },
+};
 
 }  // namespace
 
-int runErase(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream* terminal)
+int runErase(const std::vector<std::string>& args, CommandIo& io)
 {
-    return runRepair("erase", args, out, err, terminal, false, erase);
+    return runRepair("erase", args, io, false, kErase);
 }
 
-int runReuse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream* terminal)
+int runReuse(const std::vector<std::string>& args, CommandIo& io)
 {
-    return runRepair("reuse", args, out, err, terminal, true, reuse);
+    return runRepair("reuse", args, io, true, kReuse);
 }
 
 }  // namespace vaultix::cli

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <iosfwd>
+#include "command.h"
+
 #include <string>
 #include <vector>
 
@@ -10,9 +11,7 @@ namespace vaultix::cli {
 // `vaultix-cli reuse [--yes] DBFOLDER RECORDTYPE POSITION`: the two repairs
 // of a single record. Questions are asked on `terminal`; without one they
 // need --yes.
-int runErase(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             std::istream* terminal);
-int runReuse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             std::istream* terminal);
+int runErase(const std::vector<std::string>& args, CommandIo& io);
+int runReuse(const std::vector<std::string>& args, CommandIo& io);
 
 }  // namespace vaultix::cli

@@ -1,11 +1,10 @@
 #include "types_command.h"
 
+#include "command.h"
 #include "console_ui.h"
 #include "exit_codes.h"
-#include "usage.h"
 
 #include "definitions/definitions.h"
-#include "platform/io_error.h"
 #include "platform/path_text.h"
 #include "records/database_folder.h"
 #include "records/size_types.h"
@@ -58,43 +57,32 @@ void printCategory(const DBDef& defs, const char* title, int first, int end, boo
 
 }  // namespace
 
-int runTypes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runTypes(const std::vector<std::string>& args, CommandIo& io)
 {
     if (args.size() != 1)
-        return usageError(err, "types takes one database folder");
+        throw UsageProblem("types takes one database folder");
 
     const FolderMatch match = matchDatabaseFolder(pathFromUtf8(args[0]));
-    if (match.kind == FolderKind::PlainFolder) {
-        err << "error: not a database folder (its name has no size-type extension): " << args[0] << '\n';
-        return exitcode::OperationalError;
-    }
-    if (match.kind == FolderKind::NoDefinitionFile) {
-        err << "error: No definition file (control.ged) present\n";
-        return exitcode::OperationalError;
-    }
+    if (match.kind == FolderKind::PlainFolder)
+        throw CommandFailure(exitcode::OperationalError,
+                             "not a database folder (its name has no size-type extension): " + args[0]);
+    if (match.kind == FolderKind::NoDefinitionFile)
+        throw CommandFailure(exitcode::OperationalError, "No definition file (control.ged) present");
 
-    ConsoleUi ui(err);
-    try {
-        const DatabaseFolder& db = match.database;
-        const DBDef defs(db.controlGed(), ui);
-        const SizeTypeInfo& sizeType = SizeTypes[db.sizeType];
-        out << "Database     " << db.name() << '\n'
-            << "Size-type    " << sizeType.extension << ", block size " << sizeType.blockSize
-            << " bytes, capacity " << sizeType.capacityMb << " MB\n"
-            << "Definitions  " << (defs.isComplete() ? "complete" : "not complete") << '\n';
-        printCategory(defs, "Record types", typecode::FirstRecord, defs.nextRecordCode(), false, out);
-        printCategory(defs, "Group types", typecode::FirstGroup, defs.nextGroupCode(), false, out);
-        printCategory(defs, "Choice types", typecode::FirstChoice, defs.nextChoiceCode(), true, out);
-
-        if (!defs.isComplete()) {
-            err << "error: File control.ged not complete\n";
-            return exitcode::OperationalError;
-        }
-        return exitcode::Clean;
-    } catch (const IoError& error) {
-        err << "error: " << error.what() << '\n';
-        return exitcode::OperationalError;
-    }
+    ConsoleUi ui(io.err);
+    const DatabaseFolder& db = match.database;
+    const DBDef defs(db.controlGed(), ui);
+    const SizeTypeInfo& sizeType = SizeTypes[db.sizeType];
+    io.out << "Database     " << db.name() << '\n'
+           << "Size-type    " << sizeType.extension << ", block size " << sizeType.blockSize << " bytes, capacity "
+           << sizeType.capacityMb << " MB\n"
+           << "Definitions  " << (defs.isComplete() ? "complete" : "not complete") << '\n';
+    printCategory(defs, "Record types", typecode::FirstRecord, defs.nextRecordCode(), false, io.out);
+    printCategory(defs, "Group types", typecode::FirstGroup, defs.nextGroupCode(), false, io.out);
+    printCategory(defs, "Choice types", typecode::FirstChoice, defs.nextChoiceCode(), true, io.out);
+    if (!defs.isComplete())
+        throw CommandFailure(exitcode::OperationalError, "File control.ged not complete");
+    return exitcode::Clean;
 }
 
 }  // namespace vaultix::cli

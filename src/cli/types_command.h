@@ -1,12 +1,13 @@
 #pragma once
 
-#include <iosfwd>
+#include "command.h"
+
 #include <string>
 #include <vector>
 
 namespace vaultix::cli {
 
 // `vaultix-cli types DBFOLDER`: the size-type and the type table.
-int runTypes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runTypes(const std::vector<std::string>& args, CommandIo& io);
 
 }  // namespace vaultix::cli

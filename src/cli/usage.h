@@ -5,7 +5,12 @@
 
 namespace vaultix::cli {
 
+struct Command;
+
+// The usage text: every command with its options.
 void printUsage(std::ostream& out);
+// One command's usage, as `COMMAND --help` prints it.
+void printCommandUsage(const Command& command, std::ostream& out);
 
 // Prints the problem and the usage text; gives the usage exit code.
 int usageError(std::ostream& err, const std::string& problem);

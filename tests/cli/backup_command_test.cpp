@@ -1,9 +1,6 @@
-#include "backup_command.h"
-
-#include "check_command.h"
+#include "command_run.h"
 #include "database_builder.h"
 #include "exit_codes.h"
-#include "maintenance_command.h"
 #include "platform/file_reading.h"
 #include "platform/path_text.h"
 #include "sample_databases.h"
@@ -12,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 
 using namespace vaultix;
 namespace support = vaultix::testing;
@@ -41,23 +37,14 @@ protected:
         fs::create_directory(backups);
     }
 
-    struct Result {
-        int code;
-        std::string out, err;
-    };
-    Result run(int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&),
-               std::vector<std::string> args)
+    using Result = support::CommandRun;
+    static Result run(const std::string& command, const std::vector<std::string>& args)
     {
-        std::ostringstream out, err;
-        const int code = command(args, out, err);
-        return {code, out.str(), err.str()};
+        return support::runCommand(command, args);
     }
-    Result restore(std::vector<std::string> args, const char* typed = nullptr)
+    static Result restore(const std::vector<std::string>& args, const char* typed = nullptr)
     {
-        std::ostringstream out, err;
-        std::istringstream terminal(typed ? typed : "");
-        const int code = cli::runRestore(args, out, err, typed ? &terminal : nullptr);
-        return {code, out.str(), err.str()};
+        return support::runCommand("restore", args, typed);
     }
 
     support::TempFolder dir;
@@ -74,7 +61,7 @@ TEST_F(BackupCommands, BackupNamesTheArchiveWithTheScansFaultMarker)
         char marker;
     };
     for (const Case& c : {Case{family, "Family.stx(", '-'}, Case{damaged, "Damaged.stg(", 'x'}}) {
-        const Result result = run(cli::runBackup, {c.folder.string(), "--to", backups.string()});
+        const Result result = run("backup", {c.folder.string(), "--to", backups.string()});
         ASSERT_EQ(result.code, cli::exitcode::Clean) << result.err;
         const fs::path archive = result.out.substr(0, result.out.size() - 1);
         EXPECT_EQ(result.out.back(), '\n');
@@ -90,13 +77,13 @@ TEST_F(BackupCommands, BackupNamesTheArchiveWithTheScansFaultMarker)
 
 TEST_F(BackupCommands, BackupFailures)
 {
-    EXPECT_EQ(run(cli::runBackup, {family.string()}).code, cli::exitcode::UsageError);
-    EXPECT_EQ(run(cli::runBackup, {family.string(), "--to"}).code, cli::exitcode::UsageError);
-    EXPECT_EQ(run(cli::runBackup, {(dir / "plain").string(), "--to", backups.string()}).code,
+    EXPECT_EQ(run("backup", {family.string()}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run("backup", {family.string(), "--to"}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run("backup", {(dir / "plain").string(), "--to", backups.string()}).code,
               cli::exitcode::OperationalError);
 
     fs::remove(family / "lists.dat");
-    const Result missing = run(cli::runBackup, {family.string(), "--to", backups.string()});
+    const Result missing = run("backup", {family.string(), "--to", backups.string()});
     EXPECT_EQ(missing.code, cli::exitcode::OperationalError);
     EXPECT_NE(missing.err.find("lists.dat"), std::string::npos) << missing.err;
     EXPECT_TRUE(fs::is_empty(backups));
@@ -108,13 +95,13 @@ TEST_F(BackupCommands, BackupsListsInEitherOrderAndJudges)
                              "Family.stx(250305x1407).zip", "Family.stx(251399-1407).zip", "notes.zip"})
         support::writeFile(backups / name, std::string("x"));
 
-    EXPECT_EQ(run(cli::runBackups, {backups.string()}).out,
+    EXPECT_EQ(run("backups", {backups.string()}).out,
               "Family.stx(250305x1407).zip\nFamily.stx(250306-0900).zip\nFamily.stx(251399-1407).zip\n"
               "Other.stx(240101-1200).zip\n");
-    EXPECT_EQ(run(cli::runBackups, {"--by-date", backups.string()}).out,
+    EXPECT_EQ(run("backups", {"--by-date", backups.string()}).out,
               "Other.stx(240101-1200).zip\nFamily.stx(250305x1407).zip\nFamily.stx(250306-0900).zip\n"
               "Family.stx(251399-1407).zip\n");
-    const Result judged = run(cli::runBackups, {backups.string(), "--for", family.string()});
+    const Result judged = run("backups", {backups.string(), "--for", family.string()});
     EXPECT_EQ(judged.code, cli::exitcode::Clean);
     EXPECT_EQ(judged.out,
               "Family.stx(250305x1407).zip\tArchive not suitable, with various faults.\n"
@@ -122,7 +109,7 @@ TEST_F(BackupCommands, BackupsListsInEitherOrderAndJudges)
               "Family.stx(251399-1407).zip\tNot valid to Restore.\n"
               "Other.stx(240101-1200).zip\tNot valid to Restore.\n");
     EXPECT_NE(judged.err.find("Not a valid date and time in the archive's name: 251399-1407"), std::string::npos);
-    EXPECT_EQ(run(cli::runBackups, {(dir / "none").string()}).out, "");
+    EXPECT_EQ(run("backups", {(dir / "none").string()}).out, "");
 }
 
 class RestoreCommand : public BackupCommands {
@@ -131,7 +118,7 @@ protected:
     {
         BackupCommands::SetUp();
         original = filesOf(family);
-        const Result result = run(cli::runBackup, {family.string(), "--to", backups.string()});
+        const Result result = run("backup", {family.string(), "--to", backups.string()});
         ASSERT_EQ(result.code, cli::exitcode::Clean) << result.err;
         archive = result.out.substr(0, result.out.size() - 1);
         support::writeFile(family / "Person.dat", std::string("damaged"));
@@ -152,20 +139,20 @@ TEST_F(BackupCommands, ADatabaseNamedBeyondAsciiIsCheckedReorganisedBackedUpAndR
     support::familyDatabase().write(pathFromUtf8(databaseText), support::FamilySizeType);
     const auto original = filesOf(pathFromUtf8(databaseText));
 
-    EXPECT_EQ(run(cli::runCheck, {databaseText}).code, cli::exitcode::Clean);
-    const Result reorganised = run(cli::runReorganise, {databaseText});
+    EXPECT_EQ(run("check", {databaseText}).code, cli::exitcode::Clean);
+    const Result reorganised = run("reorganise", {databaseText});
     EXPECT_EQ(reorganised.code, cli::exitcode::Clean) << reorganised.err;
-    EXPECT_EQ(run(cli::runCheck, {databaseText}).code, cli::exitcode::Clean);
-    EXPECT_EQ(run(cli::runPrevious, {"--restore", databaseText}).code, cli::exitcode::Clean);
+    EXPECT_EQ(run("check", {databaseText}).code, cli::exitcode::Clean);
+    EXPECT_EQ(run("previous", {"--restore", databaseText}).code, cli::exitcode::Clean);
 
-    const Result backup = run(cli::runBackup, {databaseText, "--to", backupsText});
+    const Result backup = run("backup", {databaseText, "--to", backupsText});
     ASSERT_EQ(backup.code, cli::exitcode::Clean) << backup.err;
     const std::string archiveText = backup.out.substr(0, backup.out.size() - 1);
     EXPECT_TRUE(fs::is_regular_file(pathFromUtf8(archiveText))) << archiveText;
     const std::string name = utf8Of(pathFromUtf8(archiveText).filename());
     EXPECT_TRUE(name.starts_with("G\xC3\xA9n\xC3\xA9" "alogie \xCE\xA9.stx(")) << name;
 
-    const Result listed = run(cli::runBackups, {backupsText, "--for", databaseText});
+    const Result listed = run("backups", {backupsText, "--for", databaseText});
     EXPECT_EQ(listed.out, name + "\tValid to Restore.\n");
 
     support::writeFile(pathFromUtf8(databaseText) / "Person.dat", std::string("damaged"));
@@ -218,7 +205,7 @@ TEST_F(RestoreCommand, ControlOnlyFromAnotherDatabaseOfTheSameSizeType)
 {
     const fs::path other = dir / "Other.stx";
     support::familyDatabase().write(other, support::FamilySizeType);
-    const Result made = run(cli::runBackup, {other.string(), "--to", backups.string()});
+    const Result made = run("backup", {other.string(), "--to", backups.string()});
     const std::string otherArchive = made.out.substr(0, made.out.size() - 1);
 
     EXPECT_EQ(restore({"--yes", family.string(), otherArchive}).code, cli::exitcode::OperationalError);

@@ -1,5 +1,4 @@
-#include "check_command.h"
-
+#include "command_run.h"
 #include "database_builder.h"
 #include "exit_codes.h"
 #include "platform/file_reading.h"
@@ -8,25 +7,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 
 using namespace vaultix;
 namespace support = vaultix::testing;
 
 namespace {
 
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliRun run(int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&),
-           std::vector<std::string> args)
+using CliRun = support::CommandRun;
+CliRun run(const std::string& command, const std::vector<std::string>& args)
 {
-    std::ostringstream out, err;
-    const int code = command(args, out, err);
-    return {code, out.str(), err.str()};
+    return support::runCommand(command, args);
 }
 
 class CheckCommand : public ::testing::Test {
@@ -61,11 +51,11 @@ TEST_F(CheckCommand, ExitCodes)
         {(dir / "Plain").string(), cli::exitcode::OperationalError},
     };
     for (const auto& [folder, code] : cases) {
-        const CliRun result = run(cli::runCheck, {folder});
+        const CliRun result = run("check", {folder});
         EXPECT_EQ(result.code, code) << folder << "\n" << result.err;
     }
-    EXPECT_EQ(run(cli::runCheck, {}).code, cli::exitcode::UsageError);
-    EXPECT_EQ(run(cli::runCheck, {"--bogus", "x.stx"}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run("check", {}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run("check", {"--bogus", "x.stx"}).code, cli::exitcode::UsageError);
 }
 
 TEST_F(CheckCommand, WrongSizeTypeWithAdvancedIsOperational)
@@ -75,16 +65,16 @@ TEST_F(CheckCommand, WrongSizeTypeWithAdvancedIsOperational)
     for (int rin = 1; rin <= 4; ++rin)
         db.add("Person", rin, {{"Name", "someone"}});
     db.write(dir / "Wrong.stj", 0);
-    const CliRun plain = run(cli::runCheck, {(dir / "Wrong.stj").string()});
+    const CliRun plain = run("check", {(dir / "Wrong.stj").string()});
     EXPECT_EQ(plain.code, cli::exitcode::Errors);
-    const CliRun advanced = run(cli::runCheck, {"--advanced", (dir / "Wrong.stj").string()});
+    const CliRun advanced = run("check", {"--advanced", (dir / "Wrong.stj").string()});
     EXPECT_EQ(advanced.code, cli::exitcode::OperationalError);
     EXPECT_NE(advanced.err.find("it should have extension .stx"), std::string::npos);
 }
 
 TEST_F(CheckCommand, PrintsTheSummaryTable)
 {
-    const CliRun result = run(cli::runCheck, {database("Sound.stx")});
+    const CliRun result = run("check", {database("Sound.stx")});
     EXPECT_EQ(result.out,
               "Database  Sound.stx\n\n"
               "Type                  Records  Errors  Warnings  Remark\n"
@@ -95,13 +85,13 @@ TEST_F(CheckCommand, SavedListsHoldTheSavedBytes)
 {
     const std::string folder = database("Broken.stx", [](auto& db) { db.add("Person", 3, {{"Name", "C"}}).ownRin = 1; });
     const auto lists = dir / "lists";
-    ASSERT_EQ(run(cli::runCheck, {"--all", "--save-lists", lists.string(), folder}).code, cli::exitcode::Errors);
+    ASSERT_EQ(run("check", {"--all", "--save-lists", lists.string(), folder}).code, cli::exitcode::Errors);
     const Bytes saved = readWholeFile(lists / "Person.txt");
     EXPECT_EQ(std::string(saved.begin(), saved.end()),
               "Stirpex Vaultix: Broken.stx: Person\r\rRIN\tStatus\r    1\tOK\t0h\t13\r    2\tOK\t10h\t13\r"
               "    3\tCorrupt\t20h\t9\r\n");
 
-    ASSERT_EQ(run(cli::runCheck, {"--advanced", "--save-lists", lists.string(), folder}).code, cli::exitcode::Errors);
+    ASSERT_EQ(run("check", {"--advanced", "--save-lists", lists.string(), folder}).code, cli::exitcode::Errors);
     const Bytes advanced = readWholeFile(lists / "Person.txt");
     EXPECT_EQ(std::string(advanced.begin(), advanced.end()),
               "Stirpex Vaultix: Broken.stx: Person\r\rRIN\tStatus\tRemarks\tStart\tSize\r"
@@ -111,7 +101,7 @@ TEST_F(CheckCommand, SavedListsHoldTheSavedBytes)
 TEST_F(CheckCommand, JsonDocument)
 {
     const CliRun result =
-        run(cli::runCheck, {"--json", database("Broken.stx", [](auto& db) { db.add("Person", 3, {{"Name", "C"}}).ownRin = 1; })});
+        run("check", {"--json", database("Broken.stx", [](auto& db) { db.add("Person", 3, {{"Name", "C"}}).ownRin = 1; })});
     EXPECT_EQ(result.code, cli::exitcode::Errors);
     const auto doc = nlohmann::json::parse(result.out);
     EXPECT_EQ(doc["database"], "Broken.stx");
@@ -130,12 +120,12 @@ TEST_F(CheckCommand, JsonDocument)
 TEST_F(CheckCommand, MissingListsFileIsReportedAndRecreatedOnRequest)
 {
     const std::string folder = database("Sound.stx", [](auto& db) { db.withoutListsFile(); });
-    const CliRun reported = run(cli::runCheck, {folder});
+    const CliRun reported = run("check", {folder});
     EXPECT_EQ(reported.code, cli::exitcode::Warnings);
     EXPECT_NE(reported.err.find("Lists.dat missing"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "Sound.stx" / "lists.dat"));
 
-    EXPECT_EQ(run(cli::runCheck, {"--recreate-lists", folder}).code, cli::exitcode::Clean);
+    EXPECT_EQ(run("check", {"--recreate-lists", folder}).code, cli::exitcode::Clean);
     EXPECT_TRUE(std::filesystem::exists(dir / "Sound.stx" / "lists.dat"));
     EXPECT_TRUE(std::filesystem::exists(dir / "Sound.stx" / "control.gbu"));
 }
@@ -143,15 +133,15 @@ TEST_F(CheckCommand, MissingListsFileIsReportedAndRecreatedOnRequest)
 TEST_F(CheckCommand, FieldsOfOneRecord)
 {
     const std::string folder = database("Sound.stx");
-    const CliRun result = run(cli::runFields, {folder, "Person", "2"});
+    const CliRun result = run("fields", {folder, "Person", "2"});
     EXPECT_EQ(result.code, cli::exitcode::Clean) << result.err;
     EXPECT_EQ(result.out, "Text for RIN 2\n\nField\tType\tText for RIN 2\nName\ttext\tBob\nSex\tSex\tMale\n");
 
-    const CliRun advanced = run(cli::runFields, {"--advanced", folder, "Person", "9"});
+    const CliRun advanced = run("fields", {"--advanced", folder, "Person", "9"});
     EXPECT_EQ(advanced.out, "RIN 9 missing\n\nField\tType\tStart\tLength\t!\tRIN 9 missing\n");
 
-    EXPECT_EQ(run(cli::runFields, {folder, "Nobody", "1"}).code, cli::exitcode::OperationalError);
-    EXPECT_EQ(run(cli::runFields, {folder, "Person", "x"}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run("fields", {folder, "Nobody", "1"}).code, cli::exitcode::OperationalError);
+    EXPECT_EQ(run("fields", {folder, "Person", "x"}).code, cli::exitcode::UsageError);
 }
 
 }  // namespace
@@ -161,7 +151,7 @@ namespace {
 TEST_F(CheckCommand, NoRecordTypeIsAFailureNotAClean)
 {
     const std::string folder = database("Empty.stx", [](auto& db) { db.controlGedText("0 HEAD\r\n0 EOF\r\n"); });
-    const CliRun result = run(cli::runCheck, {folder});
+    const CliRun result = run("check", {folder});
     EXPECT_EQ(result.code, cli::exitcode::OperationalError);
     EXPECT_NE(result.err.find("defines no record type"), std::string::npos) << result.err;
 }

@@ -1,5 +1,4 @@
-#include "maintenance_command.h"
-
+#include "command_run.h"
 #include "database_builder.h"
 #include "exit_codes.h"
 #include "platform/file_reading.h"
@@ -7,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 using namespace vaultix;
 namespace support = vaultix::testing;
@@ -29,15 +27,10 @@ protected:
         return (dir / name).string();
     }
 
-    struct Result {
-        int code;
-        std::string out, err;
-    };
-    Result run(decltype(&cli::runReorganise) command, std::vector<std::string> args)
+    using Result = support::CommandRun;
+    static Result run(const std::string& command, const std::vector<std::string>& args)
     {
-        std::ostringstream out, err;
-        const int code = command(args, out, err);
-        return {code, out.str(), err.str()};
+        return support::runCommand(command, args);
     }
 
     support::TempFolder dir;
@@ -47,41 +40,41 @@ TEST_F(MaintenanceCommands, ReorganiseThenPreviousVersion)
 {
     const std::string db = database("Db.stx", 0);
     const Bytes data = readWholeFile(dir / "Db.stx" / "Person.dat");
-    const Result first = run(cli::runReorganise, {db});
+    const Result first = run("reorganise", {db});
     EXPECT_EQ(first.code, cli::exitcode::Clean) << first.err;
     EXPECT_NE(first.out.find("Person: OK\n"), std::string::npos);
     EXPECT_NE(first.out.find(" complete\n"), std::string::npos);
     EXPECT_NE(readWholeFile(dir / "Db.stx" / "Person.dat"), data);
 
-    EXPECT_EQ(run(cli::runReorganise, {db}).code, cli::exitcode::OperationalError);  // previous version exists
-    const Result restored = run(cli::runPrevious, {db, "--restore"});
+    EXPECT_EQ(run("reorganise", {db}).code, cli::exitcode::OperationalError);  // previous version exists
+    const Result restored = run("previous", {db, "--restore"});
     EXPECT_EQ(restored.code, cli::exitcode::Clean);
     EXPECT_EQ(restored.out, "Previous version: none\n");
     EXPECT_EQ(readWholeFile(dir / "Db.stx" / "Person.dat"), data);
-    EXPECT_EQ(run(cli::runPrevious, {db, "--purge"}).code, cli::exitcode::OperationalError);  // nothing to purge
+    EXPECT_EQ(run("previous", {db, "--purge"}).code, cli::exitcode::OperationalError);  // nothing to purge
 }
 
 TEST_F(MaintenanceCommands, RefusedWithErrors)
 {
-    EXPECT_EQ(run(cli::runReorganise, {database("Bad.stx", 0, true)}).code, cli::exitcode::Errors);
-    EXPECT_EQ(run(cli::runResize, {database("Bad2.stx", 0, true), "--to", "stg"}).code, cli::exitcode::Errors);
+    EXPECT_EQ(run("reorganise", {database("Bad.stx", 0, true)}).code, cli::exitcode::Errors);
+    EXPECT_EQ(run("resize", {database("Bad2.stx", 0, true), "--to", "stg"}).code, cli::exitcode::Errors);
     EXPECT_FALSE(std::filesystem::exists(dir / "Bad.stx" / "vtx$bk"));
 }
 
 TEST_F(MaintenanceCommands, ResizeNamesAndRefusals)
 {
     const std::string db = database("Db.stx", 0);
-    const Result resized = run(cli::runResize, {db, "--to", ".STM", "--name", "New.Name/1"});
+    const Result resized = run("resize", {db, "--to", ".STM", "--name", "New.Name/1"});
     EXPECT_EQ(resized.code, cli::exitcode::Clean) << resized.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "NewName1.stm" / "Person.dat"));
     EXPECT_EQ(readWholeFile(dir / "NewName1.stm" / "Person.dat").size(), 8064u);
 
-    const Result exists = run(cli::runResize, {db, "--to", "stm", "--name", "NewName1"});
+    const Result exists = run("resize", {db, "--to", "stm", "--name", "NewName1"});
     EXPECT_EQ(exists.code, cli::exitcode::OperationalError);
     EXPECT_NE(exists.err.find("exists - please change"), std::string::npos);
-    EXPECT_EQ(run(cli::runResize, {db, "--to", "stx"}).code, cli::exitcode::UsageError);
-    EXPECT_EQ(run(cli::runResize, {db, "--to", "zip"}).code, cli::exitcode::UsageError);
-    EXPECT_EQ(run(cli::runResize, {db}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run("resize", {db, "--to", "stx"}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run("resize", {db, "--to", "zip"}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run("resize", {db}).code, cli::exitcode::UsageError);
 }
 
 TEST_F(MaintenanceCommands, ResizeRefusedWhenARecordTypeWouldOverflow)
@@ -92,7 +85,7 @@ TEST_F(MaintenanceCommands, ResizeRefusedWhenARecordTypeWouldOverflow)
     for (int rin = 1; rin <= 600; ++rin)
         db.add("Person", rin, {{"Notes", std::string(2000, 'n')}});
     db.write(dir / "Big.stm", 4);
-    const Result result = run(cli::runResize, {(dir / "Big.stm").string(), "--to", "stx"});
+    const Result result = run("resize", {(dir / "Big.stm").string(), "--to", "stx"});
     EXPECT_EQ(result.code, cli::exitcode::OperationalError);
     EXPECT_NE(result.err.find("does not fit .stx"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "Big.stx"));
@@ -110,31 +103,31 @@ TEST_F(MaintenanceCommands, PreviousVersionFailuresAreToldAndLeaveNothingHalfDon
 {
     const std::string db = database("Db.stx", 0);
     const Bytes data = readWholeFile(dir / "Db.stx" / "Person.dat");
-    ASSERT_EQ(run(cli::runReorganise, {db}).code, cli::exitcode::Clean);
+    ASSERT_EQ(run("reorganise", {db}).code, cli::exitcode::Clean);
 
     // Person.ind's kept copy cannot take its place: a folder is there.
     std::filesystem::remove(dir / "Db.stx" / "Person.ind");
     std::filesystem::create_directories(dir / "Db.stx" / "Person.ind" / "in the way");
-    const Result failed = run(cli::runPrevious, {db, "--restore"});
+    const Result failed = run("previous", {db, "--restore"});
     EXPECT_EQ(failed.code, cli::exitcode::OperationalError);
     EXPECT_NE(failed.err.find("not wholly restored"), std::string::npos) << failed.err;
     // Refused while unfinished: a purge would delete the only old index.
-    EXPECT_EQ(run(cli::runPrevious, {db, "--purge"}).code, cli::exitcode::OperationalError);
+    EXPECT_EQ(run("previous", {db, "--purge"}).code, cli::exitcode::OperationalError);
     EXPECT_TRUE(std::filesystem::exists(dir / "Db.stx" / "vtx$bk" / "Person.ind"));
 
     // The next opening finishes the restore.
     std::filesystem::remove_all(dir / "Db.stx" / "Person.ind");
-    const Result finished = run(cli::runPrevious, {db});
+    const Result finished = run("previous", {db});
     EXPECT_EQ(finished.code, cli::exitcode::Clean) << finished.err;
     EXPECT_NE(finished.err.find("restore of the previous version was finished"), std::string::npos) << finished.err;
     EXPECT_EQ(readWholeFile(dir / "Db.stx" / "Person.dat"), data);
     EXPECT_FALSE(std::filesystem::exists(dir / "Db.stx" / "vtx$bk"));
 
     // Purge: the kept data file cannot be deleted, the others still go.
-    ASSERT_EQ(run(cli::runReorganise, {db}).code, cli::exitcode::Clean);
+    ASSERT_EQ(run("reorganise", {db}).code, cli::exitcode::Clean);
     std::filesystem::remove(dir / "Db.stx" / "vtx$bk" / "Person.dat");
     std::filesystem::create_directories(dir / "Db.stx" / "vtx$bk" / "Person.dat" / "in the way");
-    const Result purge = run(cli::runPrevious, {db, "--purge"});
+    const Result purge = run("previous", {db, "--purge"});
     EXPECT_EQ(purge.code, cli::exitcode::OperationalError);
     EXPECT_NE(purge.err.find("could not be deleted"), std::string::npos) << purge.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "Db.stx" / "vtx$bk" / "Person.ind"));

@@ -1,5 +1,4 @@
-#include "repair_command.h"
-
+#include "command_run.h"
 #include "database_builder.h"
 #include "exit_codes.h"
 #include "platform/file_reading.h"
@@ -7,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 using namespace vaultix;
 namespace support = vaultix::testing;
@@ -32,16 +30,11 @@ protected:
     std::filesystem::path folder() const { return dir / "Db.stx"; }
     Bytes indexNow() const { return readWholeFile(folder() / "Person.ind"); }
 
-    struct Result {
-        int code;
-        std::string out, err;
-    };
-    Result run(decltype(&cli::runErase) command, std::vector<std::string> args, const char* typed = nullptr)
+    using Result = support::CommandRun;
+    static Result run(const std::string& command, const std::vector<std::string>& args,
+                      const char* typed = nullptr)
     {
-        std::ostringstream out, err;
-        std::istringstream terminal(typed ? typed : "");
-        const int code = command(args, out, err, typed ? &terminal : nullptr);
-        return {code, out.str(), err.str()};
+        return support::runCommand(command, args, typed);
     }
 
     support::TempFolder dir;
@@ -50,7 +43,7 @@ protected:
 
 TEST_F(RepairCommands, EraseWithYes)
 {
-    const Result result = run(cli::runErase, {"--yes", folder().string(), "Person", "2"});
+    const Result result = run("erase", {"--yes", folder().string(), "Person", "2"});
     EXPECT_EQ(result.code, cli::exitcode::Clean) << result.err;
     EXPECT_NE(result.out.find("Text for RIN 2\n\nField\tType\tText for RIN 2\nName\ttext\tBob\n"), std::string::npos);
     Bytes expected = index;
@@ -61,30 +54,30 @@ TEST_F(RepairCommands, EraseWithYes)
 
 TEST_F(RepairCommands, AskedOnTheTerminal)
 {
-    const Result no = run(cli::runErase, {folder().string(), "Person", "2"}, "n\n");
+    const Result no = run("erase", {folder().string(), "Person", "2"}, "n\n");
     EXPECT_EQ(no.code, cli::exitcode::Clean);
     EXPECT_NE(no.err.find("Erase record RIN 2? (Note: Re-scan to update record-counts) [y/N]"), std::string::npos);
     EXPECT_NE(no.out.find("Nothing was written."), std::string::npos);
     EXPECT_EQ(indexNow(), index);
 
-    const Result yes = run(cli::runErase, {folder().string(), "Person", "2"}, "y\n");
+    const Result yes = run("erase", {folder().string(), "Person", "2"}, "y\n");
     EXPECT_EQ(yes.code, cli::exitcode::Clean);
     EXPECT_NE(indexNow(), index);
 }
 
 TEST_F(RepairCommands, RefusedWithoutATerminalOrYes)
 {
-    EXPECT_EQ(run(cli::runErase, {folder().string(), "Person", "2"}).code, cli::exitcode::UsageError);
-    EXPECT_EQ(run(cli::runReuse, {folder().string(), "Person", "20h"}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run("erase", {folder().string(), "Person", "2"}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run("reuse", {folder().string(), "Person", "20h"}).code, cli::exitcode::UsageError);
     EXPECT_EQ(indexNow(), index);
 }
 
 TEST_F(RepairCommands, TargetsThatTheScanDoesNotList)
 {
-    EXPECT_EQ(run(cli::runErase, {"--yes", folder().string(), "Person", "9"}).code, cli::exitcode::OperationalError);
-    EXPECT_EQ(run(cli::runReuse, {"--yes", folder().string(), "Person", "16"}).code, cli::exitcode::OperationalError);
-    EXPECT_EQ(run(cli::runErase, {"--yes", folder().string(), "Nobody", "1"}).code, cli::exitcode::OperationalError);
-    EXPECT_EQ(run(cli::runErase, {"--yes", folder().string(), "Person", "x1"}).code, cli::exitcode::UsageError);
+    EXPECT_EQ(run("erase", {"--yes", folder().string(), "Person", "9"}).code, cli::exitcode::OperationalError);
+    EXPECT_EQ(run("reuse", {"--yes", folder().string(), "Person", "16"}).code, cli::exitcode::OperationalError);
+    EXPECT_EQ(run("erase", {"--yes", folder().string(), "Nobody", "1"}).code, cli::exitcode::OperationalError);
+    EXPECT_EQ(run("erase", {"--yes", folder().string(), "Person", "x1"}).code, cli::exitcode::UsageError);
     EXPECT_EQ(indexNow(), index);
 }
 
@@ -92,7 +85,7 @@ TEST_F(RepairCommands, ReuseBySpareRecordsPosition)
 {
     for (const char* position : {"20h", "32"}) {
         SetUp();
-        const Result result = run(cli::runReuse, {"--yes", folder().string(), "Person", position});
+        const Result result = run("reuse", {"--yes", folder().string(), "Person", position});
         EXPECT_EQ(result.code, cli::exitcode::Clean) << result.err;
         EXPECT_NE(result.out.find("Ann, before"), std::string::npos);
         EXPECT_EQ(indexNow()[0], 2);  // RIN 1 leads to block 2

@@ -1,4 +1,4 @@
-#include "types_command.h"
+#include "command_run.h"
 
 #include "database_builder.h"
 #include "exit_codes.h"
@@ -6,24 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 using namespace vaultix;
 namespace support = vaultix::testing;
 
 namespace {
 
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
+using CliRun = support::CommandRun;
 
-CliRun types(std::vector<std::string> args)
+CliRun types(const std::vector<std::string>& args)
 {
-    std::ostringstream out, err;
-    const int code = cli::runTypes(args, out, err);
-    return {code, out.str(), err.str()};
+    return support::runCommand("types", args);
 }
 
 support::DatabaseBuilder smallDatabase()

@@ -190,7 +190,7 @@ struct OpenedDatabase {
     OpenedDatabase(FileSystem& files, const fs::path& folder) : session(quietUser())
     {
         session.useFileSystem(files);
-        session.setExpert(true);
+        session.setAdvanced(true);
         session.setCheckListsFile(false);
         session.setShowAllRecords(true);
         session.openFolder(folder);

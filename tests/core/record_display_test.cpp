@@ -15,11 +15,11 @@ const RecordRow& rowFor(RecordScanner& scanner, const std::string& status)
     throw std::runtime_error("no row " + status);
 }
 
-std::vector<std::vector<std::string>> itemsOf(const RecordDisplay& display, bool expert)
+std::vector<std::vector<std::string>> itemsOf(const RecordDisplay& display, bool advanced)
 {
     std::vector<std::vector<std::string>> items;
     for (const FieldRow& row : display.fields)
-        items.push_back(row.items(expert));
+        items.push_back(row.items(advanced));
     return items;
 }
 

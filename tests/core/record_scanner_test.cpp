@@ -23,7 +23,7 @@ struct FindingCase {
     std::vector<ExpectedRow> rows;
     int errors;
     int warnings;
-    bool expert = false;
+    bool advanced = false;
 };
 
 void PrintTo(const FindingCase& c, std::ostream* os) { *os << c.name; }
@@ -35,7 +35,7 @@ TEST_P(Findings, RowsTotalsAndSummary)
     const FindingCase& c = GetParam();
     support::ScanFixture f;
     c.build(f);
-    Session& session = f.open(c.expert);
+    Session& session = f.open(c.advanced);
     RecordScanner& scanner = f.scanner();
 
     std::vector<ExpectedRow> rows;

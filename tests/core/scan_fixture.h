@@ -31,11 +31,11 @@ public:
     }
 
     // Writes the database as a ".stx" folder and opens it.
-    Session& open(bool expert = false, bool showAll = false)
+    Session& open(bool advanced = false, bool showAll = false)
     {
         db.write(folder(), 0);
         session = std::make_unique<Session>(ui);
-        session->setExpert(expert);
+        session->setAdvanced(advanced);
         session->setShowAllRecords(showAll);
         session->openFolder(folder());
         return *session;

@@ -43,7 +43,7 @@ TEST(Session, OpeningOutcomesAndTheirStates)
     EXPECT_EQ(ui.messages.back().helpContext, 110);
     EXPECT_EQ(session.caption(), "Stirpex Vaultix: Half.stx");
     EXPECT_TRUE(session.backupEnabled());
-    EXPECT_FALSE(session.expertBoxEnabled());
+    EXPECT_FALSE(session.advancedBoxEnabled());
     EXPECT_TRUE(session.scanners().empty());
 
     support::DatabaseBuilder dropped;
@@ -54,7 +54,7 @@ TEST(Session, OpeningOutcomesAndTheirStates)
     EXPECT_EQ(session.openFolder(dir / "Dropped.stx"), OpenResult::ScanStopped);
     EXPECT_EQ(ui.messages.back().text, "No record-types defined\nPossible corrupt control.ged?");
     EXPECT_FALSE(session.maintenanceEnabled());
-    EXPECT_TRUE(session.expertBoxEnabled());
+    EXPECT_TRUE(session.advancedBoxEnabled());
 }
 
 TEST(Session, WrongSizeTypeStopsTheWalkWithAdvanced)
@@ -67,7 +67,7 @@ TEST(Session, WrongSizeTypeStopsTheWalkWithAdvanced)
     }
     f.db.write(f.dir / "Wrong.stm", 1);  // 48-byte blocks in a ".stm" folder
     Session session(f.ui);
-    session.setExpert(true);
+    session.setAdvanced(true);
     EXPECT_EQ(session.openFolder(f.dir / "Wrong.stm"), OpenResult::ScanStopped);
     EXPECT_EQ(session.sizeCheck(), SizeCheck::WrongSizeType);
     EXPECT_TRUE(session.scanners().empty());

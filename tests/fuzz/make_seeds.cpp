@@ -70,16 +70,16 @@ int main(int argc, char** argv)
         damage(db);
         support::TempFolder dir;
         db.write(dir / "Seed.stx", 0);
-        for (const bool expert : {false, true}) {
+        for (const bool advanced : {false, true}) {
             ScanInput input;
-            input.expert = expert;
-            input.showAll = !expert;
+            input.advanced = advanced;
+            input.showAll = !advanced;
             input.controlGed = db.controlGed();
             input.index = vaultix::readWholeFile(dir / "Seed.stx" / "Person.ind");
             input.data = vaultix::readWholeFile(dir / "Seed.stx" / "Person.dat");
             input.space = vaultix::readWholeFile(dir / "Seed.stx" / "Person.spc");
             const auto bytes = vaultix::fuzz::encodeInput(input);
-            std::ofstream(out / (std::string(name) + (expert ? "-advanced" : "")), std::ios::binary)
+            std::ofstream(out / (std::string(name) + (advanced ? "-advanced" : "")), std::ios::binary)
                 .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
     }

@@ -70,7 +70,7 @@ ScanInput decodeInput(const std::uint8_t* bytes, std::size_t size)
     const std::uint8_t* p = bytes;
     const std::uint8_t* end = bytes + size;
     if (p < end) {
-        input.expert = *p & 1;
+        input.advanced = *p & 1;
         input.showAll = *p & 2;
         input.noSpaceFile = *p & 4;
         ++p;
@@ -85,7 +85,7 @@ ScanInput decodeInput(const std::uint8_t* bytes, std::size_t size)
 std::vector<std::uint8_t> encodeInput(const ScanInput& input)
 {
     std::vector<std::uint8_t> out;
-    out.push_back(static_cast<std::uint8_t>((input.expert ? 1 : 0) | (input.showAll ? 2 : 0) |
+    out.push_back(static_cast<std::uint8_t>((input.advanced ? 1 : 0) | (input.showAll ? 2 : 0) |
                                             (input.noSpaceFile ? 4 : 0)));
     put(out, reinterpret_cast<const std::uint8_t*>(input.controlGed.data()), input.controlGed.size());
     put(out, input.index.data(), input.index.size());
@@ -121,7 +121,7 @@ void runScanInput(const std::uint8_t* bytes, std::size_t size)
 
     SilentUi ui;
     Session session(ui);
-    session.setExpert(input.expert);
+    session.setAdvanced(input.advanced);
     session.setShowAllRecords(input.showAll);
     try {
         session.openFolder(folder);

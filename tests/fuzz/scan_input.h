@@ -13,7 +13,7 @@ namespace vaultix::fuzz {
 // data and space files, each behind a two-byte little-endian length (cut
 // short where the input ends).
 struct ScanInput {
-    bool expert = false;
+    bool advanced = false;
     bool showAll = false;
     bool noSpaceFile = false;
     std::string controlGed;

@@ -45,17 +45,17 @@ class CaptionsTest : public QObject {
 private slots:
     void everyPageShowsEveryCaptionWhole_data()
     {
-        QTest::addColumn<bool>("expert");
+        QTest::addColumn<bool>("advanced");
         QTest::newRow("simple") << false;
         QTest::newRow("Advanced") << true;
     }
 
     void everyPageShowsEveryCaptionWhole()
     {
-        QFETCH(bool, expert);
+        QFETCH(bool, advanced);
         DatabaseWindow w;
         w.person(1);
-        auto form = w.open(expert);
+        auto form = w.open(advanced);
         QVERIFY(kWindowFaces.contains(faceOf(*form)));
         VERIFY_CAPTIONS_WHOLE(*control<QWidget>(*form, "tabSheet1"));
         VERIFY_CAPTIONS_WHOLE(*sheet(*form));

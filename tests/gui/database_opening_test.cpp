@@ -40,7 +40,7 @@ bool inkBetween(const MainWindow& form, int fromY, int toY)
 struct ButtonStates {
     bool maintenance;
     bool backup;
-    bool expertBox;
+    bool advancedBox;
 };
 
 ButtonStates buttonStates(const MainWindow& form)
@@ -118,7 +118,7 @@ private slots:
         const ButtonStates states = buttonStates(*form);
         QVERIFY(!states.maintenance);
         QVERIFY(states.backup);
-        QVERIFY(states.expertBox);
+        QVERIFY(states.advancedBox);
         QCOMPARE(form->session().errorBits(), std::uint16_t{0b10});
 
         QCOMPARE(cells(recordList(sheet(*form, 1))), (QList<QStringList>{{"    2", "missing"}}));
@@ -189,7 +189,7 @@ private slots:
             const ButtonStates states = buttonStates(*form);
             QVERIFY2(states.maintenance == c.states.maintenance, qPrintable(what));
             QVERIFY2(states.backup == c.states.backup, qPrintable(what));
-            QVERIFY2(states.expertBox == c.states.expertBox, qPrintable(what));
+            QVERIFY2(states.advancedBox == c.states.advancedBox, qPrintable(what));
             QVERIFY2(static_cast<int>(form->recordTypePages().size()) == c.pages, qPrintable(what));
             QVERIFY2(boxes.shownMessages.size() == (c.box ? 1u : 0u), qPrintable(what));
             if (c.box) {
@@ -261,7 +261,7 @@ private slots:
 
         control<QTabWidget>(*form, "pageControl1")->setCurrentIndex(0);
         control<QCheckBox>(*form, "expertBox")->click();
-        QVERIFY(form->expert());
+        QVERIFY(form->advanced());
         QCOMPARE(form->recordTypePages().size(), std::size_t{1});
         QCOMPARE(control<QTabWidget>(*form, "pageControl1")->currentIndex(), 0);
         QCOMPARE(headers(recordList(sheet(*form))), (QStringList{"RIN", "Status", "Remarks", "Start", "Size"}));
@@ -318,7 +318,7 @@ private slots:
         const ButtonStates states = buttonStates(*form);
         QVERIFY(!states.maintenance);
         QVERIFY(states.backup);
-        QVERIFY(states.expertBox);
+        QVERIFY(states.advancedBox);
     }
 
     void listsFileQuestion_data()
@@ -385,7 +385,7 @@ private slots:
         QCOMPARE(tabTexts(*form), QStringList{"Summary"});
         const ButtonStates states = buttonStates(*form);
         QVERIFY(!states.maintenance);
-        QVERIFY(!states.expertBox);
+        QVERIFY(!states.advancedBox);
 
         // The window goes on: another folder opens as usual.
         std::filesystem::remove(w.file("control.ged"));

@@ -40,10 +40,10 @@ public:
 
     // A window started in `start` (by default the database, which it then
     // opens at once), with Advanced as given.
-    std::unique_ptr<gui::MainWindow> window(bool expert, const std::filesystem::path& start = {})
+    std::unique_ptr<gui::MainWindow> window(bool advanced, const std::filesystem::path& start = {})
     {
         std::filesystem::create_directories(appdata / "Stirpex Software");
-        std::ofstream(appdata / "Stirpex Software" / "vaultix.INI") << "[Form]\nexpert=" << (expert ? 1 : 0) << "\n";
+        std::ofstream(appdata / "Stirpex Software" / "vaultix.INI") << "[Form]\nexpert=" << (advanced ? 1 : 0) << "\n";
         gui::MainWindow::Options options;
         options.settingsLocation.appdata = appdata.path().string();
         options.programFile = "vaultix";
@@ -55,10 +55,10 @@ public:
     }
 
     // Writes the database and opens it.
-    std::unique_ptr<gui::MainWindow> open(bool expert = false)
+    std::unique_ptr<gui::MainWindow> open(bool advanced = false)
     {
         db.write(folder(), 0);
-        return window(expert);
+        return window(advanced);
     }
 
     [[nodiscard]] std::filesystem::path file(const std::string& name) const { return folder() / name; }

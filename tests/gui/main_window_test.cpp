@@ -153,7 +153,7 @@ private slots:
         const QRect screen = form->screen()->geometry();
         // Positions are the client area's, saved and restored alike.
         QCOMPARE(form->geometry().topLeft(), QPoint((screen.width() - 618) / 2, (screen.height() - 451) / 2));
-        QVERIFY(!form->expert());
+        QVERIFY(!form->advanced());
         QVERIFY(!child<QCheckBox>(*form, "expertBox")->isChecked());
         const auto expected = stirpexFolderExists ? fixture.home / "Stirpex" : fixture.home.path();
         QCOMPARE(child<vaultix::gui::DirectoryListBox>(*form, "folderOutline")->directory(), canonicalFolder(expected));
@@ -168,7 +168,7 @@ private slots:
         {
             auto form = fixture.window();
             QCOMPARE(form->geometry().topLeft(), QPoint(40, 30));
-            QVERIFY(form->expert());
+            QVERIFY(form->advanced());
             QVERIFY(child<QCheckBox>(*form, "expertBox")->isChecked());
             QCOMPARE(form->dbFolder(), canonicalFolder(saved.path()));
             form->close();
@@ -243,7 +243,7 @@ private slots:
         auto form = fixture.window();
         form->setGeometry(QRect(QPoint(12, 34), form->size()));
         child<QCheckBox>(*form, "expertBox")->setChecked(true);
-        QVERIFY(form->expert());
+        QVERIFY(form->advanced());
         QTest::mouseClick(child<QPushButton>(*form, "exitButton"), Qt::LeftButton);
         QVERIFY(!form->isVisible());
         QCOMPARE(fixture.savedInteger("Left"), 12L);

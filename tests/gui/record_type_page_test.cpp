@@ -79,18 +79,18 @@ class RecordTypePageTest : public QObject {
 private slots:
     void layoutOfBothKinds_data()
     {
-        QTest::addColumn<bool>("expert");
+        QTest::addColumn<bool>("advanced");
         QTest::newRow("advanced") << true;
         QTest::newRow("plain") << false;
     }
 
     void layoutOfBothKinds()
     {
-        QFETCH(bool, expert);
+        QFETCH(bool, advanced);
         DatabaseWindow w;
         w.person(1);
         AnsweredBoxes boxes;
-        auto form = w.open(expert);
+        auto form = w.open(advanced);
         RecordTypePage* page = sheet(*form);
         QCOMPARE(control<QTabWidget>(*form, "pageControl1")->tabText(1), QStringLiteral("Person"));
         QCOMPARE(page->property("helpContext").toInt(), 20);
@@ -101,8 +101,8 @@ private slots:
             const char* caption;
         };
         const Control controls[] = {
-            {"recordList", expert ? QRect(30, 16, 360, 233) : QRect(130, 16, 130, 233), nullptr},
-            {"fieldList", expert ? QRect(30, 264, 500, 150) : QRect(30, 264, 400, 150), nullptr},
+            {"recordList", advanced ? QRect(30, 16, 360, 233) : QRect(130, 16, 130, 233), nullptr},
+            {"fieldList", advanced ? QRect(30, 264, 500, 150) : QRect(30, 264, 400, 150), nullptr},
             {"groupBox", {420, 16, 137, 65}, "&Show in List"},
             {"reScanBut", {420, 104, 89, 25}, "Re-scan"},
             {"eraseBut", {420, 144, 89, 25}, "&Erase Record"},
@@ -131,7 +131,7 @@ private slots:
 
         auto* errorOnly = control<QRadioButton>(*page, "errorOnly");
         auto* allRecs = control<QRadioButton>(*page, "allRecs");
-        QCOMPARE(errorOnly->text(), expert ? QStringLiteral("Exceptions only") : QStringLiteral("Errors only"));
+        QCOMPARE(errorOnly->text(), advanced ? QStringLiteral("Exceptions only") : QStringLiteral("Errors only"));
         QCOMPARE(allRecs->text(), QStringLiteral("All Records"));
         QVERIFY(errorOnly->isChecked());
         QCOMPARE(errorOnly->parentWidget(), control<QWidget>(*page, "groupBox"));
@@ -150,11 +150,11 @@ private slots:
             bool right;
         };
         const std::vector<Column> recordColumns =
-            expert ? std::vector<Column>{{"RIN", 50, true}, {"Status", 70, false}, {"Remarks", 100, false},
+            advanced ? std::vector<Column>{{"RIN", 50, true}, {"Status", 70, false}, {"Remarks", 100, false},
                                          {"Start", 70, true}, {"Size", 50, true}}
                    : std::vector<Column>{{"RIN", 50, true}, {"Status", 70, false}};
         const std::vector<Column> fieldColumns =
-            expert ? std::vector<Column>{{"Field", 70, false}, {"Type", 70, false}, {"Start", 70, true},
+            advanced ? std::vector<Column>{{"Field", 70, false}, {"Type", 70, false}, {"Start", 70, true},
                                          {"Length", 50, true}, {"!", 15, false}, {"Text", 200, false}}
                    : std::vector<Column>{{"Field", 70, false}, {"Type", 70, false}, {"Text", 200, false}};
         for (auto [list, columns] : {std::pair{recordList(page), recordColumns}, std::pair{fieldList(page), fieldColumns}}) {

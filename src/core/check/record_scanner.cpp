@@ -38,7 +38,7 @@ std::string countText(int count, const char* word)
 
 RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int recordType)
     : host_(host), defs_(host.defs()), blockSize_(blockSizeOf(host.sizeType())),
-      expert_(host.expert()), dbFolder_(std::move(dbFolder)), recType_(recordType),
+      advanced_(host.advanced()), dbFolder_(std::move(dbFolder)), recType_(recordType),
       name_(defs_.typeName(recordType)), usedRins_(MaxRin + 1, false)
 {
 }
@@ -85,7 +85,7 @@ void RecordScanner::scanRecords()
     const std::int64_t datSize = data_.size();
     const int entryCount = index_.entryCount();
     const int bs = blockSize_;
-    const bool expert = expert_;
+    const bool advanced = advanced_;
     const int progressMaximum = entryCount / 100;
     host_.scanProgress(recType_, 0, progressMaximum);
 
@@ -101,7 +101,7 @@ void RecordScanner::scanRecords()
     extentLog_.clear();
     spareFound_.clear();
     host_.recData().resetCounts(recType_);
-    if (expert)
+    if (advanced)
         extentLog_.emplace_back(0, 'e');
 
     for (int k = 0; k < entryCount; ++k) {
@@ -127,10 +127,10 @@ void RecordScanner::scanRecords()
         }
     }
     // One end-of-file mark stands for the one each index entry adds.
-    if (expert && entryCount > 0)
+    if (advanced && entryCount > 0)
         extentLog_.emplace_back(datSize, 's');
 
-    if (expert)
+    if (advanced)
         checkGaps();
     checkSpaceFile(totals_.warnings);
     if (MaxRin - totals_.lastRin < 10) {
@@ -192,15 +192,15 @@ RecordScanner::RecordCheck RecordScanner::checkRecord(std::int64_t posn, bool di
     }
 
     std::int64_t pos = posn + RecordHeaderSize;
-    const bool expert = expert_;
-    if (expert && !display)
+    const bool advanced = advanced_;
+    if (advanced && !display)
         extentLog_.emplace_back(pos, 's');
 
     bool fieldsOk = true;
     while (fieldsOk && pos < posn + recLen)
         fieldsOk = checkFields(recType_, 0, display, pos);
 
-    if (expert && !display && fieldsOk)
+    if (advanced && !display && fieldsOk)
         extentLog_.emplace_back(bs * ((pos - 1) / bs + 1), 'e');
 
     if (fieldsOk && pos != posn + recLen) {
@@ -451,7 +451,7 @@ void RecordScanner::findSpareRecords(std::int64_t start, std::int64_t length)
             spareFound_.push_back(p);
             curRin_ = rin;
             const bool used = rin < static_cast<int>(usedRins_.size()) && usedRins_[static_cast<std::size_t>(rin)];
-            addRecordRow(static_cast<int>(p), used ? "spare" : "deleted", marked ? "marked deleted" : "", p,
+            addRecordRow(static_cast<int>(p), used ? rowstatus::Spare : rowstatus::Deleted, marked ? "marked deleted" : "", p,
                          recLen);
         }
         p += bs * ((recLen - 1) / bs + 1);
@@ -483,12 +483,9 @@ RecordDisplay RecordScanner::selectRow(const RecordRow& row)
 {
     RecordDisplay display;
     curRin_ = row.key >= rowkey::Missing ? row.rin : 0;
-    if (row.key >= 0) {
-        display.useMode = row.status == "spare";
-        display.eraseEnabled = row.status != "deleted";
-    } else if (row.key == rowkey::Missing && curRin_ > 0) {
-        display.eraseEnabled = true;
-    }
+    display.useMode = row.kind() == RowKind::Spare;
+    // On a spare copy the button takes it back into use.
+    display.eraseEnabled = row.erasable() || display.useMode;
 
     fieldRows_.clear();
     if (row.key == rowkey::Missing) {

@@ -102,7 +102,7 @@ private:
     ScanHost& host_;
     const DBDef& defs_;
     const int blockSize_;
-    const bool expert_;  // a page is built again when the setting changes
+    const bool advanced_;  // a page is built again when the setting changes
     std::filesystem::path dbFolder_;
     int recType_;
     std::string name_;

@@ -14,7 +14,7 @@ public:
     virtual ~ScanHost() = default;
 
     [[nodiscard]] virtual const DBDef& defs() const = 0;
-    [[nodiscard]] virtual bool expert() const = 0;  // the Advanced setting
+    [[nodiscard]] virtual bool advanced() const = 0;  // the Advanced setting
     [[nodiscard]] virtual int sizeType() const = 0;
     virtual RecData& recData() = 0;
     virtual UserInterface& ui() = 0;

@@ -13,21 +13,50 @@ std::string hexPosition(std::int64_t value)
     return buffer;
 }
 
+RowKind RecordRow::kind() const
+{
+    switch (key) {
+    case rowkey::Missing:
+        return RowKind::Missing;
+    case rowkey::Space:
+        return RowKind::Space;
+    case rowkey::RinLimit:
+        return RowKind::RinLimit;
+    default:
+        break;
+    }
+    if (status == rowstatus::Spare)
+        return RowKind::Spare;
+    if (status == rowstatus::Deleted)
+        return RowKind::Deleted;
+    return RowKind::Record;
+}
+
+bool RecordRow::erasable() const
+{
+    const RowKind k = kind();
+    return k == RowKind::Record || (k == RowKind::Missing && rin > 0);
+}
+
 std::string RecordRow::caption() const
 {
-    if (key == rowkey::Space)
+    switch (kind()) {
+    case RowKind::Space:
         return "space";
-    if (key == rowkey::RinLimit)
+    case RowKind::RinLimit:
         return "RINs";
+    default:
+        break;
+    }
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%5d", rin);
     return buffer;
 }
 
-std::vector<std::string> RecordRow::items(bool expert) const
+std::vector<std::string> RecordRow::items(bool advanced) const
 {
     std::vector<std::string> result{caption(), status};
-    if (expert)
+    if (advanced)
         result.push_back(remark);
     result.push_back(start >= 0 ? hexPosition(start) : " ");
     if (size != 0)
@@ -35,10 +64,10 @@ std::vector<std::string> RecordRow::items(bool expert) const
     return result;
 }
 
-std::vector<std::string> FieldRow::items(bool expert) const
+std::vector<std::string> FieldRow::items(bool advanced) const
 {
     std::vector<std::string> result{name, type};
-    if (expert) {
+    if (advanced) {
         result.push_back(hexPosition(start));
         result.push_back(length >= 0 ? std::to_string(length) : std::string());
         result.push_back(flag);
@@ -47,16 +76,16 @@ std::vector<std::string> FieldRow::items(bool expert) const
     return result;
 }
 
-std::vector<std::string> recordColumns(bool expert)
+std::vector<std::string> recordColumns(bool advanced)
 {
-    if (expert)
+    if (advanced)
         return {"RIN", "Status", "Remarks", "Start", "Size"};
     return {"RIN", "Status"};
 }
 
-std::vector<std::string> fieldColumns(bool expert, const std::string& textTitle)
+std::vector<std::string> fieldColumns(bool advanced, const std::string& textTitle)
 {
-    if (expert)
+    if (advanced)
         return {"Field", "Type", "Start", "Length", "!", textTitle};
     return {"Field", "Type", textTitle};
 }
@@ -67,9 +96,9 @@ namespace {
 // up to five digits sort as numbers, then "RINs", then "space".
 std::optional<long> captionRank(const RecordRow& row)
 {
-    if (row.key == rowkey::RinLimit)
+    if (row.kind() == RowKind::RinLimit)
         return 100000;
-    if (row.key == rowkey::Space)
+    if (row.kind() == RowKind::Space)
         return 100001;
     if (row.rin < 0 || row.rin > 99999)
         return std::nullopt;

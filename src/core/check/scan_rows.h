@@ -13,6 +13,23 @@ inline constexpr int Space = -2;    // a finding about the space file
 inline constexpr int RinLimit = -3; // few RINs left
 }  // namespace rowkey
 
+// The status texts of the copies a scan with the Advanced setting finds
+// outside the index.
+namespace rowstatus {
+inline constexpr const char* Spare = "spare";
+inline constexpr const char* Deleted = "deleted";
+}  // namespace rowstatus
+
+// What a record row stands for.
+enum class RowKind {
+    Record,    // a record of the index
+    Spare,     // a copy outside the index that can be taken back into use
+    Deleted,   // a copy marked deleted
+    Missing,   // a RIN whose record is missing
+    Space,     // a finding about the space file
+    RinLimit,  // few RINs left
+};
+
 // One row of a record type's record list: a record with a finding (or any
 // record, when all are listed), a spare or deleted copy, or a finding about
 // the space file or the RINs. Texts are bytes, as stored.
@@ -24,11 +41,16 @@ struct RecordRow {
     std::int64_t start = -1;  // a position, or -1 for none
     std::int64_t size = 0;    // a length or count, or 0 for none
 
+    [[nodiscard]] RowKind kind() const;
+    // Erase Record clears the row's RIN: a record of the index, or a RIN
+    // whose record is missing.
+    [[nodiscard]] bool erasable() const;
+
     // "%5d" of the RIN, "space" or "RINs".
     [[nodiscard]] std::string caption() const;
     // The caption and the sub-items as the list shows them; Remark only
     // with the Advanced setting, Size only when not 0.
-    [[nodiscard]] std::vector<std::string> items(bool expert) const;
+    [[nodiscard]] std::vector<std::string> items(bool advanced) const;
 };
 
 // One row of a record's field list: an occurrence of a field, or a finding.
@@ -40,7 +62,7 @@ struct FieldRow {
     std::string flag;
     std::string text;
 
-    [[nodiscard]] std::vector<std::string> items(bool expert) const;
+    [[nodiscard]] std::vector<std::string> items(bool advanced) const;
 };
 
 // The four totals of a scan.
@@ -61,8 +83,8 @@ struct SummaryRow {
 };
 
 // Column captions of the two lists.
-[[nodiscard]] std::vector<std::string> recordColumns(bool expert);
-[[nodiscard]] std::vector<std::string> fieldColumns(bool expert, const std::string& textTitle);
+[[nodiscard]] std::vector<std::string> recordColumns(bool advanced);
+[[nodiscard]] std::vector<std::string> fieldColumns(bool advanced, const std::string& textTitle);
 
 // Sorts record rows by caption, ignoring case, keeping rows with equal
 // captions in the order they were added.

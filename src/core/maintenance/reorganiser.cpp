@@ -116,9 +116,24 @@ void Reorganiser::removeUnfinishedFolder() noexcept
     }
 }
 
-void Reorganiser::setStatus(int recordType, const std::string& name, const std::string& status)
+const char* runStatusText(RunStatus status)
 {
-    rows_[static_cast<std::size_t>(recordType)].status = status;
+    switch (status) {
+    case RunStatus::Processing:
+        return "processing";
+    case RunStatus::Ok:
+        return "OK";
+    case RunStatus::Failed:
+        return "failed";
+    case RunStatus::Error:
+        break;
+    }
+    return "error";
+}
+
+void Reorganiser::setStatus(int recordType, const std::string& name, RunStatus status)
+{
+    rows_[static_cast<std::size_t>(recordType)].status = runStatusText(status);
     observer_->statusChanged(recordType, name, status);
 }
 
@@ -129,15 +144,15 @@ bool Reorganiser::run()
     for (int code = 0; code < MaxTypesPerCategory && !defs_.typeName(code).empty(); ++code) {
         const std::string& name = defs_.typeName(code);
         rows_.push_back({name, ""});
-        setStatus(code, name, "processing");
+        setStatus(code, name, RunStatus::Processing);
         try {
             const bool ok = processRecordType(name);
-            setStatus(code, name, ok ? "OK" : "failed");
+            setStatus(code, name, ok ? RunStatus::Ok : RunStatus::Failed);
             allOk = allOk && ok;
         } catch (const std::exception& error) {
             ui_.message(MessageKind::Error, "Error in ProcessRecordType: " + std::string(error.what()),
                         Buttons::Ok, help::ReadWriteFailure);
-            setStatus(code, name, "error");
+            setStatus(code, name, RunStatus::Error);
             allOk = false;
         }
     }

@@ -14,12 +14,18 @@ class DBDef;
 class FileSystem;
 class UserInterface;
 
-// What a reorganisation shows as it goes: each record type's status
-// ("processing", then "OK", "failed" or "error") and its progress.
+// A record type's state in a reorganisation: Processing, then one of the
+// others.
+enum class RunStatus { Processing, Ok, Failed, Error };
+// As the maintenance page shows it: "processing", "OK", "failed", "error".
+[[nodiscard]] const char* runStatusText(RunStatus status);
+
+// What a reorganisation shows as it goes: each record type's status and
+// its progress.
 class ReorganiseObserver {
 public:
     virtual ~ReorganiseObserver() = default;
-    virtual void statusChanged(int recordType, const std::string& name, const std::string& status)
+    virtual void statusChanged(int recordType, const std::string& name, RunStatus status)
     {
         (void)recordType, (void)name, (void)status;
     }
@@ -74,7 +80,7 @@ private:
     void removeUnusedTemporaries(const std::filesystem::path& base);
     // The new folder of a resize that could not even be begun.
     void removeUnfinishedFolder() noexcept;
-    void setStatus(int recordType, const std::string& name, const std::string& status);
+    void setStatus(int recordType, const std::string& name, RunStatus status);
 
     DatabaseFolder database_;
     const DBDef& defs_;

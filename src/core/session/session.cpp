@@ -17,7 +17,7 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
 {
     database_.path = folder;
     maintenanceEnabled_ = false;
-    expertBoxEnabled_ = false;
+    advancedBoxEnabled_ = false;
     showAdvice();
     errorBits_ = 0;
     warningBits_ = 0;
@@ -63,7 +63,7 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
         return OpenResult::Incomplete;
     }
 
-    expertBoxEnabled_ = true;
+    advancedBoxEnabled_ = true;
     const bool scanned = scanRecordTypes();
     if (scanned) {
         maintenanceEnabled_ = !hasErrors_;
@@ -86,7 +86,7 @@ bool Session::scanRecordTypes()
     observer_->walkStarted();
     spaceFileMissing_ = false;
     otherWarningBits_ = 0;
-    sizeCheck_ = expert_ ? SizeCheck::Pending : SizeCheck::None;
+    sizeCheck_ = advanced_ ? SizeCheck::Pending : SizeCheck::None;
 
     int code = 0;
     for (; code < MaxTypesPerCategory && !defs().typeName(code).empty(); ++code) {
@@ -140,7 +140,7 @@ void Session::noteSpaceWarnings(const RecordScanner& scanner)
     const auto bit = static_cast<std::uint16_t>(1u << scanner.recordType());
     bool space = false;
     for (const RecordRow& row : scanner.recordRows())
-        space = space || row.key == rowkey::Space;
+        space = space || row.kind() == RowKind::Space;
     otherWarningBits_ = static_cast<std::uint16_t>(space || scanner.totals().warnings == 0
                                                        ? otherWarningBits_ & ~bit
                                                        : otherWarningBits_ | bit);
@@ -226,16 +226,16 @@ std::string Session::recordListText(const RecordScanner& scanner) const
     std::vector<std::vector<std::string>> rows;
     rows.reserve(scanner.recordRows().size());
     for (const RecordRow& row : scanner.recordRows())
-        rows.push_back(row.items(expert_));
-    return listText(caption_ + ": " + scanner.name(), recordColumns(expert_), rows);
+        rows.push_back(row.items(advanced_));
+    return listText(caption_ + ": " + scanner.name(), recordColumns(advanced_), rows);
 }
 
 std::string Session::fieldListText(const RecordScanner& scanner, const RecordDisplay& display) const
 {
     std::vector<std::vector<std::string>> rows;
     for (const FieldRow& row : display.fields)
-        rows.push_back(row.items(expert_));
-    return listText(caption_ + ": " + scanner.name(), fieldColumns(expert_, display.title), rows);
+        rows.push_back(row.items(advanced_));
+    return listText(caption_ + ": " + scanner.name(), fieldColumns(advanced_, display.title), rows);
 }
 
 RecordScanner* Session::scanner(const std::string& recordTypeName) const

@@ -89,7 +89,7 @@ public:
 
     // ScanHost
     [[nodiscard]] const DBDef& defs() const override { return defs_ ? *defs_ : emptyDefs_; }
-    [[nodiscard]] bool expert() const override { return expert_; }
+    [[nodiscard]] bool advanced() const override { return advanced_; }
     [[nodiscard]] int sizeType() const override { return database_.sizeType; }
     RecData& recData() override { return recData_; }
     UserInterface& ui() override { return ui_; }
@@ -101,7 +101,7 @@ public:
     void setSpaceFileMissing() override { spaceFileMissing_ = true; }
     void scanProgress(int recordType, int position, int maximum) override;
 
-    void setExpert(bool expert) { expert_ = expert; }
+    void setAdvanced(bool advanced) { advanced_ = advanced; }
     // Whether new record-type scans list every record ("All Records") from
     // their first scan on; the window's pages start with problems only.
     void setShowAllRecords(bool showAll) { showAllRecords_ = showAll; }
@@ -148,7 +148,7 @@ public:
     // The buttons' states that opening leaves.
     [[nodiscard]] bool maintenanceEnabled() const { return maintenanceEnabled_; }
     [[nodiscard]] bool backupEnabled() const { return backupEnabled_; }
-    [[nodiscard]] bool expertBoxEnabled() const { return expertBoxEnabled_; }
+    [[nodiscard]] bool advancedBoxEnabled() const { return advancedBoxEnabled_; }
 
     // Whether to ask about a missing lists file while opening; the command
     // line leaves it to its own option.
@@ -175,7 +175,7 @@ private:
 
     std::string caption_ = "Stirpex Vaultix";
     std::string statusLine_;
-    bool expert_ = false;
+    bool advanced_ = false;
     bool showAllRecords_ = false;
     SizeCheck sizeCheck_ = SizeCheck::None;
     std::uint16_t errorBits_ = 0;
@@ -193,7 +193,7 @@ private:
 
     bool maintenanceEnabled_ = false;
     bool backupEnabled_ = false;
-    bool expertBoxEnabled_ = false;
+    bool advancedBoxEnabled_ = false;
 };
 
 }  // namespace vaultix

@@ -2,9 +2,9 @@
 
 namespace vaultix::gui {
 
-FieldListModel::FieldListModel(bool expert, QObject* parent) : ReportListModel(parent), expert_(expert)
+FieldListModel::FieldListModel(bool advanced, QObject* parent) : ReportListModel(parent), advanced_(advanced)
 {
-    std::vector<std::string> columns = fieldColumns(expert, "Text");
+    std::vector<std::string> columns = fieldColumns(advanced, "Text");
     std::vector<bool> right;
     for (const std::string& caption : columns)
         right.push_back(caption == "Start" || caption == "Length");
@@ -27,7 +27,7 @@ int FieldListModel::rowCount(const QModelIndex& parent) const
 
 std::vector<std::string> FieldListModel::itemsOf(int row) const
 {
-    return fields_.at(static_cast<std::size_t>(row)).items(expert_);
+    return fields_.at(static_cast<std::size_t>(row)).items(advanced_);
 }
 
 }  // namespace vaultix::gui

@@ -11,7 +11,7 @@ class FieldListModel : public ReportListModel {
     Q_OBJECT
 
 public:
-    FieldListModel(bool expert, QObject* parent = nullptr);
+    FieldListModel(bool advanced, QObject* parent = nullptr);
 
     void show(std::vector<FieldRow> fields, const std::string& title);
 
@@ -23,7 +23,7 @@ protected:
     [[nodiscard]] std::vector<std::string> itemsOf(int row) const override;
 
 private:
-    bool expert_;
+    bool advanced_;
     std::vector<FieldRow> fields_;
     std::string title_;
 };

@@ -280,14 +280,14 @@ void MaintenancePage::purgeClicked()
     PreviousVersion(session_.database(), session_.defs(), fs_).purge();
 }
 
-void MaintenancePage::statusChanged(int recordType, const std::string& name, const std::string& status)
+void MaintenancePage::statusChanged(int recordType, const std::string& name, RunStatus status)
 {
     const int r = recordType + 1;
     if (r < FigureRows) {
         cell(r, 0)->setText(QString::fromStdString(displayText(name)));
-        cell(r, 1)->setText(QString::fromStdString(status));
+        cell(r, 1)->setText(QString::fromLatin1(runStatusText(status)));
     }
-    if (status != "processing")
+    if (status != RunStatus::Processing)
         progressBar->hide();
     repaint();
 }

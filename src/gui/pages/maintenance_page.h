@@ -85,7 +85,7 @@ private:
     [[nodiscard]] QLabel* cell(int row, int column) const;
 
     // ReorganiseObserver
-    void statusChanged(int recordType, const std::string& name, const std::string& status) override;
+    void statusChanged(int recordType, const std::string& name, RunStatus status) override;
     void progress(int position, int maximum) override;
 
     Session& session_;

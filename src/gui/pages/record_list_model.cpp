@@ -5,9 +5,9 @@
 
 namespace vaultix::gui {
 
-RecordListModel::RecordListModel(bool expert, QObject* parent) : ReportListModel(parent), expert_(expert)
+RecordListModel::RecordListModel(bool advanced, QObject* parent) : ReportListModel(parent), advanced_(advanced)
 {
-    std::vector<std::string> columns = recordColumns(expert);
+    std::vector<std::string> columns = recordColumns(advanced);
     std::vector<bool> right;
     for (const std::string& caption : columns)
         right.push_back(caption == "RIN" || caption == "Start" || caption == "Size");
@@ -63,7 +63,7 @@ const RecordRow* RecordListModel::rowAt(int row) const
 std::vector<std::string> RecordListModel::itemsOf(int row) const
 {
     const RecordRow* found = rowAt(row);
-    return found ? found->items(expert_) : std::vector<std::string>{};
+    return found ? found->items(advanced_) : std::vector<std::string>{};
 }
 
 }  // namespace vaultix::gui

@@ -16,7 +16,7 @@ class RecordListModel : public ReportListModel {
     Q_OBJECT
 
 public:
-    RecordListModel(bool expert, QObject* parent = nullptr);
+    RecordListModel(bool advanced, QObject* parent = nullptr);
 
     void setScanner(const RecordScanner* scanner);
 
@@ -35,7 +35,7 @@ protected:
 
 private:
     const RecordScanner* scanner_ = nullptr;
-    bool expert_;
+    bool advanced_;
     // Counted apart from the scanner's rows, so that the view hears of a
     // dropped row before it counts again.
     int count_ = 0;

@@ -69,7 +69,7 @@ QRadioButton* radioButton(QWidget* box, const char* name, const QString& caption
 }  // namespace
 
 RecordTypePage::RecordTypePage(Session& session, PaintPacer& pacer, int recordType, QWidget* parent)
-    : QWidget(parent), session_(session), pacer_(pacer), recordType_(recordType), expert_(session.expert())
+    : QWidget(parent), session_(session), pacer_(pacer), recordType_(recordType), advanced_(session.advanced())
 {
     setObjectName(QStringLiteral("recTabSh%1").arg(recordType));
     setProperty("helpContext", 20);
@@ -100,31 +100,31 @@ RecordTypePage::~RecordTypePage() = default;
 
 void RecordTypePage::buildControls()
 {
-    recordModel_ = new RecordListModel(expert_, this);
-    fieldModel_ = new FieldListModel(expert_, this);
+    recordModel_ = new RecordListModel(advanced_, this);
+    fieldModel_ = new FieldListModel(advanced_, this);
 
-    recordList = expert_ ? placed(new ReportListView(this), "recordList", 30, 16, 360, 233)
+    recordList = advanced_ ? placed(new ReportListView(this), "recordList", 30, 16, 360, 233)
                          : placed(new ReportListView(this), "recordList", 130, 16, 130, 233);
     recordList->setModel(recordModel_);
-    recordList->setColumnWidths(expert_ ? std::vector<int>{0, 70, 100, 70, 0} : std::vector<int>{0, 70});
+    recordList->setColumnWidths(advanced_ ? std::vector<int>{0, 70, 100, 70, 0} : std::vector<int>{0, 70});
     // The two columns fill the narrow list; a scroll bar at its side takes
     // only the blank end of the statuses, which is no reason to scroll
     // sideways.
-    if (!expert_)
+    if (!advanced_)
         recordList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     recordList->setToolTip(
         QStringLiteral("Click to select and display record, double-click to save text, Ctrl+C to clipboard"));
 
-    fieldList = expert_ ? placed(new ReportListView(this), "fieldList", 30, 264, 500, 150)
+    fieldList = advanced_ ? placed(new ReportListView(this), "fieldList", 30, 264, 500, 150)
                         : placed(new ReportListView(this), "fieldList", 30, 264, 400, 150);
     fieldList->setModel(fieldModel_);
-    fieldList->setColumnWidths(expert_ ? std::vector<int>{70, 70, 70, 0, 15, 200} : std::vector<int>{70, 70, 200});
+    fieldList->setColumnWidths(advanced_ ? std::vector<int>{70, 70, 70, 0, 15, 200} : std::vector<int>{70, 70, 200});
     fieldList->setToolTip(QStringLiteral("Double-click to save text, Ctrl+C to clipboard"));
     fieldList->hide();
 
     listChoiceBox = placed(new QGroupBox(QStringLiteral("&Show in List"), this), "groupBox", 420, 16, 137, 65);
     errorsOnlyButton = radioButton(listChoiceBox, "errorOnly",
-                            expert_ ? QStringLiteral("Exceptions only") : QStringLiteral("Errors only"), 8, 0, 73, 17);
+                            advanced_ ? QStringLiteral("Exceptions only") : QStringLiteral("Errors only"), 8, 0, 73, 17);
     errorsOnlyButton->setChecked(true);
     allRecordsButton = radioButton(listChoiceBox, "allRecs", QStringLiteral("All Records"), 8, 24, 81, 17);
 

@@ -75,7 +75,7 @@ private:
     Session& session_;
     PaintPacer& pacer_;
     const int recordType_;
-    const bool expert_;
+    const bool advanced_;
     RecordScanner* scanner_ = nullptr;
     bool useMode_ = false;
     bool dropping_ = false;

@@ -40,7 +40,7 @@ const std::string kStartFolder = "StartFolder";
 const std::string kForm = "Form";
 const std::string kLeft = "Left";
 const std::string kTop = "Top";
-const std::string kExpert = "expert";
+const std::string kAdvanced = "expert";  // the key files on disk already hold
 
 QLabel* label(QWidget* page, const char* name, const char* caption, int left, int top, int width, int height)
 {
@@ -199,8 +199,7 @@ void MainWindow::startUpOnce()
 
 void MainWindow::startUp()
 {
-    expert_ = false;
-    session_->setExpert(false);
+    session_->setAdvanced(false);
     backupButton->setEnabled(false);
 
     settings_ = Settings::openForProgram(options_.settingsLocation, options_.programFile, std::cerr);
@@ -214,9 +213,8 @@ void MainWindow::startUp()
     setGeometry(QRect(QPoint(static_cast<int>(left), static_cast<int>(top)), size()));
 
     // Ticking the box runs its change handler, which finds no recordTypePages yet.
-    advancedBox->setChecked(settings_->readInteger(kForm, kExpert, 0) > 0);
-    expert_ = advancedBox->isChecked();
-    session_->setExpert(expert_);
+    advancedBox->setChecked(settings_->readInteger(kForm, kAdvanced, 0) > 0);
+    session_->setAdvanced(advancedBox->isChecked());
 
     summaryTable_->setSummaryFont(summaryFont());
 
@@ -272,7 +270,7 @@ void MainWindow::showButtons()
     maintenanceButton->setEnabled(buttons.maintenanceEnabled);
     backupButton->setText(buttons.backupCaption);
     backupButton->setEnabled(buttons.backupEnabled);
-    advancedBox->setEnabled(buttons.expertEnabled);
+    advancedBox->setEnabled(buttons.advancedEnabled);
 }
 
 void MainWindow::maintenanceButtonClicked()
@@ -348,8 +346,7 @@ void MainWindow::showSessionState()
 
 void MainWindow::advancedBoxToggled()
 {
-    expert_ = advancedBox->isChecked();
-    session_->setExpert(expert_);
+    session_->setAdvanced(advancedBox->isChecked());
     // Each page is built again at the new level of detail; there are none
     // before a database opens.
     if (!session_->scanners().empty())
@@ -489,7 +486,7 @@ void MainWindow::closeDatabase()
     if (settings_) {
         settings_->writeInteger(kForm, kLeft, geometry().x());
         settings_->writeInteger(kForm, kTop, geometry().y());
-        settings_->writeInteger(kForm, kExpert, expert_ ? 1 : 0);
+        settings_->writeInteger(kForm, kAdvanced, session_->advanced() ? 1 : 0);
     }
     settings_.reset();
     session_->freeSheets();

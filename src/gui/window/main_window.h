@@ -52,7 +52,7 @@ public:
     void startUpOnce();
     [[nodiscard]] bool started() const { return started_; }
 
-    [[nodiscard]] bool expert() const { return expert_; }
+    [[nodiscard]] bool advanced() const { return session_->advanced(); }
     [[nodiscard]] Settings* settings() const { return settings_.get(); }
     [[nodiscard]] const QString& dbFolder() const { return dbFolder_; }
     [[nodiscard]] HelpWindow* helpWindow() const { return helpWindow_.get(); }
@@ -135,7 +135,6 @@ private:
     QPointer<MaintenancePage> maintenancePage_;
     QPointer<BackupPage> backupPage_;
     QString dbFolder_;
-    bool expert_ = false;
     bool started_ = false;
     bool closed_ = false;
     bool backupLeft_ = false;  // the backup page was left; Back-up reads Re-scan

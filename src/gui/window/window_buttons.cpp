@@ -11,7 +11,7 @@ WindowButtons windowButtons(const Session& session, PageSet pages)
     buttons.maintenanceEnabled = session.maintenanceEnabled();
     buttons.backupCaption = QStringLiteral("Back-up");
     buttons.backupEnabled = session.backupEnabled();
-    buttons.expertEnabled = session.expertBoxEnabled();
+    buttons.advancedEnabled = session.advancedBoxEnabled();
     switch (pages) {
     case PageSet::RecordTypes:
         break;

@@ -24,7 +24,7 @@ struct WindowButtons {
     bool maintenanceEnabled = false;
     QString backupCaption;
     bool backupEnabled = false;
-    bool expertEnabled = false;
+    bool advancedEnabled = false;
 };
 
 // The one place that decides the buttons, from the open database and the
