@@ -162,7 +162,7 @@ int runPrevious(const std::vector<std::string>& args, std::ostream& out, std::os
         if (const RecoveryReport recovery = recoverInterruptedJobs(fs, match.database.path); !recovery.empty())
             ui.message(recovery.unresolved.empty() ? MessageKind::Information : MessageKind::Warning,
                        recovery.text(), Buttons::Ok, help::ReadWriteFailure);
-        const DBDef defs(match.database.controlGed(), ui);
+        const DatabaseDefinitions defs(match.database.controlGed(), ui);
         if (!defs.isComplete()) {
             err << "error: File control.ged not complete\n";
             return exitcode::OperationalError;

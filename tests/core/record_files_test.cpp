@@ -3,7 +3,7 @@
 #include "records/record_files.h"
 
 #include "database_builder.h"
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "recording_ui.h"
 #include "temp_folder.h"
 
@@ -98,7 +98,7 @@ protected:
         db.record("Person", {{"Name", "text"}, {"Sex", "Sex"}, {"Birth", "Event"},
                              {"Notes", "longtext"}, {"Father", "Person"}});
         db.write(dir / "F.stx", 0);
-        defs = DBDef(dir / "F.stx" / "control.ged", ui);
+        defs = DatabaseDefinitions(dir / "F.stx" / "control.ged", ui);
     }
 
     std::optional<std::vector<FieldValue>> decode(const support::Items& items)
@@ -111,7 +111,7 @@ protected:
     support::TempFolder dir;
     support::DatabaseBuilder db;
     support::RecordingUi ui;
-    DBDef defs;
+    DatabaseDefinitions defs;
     DataFile data;
 };
 

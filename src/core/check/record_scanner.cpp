@@ -1,7 +1,7 @@
 #include "check/record_scanner.h"
 
 #include "check/scan_host.h"
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "platform/user_interface.h"
 #include "records/date_text.h"
 #include "records/rec_data.h"
@@ -233,7 +233,7 @@ RecordScanner::RecordCheck RecordScanner::checkRecord(std::int64_t posn, bool di
 
 bool RecordScanner::checkFields(int type, int level, bool display, std::int64_t& pos, int depth)
 {
-    const DBDef& defs = defs_;
+    const DatabaseDefinitions& defs = defs_;
     std::int64_t itemStart = pos;
     auto code = static_cast<int>(readPosn(pos, 1));
     ++pos;
@@ -312,7 +312,7 @@ bool RecordScanner::checkFields(int type, int level, bool display, std::int64_t&
 void RecordScanner::showField(int type, int code, int level, std::int64_t pos, std::int64_t itemStart,
                               std::int64_t width, int fieldType)
 {
-    const DBDef& defs = defs_;
+    const DatabaseDefinitions& defs = defs_;
     std::string name = defs.entryName(type, code);
     if (level > 0)
         name = "  " + name;

@@ -3,7 +3,7 @@
 #include "check/scan_rows.h"
 #include "check/space_map.h"
 #include "check/warn_list.h"
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "records/record_files.h"
 #include "records/size_type_check.h"
 
@@ -100,7 +100,7 @@ private:
                      std::string flag, std::string text);
 
     ScanHost& host_;
-    const DBDef& defs_;
+    const DatabaseDefinitions& defs_;
     const int blockSize_;
     const bool expert_;  // a page is built again when the setting changes
     std::filesystem::path dbFolder_;

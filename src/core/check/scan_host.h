@@ -2,7 +2,7 @@
 
 namespace vaultix {
 
-class DBDef;
+class DatabaseDefinitions;
 class FileSystem;
 class RecData;
 class UserInterface;
@@ -13,7 +13,7 @@ class ScanHost {
 public:
     virtual ~ScanHost() = default;
 
-    [[nodiscard]] virtual const DBDef& defs() const = 0;
+    [[nodiscard]] virtual const DatabaseDefinitions& defs() const = 0;
     [[nodiscard]] virtual bool expert() const = 0;  // the Advanced setting
     [[nodiscard]] virtual int sizeType() const = 0;
     virtual RecData& recData() = 0;

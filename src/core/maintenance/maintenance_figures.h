@@ -8,7 +8,7 @@
 
 namespace vaultix {
 
-class DBDef;
+class DatabaseDefinitions;
 class RecData;
 
 // What the maintenance page shows of each record type for a chosen
@@ -28,6 +28,6 @@ struct MaintenanceFigures {
     bool overflow = false;  // some record type does not fit the chosen one
 };
 
-[[nodiscard]] MaintenanceFigures maintenanceFigures(const DBDef& defs, const RecData& totals, int sizeIndex);
+[[nodiscard]] MaintenanceFigures maintenanceFigures(const DatabaseDefinitions& defs, const RecData& totals, int sizeIndex);
 
 }  // namespace vaultix

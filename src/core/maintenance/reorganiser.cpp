@@ -1,6 +1,6 @@
 #include "maintenance/reorganiser.h"
 
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "maintenance/maintenance_journal.h"
 #include "maintenance/record_file_kinds.h"
 #include "maintenance/record_type_swap.h"
@@ -27,7 +27,7 @@ void put16(Bytes& out, std::uint32_t value)
 
 }  // namespace
 
-Reorganiser::Reorganiser(DatabaseFolder database, const DBDef& defs, FileSystem& fs, UserInterface& ui,
+Reorganiser::Reorganiser(DatabaseFolder database, const DatabaseDefinitions& defs, FileSystem& fs, UserInterface& ui,
                          ReorganiseObserver* observer)
     : database_(std::move(database)), defs_(defs), fs_(fs), ui_(ui),
       observer_(observer ? observer : &noObserver_), oldBlockSize_(blockSizeOf(database_.sizeType)),

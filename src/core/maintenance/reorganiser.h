@@ -10,7 +10,7 @@
 
 namespace vaultix {
 
-class DBDef;
+class DatabaseDefinitions;
 class FileSystem;
 class UserInterface;
 
@@ -35,7 +35,7 @@ public:
 // the previous-version folder.
 class Reorganiser {
 public:
-    Reorganiser(DatabaseFolder database, const DBDef& defs, FileSystem& fs, UserInterface& ui,
+    Reorganiser(DatabaseFolder database, const DatabaseDefinitions& defs, FileSystem& fs, UserInterface& ui,
                 ReorganiseObserver* observer = nullptr);
 
     // Gives whether every record type was rebuilt and swapped in.
@@ -77,7 +77,7 @@ private:
     void setStatus(int recordType, const std::string& name, const std::string& status);
 
     DatabaseFolder database_;
-    const DBDef& defs_;
+    const DatabaseDefinitions& defs_;
     FileSystem& fs_;
     UserInterface& ui_;
     ReorganiseObserver* observer_;

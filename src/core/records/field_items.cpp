@@ -1,6 +1,6 @@
 #include "records/field_items.h"
 
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "records/record_files.h"
 
 namespace vaultix {
@@ -65,7 +65,7 @@ std::optional<ItemCode> decodeItemCode(const DataFile& data, std::int64_t positi
     return ItemCode{static_cast<int>(*code & 0x7F), static_cast<int>(*count), 2};
 }
 
-std::optional<std::vector<FieldValue>> decodeFieldItems(const DBDef& defs, const DataFile& data,
+std::optional<std::vector<FieldValue>> decodeFieldItems(const DatabaseDefinitions& defs, const DataFile& data,
                                                         int type, std::int64_t begin, std::int64_t end)
 {
     std::vector<FieldValue> values;

@@ -2,7 +2,7 @@
 
 #include "check/record_scanner.h"
 #include "check/scan_host.h"
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "platform/file_system.h"
 #include "records/database_folder.h"
 #include "records/rec_data.h"
@@ -88,7 +88,7 @@ public:
                                             const RecordDisplay& display) const;
 
     // ScanHost
-    [[nodiscard]] const DBDef& defs() const override { return defs_ ? *defs_ : emptyDefs_; }
+    [[nodiscard]] const DatabaseDefinitions& defs() const override { return defs_ ? *defs_ : emptyDefs_; }
     [[nodiscard]] bool expert() const override { return expert_; }
     [[nodiscard]] int sizeType() const override { return database_.sizeType; }
     RecData& recData() override { return recData_; }
@@ -165,10 +165,10 @@ private:
     FileSystem* fs_ = &realFs_;
     SessionObserver* observer_;
     SessionObserver noObserver_;
-    DBDef emptyDefs_;
+    DatabaseDefinitions emptyDefs_;
 
     DatabaseFolder database_;
-    std::optional<DBDef> defs_;
+    std::optional<DatabaseDefinitions> defs_;
     RecData recData_;
     std::vector<std::unique_ptr<RecordScanner>> scanners_;
     std::array<std::optional<SummaryRow>, MaxTypesPerCategory> summary_{};

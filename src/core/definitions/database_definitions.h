@@ -20,15 +20,15 @@ struct Field {
 
 // The table of record, group and choice types that a database declares in
 // its control.ged. Every record of the database is decoded by it.
-class DBDef {
+class DatabaseDefinitions {
 public:
     // An empty table, not complete.
-    DBDef() = default;
+    DatabaseDefinitions() = default;
 
     // Reads the definition file. A missing file leaves the table empty and
     // not complete. Throws IoError when the file exists but cannot be opened.
     // Read failures and tables that overflow are reported through ui.
-    DBDef(const std::filesystem::path& controlGed, UserInterface& ui);
+    DatabaseDefinitions(const std::filesystem::path& controlGed, UserInterface& ui);
 
     // The file held a level-0 EOF line.
     [[nodiscard]] bool isComplete() const { return complete_; }

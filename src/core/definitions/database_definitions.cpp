@@ -1,4 +1,4 @@
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 
 #include "definitions/read_ged.h"
 #include "platform/user_interface.h"
@@ -37,12 +37,12 @@ constexpr const char* kCategoryWords[3] = {"record", "group", "choice"};
 
 }  // namespace
 
-DBDef::DBDef(const std::filesystem::path& controlGed, UserInterface& ui)
+DatabaseDefinitions::DatabaseDefinitions(const std::filesystem::path& controlGed, UserInterface& ui)
 {
     read(controlGed, ui);
 }
 
-void DBDef::read(const std::filesystem::path& controlGed, UserInterface& ui)
+void DatabaseDefinitions::read(const std::filesystem::path& controlGed, UserInterface& ui)
 {
     std::error_code ec;
     if (!std::filesystem::exists(controlGed, ec))
@@ -139,7 +139,7 @@ void DBDef::read(const std::filesystem::path& controlGed, UserInterface& ui)
     }
 }
 
-int DBDef::lookup(const std::string& name) const
+int DatabaseDefinitions::lookup(const std::string& name) const
 {
     if (name == kText)
         return typecode::Text;
@@ -157,7 +157,7 @@ int DBDef::lookup(const std::string& name) const
     return typecode::None;
 }
 
-const std::string& DBDef::typeName(int code) const
+const std::string& DatabaseDefinitions::typeName(int code) const
 {
     switch (code) {
     case typecode::Date:
@@ -171,12 +171,12 @@ const std::string& DBDef::typeName(int code) const
     }
 }
 
-const std::string& DBDef::entryName(int code, int index) const
+const std::string& DatabaseDefinitions::entryName(int code, int index) const
 {
     return isEntry(code, index) ? slots_[code].entries[index].name : kEmpty;
 }
 
-int DBDef::entryCount(int code) const
+int DatabaseDefinitions::entryCount(int code) const
 {
     return isAllocated(code) ? static_cast<int>(slots_[code].entries.size()) : 0;
 }
