@@ -111,7 +111,7 @@ int runResize(const std::vector<std::string>& args, std::ostream& out, std::ostr
     Session& session = opened.session();
     if (*target == session.sizeType())
         return usageError(err, "resize: the database has that size-type already; use reorganise");
-    if (maintenanceFigures(session.defs(), session.recData(), *target).overflow) {
+    if (maintenanceFigures(session.defs(), session.recordCounts(), *target).overflow) {
         err << "error: a record type needs more than 65535 blocks of " << blockSizeOf(*target)
             << " bytes: it does not fit " << SizeTypes[*target].extension << '\n';
         return exitcode::OperationalError;

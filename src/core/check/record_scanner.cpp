@@ -4,7 +4,7 @@
 #include "definitions/database_definitions.h"
 #include "platform/user_interface.h"
 #include "records/date_text.h"
-#include "records/rec_data.h"
+#include "records/record_counts.h"
 #include "records/size_types.h"
 
 #include <algorithm>
@@ -100,7 +100,7 @@ void RecordScanner::scanRecords()
     clashes_.clear();
     extentLog_.clear();
     spareFound_.clear();
-    host_.recData().resetCounts(recType_);
+    host_.recordCounts().resetCounts(recType_);
     if (expert)
         extentLog_.emplace_back(0, 'e');
 
@@ -182,7 +182,7 @@ RecordScanner::RecordCheck RecordScanner::checkRecord(std::int64_t posn, bool di
     endBlock_ = std::max(endBlock_, posn / bs + blocks);
 
     if (!display) {
-        host_.recData().countRecord(recType_, static_cast<int>(recLen));
+        host_.recordCounts().countRecord(recType_, static_cast<int>(recLen));
         if (const int clashCount = spaceMap_.mark(posn / bs, blocks); clashCount > 0) {
             ++recWarnings;
             clashes_.addWarn(curRin_, posn, clashCount);
@@ -463,7 +463,7 @@ void RecordScanner::findSpareRecords(std::int64_t start, std::int64_t length)
 std::string RecordScanner::usageRemark() const
 {
     const int used = percent(endBlock_, MaxBlocks);
-    const int needed = percent(host_.recData().blockCount(recType_, host_.sizeType()), MaxBlocks);
+    const int needed = percent(host_.recordCounts().blockCount(recType_, host_.sizeType()), MaxBlocks);
     return used == needed ? format("%d%%", used) : format("%d%%/%d%%", used, needed);
 }
 

@@ -4,7 +4,7 @@ namespace vaultix {
 
 class DatabaseDefinitions;
 class FileSystem;
-class RecData;
+class RecordCounts;
 class UserInterface;
 struct SummaryRow;
 
@@ -16,7 +16,7 @@ public:
     [[nodiscard]] virtual const DatabaseDefinitions& defs() const = 0;
     [[nodiscard]] virtual bool expert() const = 0;  // the Advanced setting
     [[nodiscard]] virtual int sizeType() const = 0;
-    virtual RecData& recData() = 0;
+    virtual RecordCounts& recordCounts() = 0;
     virtual UserInterface& ui() = 0;
     // Where the repairs read and write the record files.
     virtual FileSystem& fileSystem() = 0;

@@ -9,7 +9,7 @@
 namespace vaultix {
 
 class DatabaseDefinitions;
-class RecData;
+class RecordCounts;
 
 // What the maintenance page shows of each record type for a chosen
 // size-type: its records and the data they make, as counts and shares.
@@ -28,6 +28,6 @@ struct MaintenanceFigures {
     bool overflow = false;  // some record type does not fit the chosen one
 };
 
-[[nodiscard]] MaintenanceFigures maintenanceFigures(const DatabaseDefinitions& defs, const RecData& totals, int sizeIndex);
+[[nodiscard]] MaintenanceFigures maintenanceFigures(const DatabaseDefinitions& defs, const RecordCounts& totals, int sizeIndex);
 
 }  // namespace vaultix

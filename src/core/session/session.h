@@ -5,7 +5,7 @@
 #include "definitions/database_definitions.h"
 #include "platform/file_system.h"
 #include "records/database_folder.h"
-#include "records/rec_data.h"
+#include "records/record_counts.h"
 
 #include <array>
 #include <cstdint>
@@ -91,7 +91,7 @@ public:
     [[nodiscard]] const DatabaseDefinitions& defs() const override { return defs_ ? *defs_ : emptyDefs_; }
     [[nodiscard]] bool expert() const override { return expert_; }
     [[nodiscard]] int sizeType() const override { return database_.sizeType; }
-    RecData& recData() override { return recData_; }
+    RecordCounts& recordCounts() override { return recordCounts_; }
     UserInterface& ui() override { return ui_; }
     FileSystem& fileSystem() override { return *fs_; }
     // Where the session's jobs read and write; the machine's own unless a
@@ -169,7 +169,7 @@ private:
 
     DatabaseFolder database_;
     std::optional<DatabaseDefinitions> defs_;
-    RecData recData_;
+    RecordCounts recordCounts_;
     std::vector<std::unique_ptr<RecordScanner>> scanners_;
     std::array<std::optional<SummaryRow>, MaxTypesPerCategory> summary_{};
 

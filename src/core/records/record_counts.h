@@ -9,7 +9,7 @@ namespace vaultix {
 
 // The size totals: for each record type, how many records a scan counted and
 // how many blocks they would occupy in each size-type.
-class RecData {
+class RecordCounts {
 public:
     void resetCounts(int recordType);
     void countRecord(int recordType, int length);
