@@ -185,9 +185,9 @@ RecordScanner::RecordCheck RecordScanner::checkRecord(std::int64_t posn, bool di
         host_.recordCounts().countRecord(recType_, static_cast<int>(recLen));
         if (const int clashCount = spaceMap_.mark(posn / bs, blocks); clashCount > 0) {
             ++recWarnings;
-            clashes_.addWarn(curRin_, posn, clashCount);
+            clashes_.addClash(curRin_, posn, clashCount);
         }
-    } else if (const auto warn = clashes_.findWarn(curRin_)) {
+    } else if (const auto warn = clashes_.findClash(curRin_)) {
         addFieldRow("<warning>", "", warn->posn, 0, "", format("%d chunks clash", warn->count));
     }
 

@@ -2,7 +2,7 @@
 
 #include "check/scan_rows.h"
 #include "check/space_map.h"
-#include "check/warn_list.h"
+#include "check/chunk_register.h"
 #include "definitions/database_definitions.h"
 #include "records/record_files.h"
 #include "records/size_type_check.h"
@@ -120,7 +120,7 @@ private:
     bool showAll_ = false;
     bool reScanEnabled_ = false;
     SpaceMap spaceMap_;
-    WarnList clashes_;
+    ChunkRegister clashes_;
     std::vector<std::pair<std::int64_t, char>> extentLog_;  // (position, 'e' or 's')
     std::vector<std::int64_t> spareFound_;
 
