@@ -103,7 +103,7 @@ TEST(ChunkRegister, FindsTheFirstRegistration)
     list.addClash(5, 200, 3);
     list.addClash(6, 300, 1);
     ASSERT_TRUE(list.findClash(5));
-    EXPECT_EQ(list.findClash(5)->posn, 100);
+    EXPECT_EQ(list.findClash(5)->position, 100);
     EXPECT_EQ(list.findClash(5)->count, 2);
     EXPECT_FALSE(list.findClash(7));
     list.clear();

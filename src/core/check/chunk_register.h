@@ -10,7 +10,7 @@ namespace vaultix {
 // lower RIN had claimed before it.
 struct ChunkClash {
     int rin;
-    std::int64_t posn;
+    std::int64_t position;
     int count;
 };
 
@@ -19,7 +19,7 @@ struct ChunkClash {
 class ChunkRegister {
 public:
     void clear() { items_.clear(); }
-    void addClash(int rin, std::int64_t posn, int count) { items_.push_back({rin, posn, count}); }
+    void addClash(int rin, std::int64_t position, int count) { items_.push_back({rin, position, count}); }
 
     // The first registration of the RIN, in the order of adding.
     [[nodiscard]] std::optional<ChunkClash> findClash(int rin) const

@@ -38,7 +38,7 @@ std::string countText(int count, const char* word)
 
 RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int recordType)
     : host_(host), defs_(host.defs()), blockSize_(blockSizeOf(host.sizeType())),
-      expert_(host.expert()), dbFolder_(std::move(dbFolder)), recType_(recordType),
+      expert_(host.expert()), dbFolder_(std::move(dbFolder)), recordType_(recordType),
       name_(defs_.typeName(recordType)), usedRins_(MaxRin + 1, false)
 {
 }
@@ -70,7 +70,7 @@ bool RecordScanner::checkRecords(SizeCheck& sizeCheck)
                            "CheckRecords error : " + std::string(error.what()) + " in " + name_ +
                                " record-type",
                            Buttons::Ok, help::ScanFailure);
-        host_.showSummaryRow({recType_, 0, 1, 0, {}});
+        host_.showSummaryRow({recordType_, 0, 1, 0, {}});
         return false;
     }
 }
@@ -84,12 +84,12 @@ void RecordScanner::scanRecords()
     filesFresh_ = false;
     const std::int64_t datSize = data_.size();
     const int entryCount = index_.entryCount();
-    const int bs = blockSize_;
+    const int blockSize = blockSize_;
     const bool expert = expert_;
     const int progressMaximum = entryCount / 100;
-    host_.scanProgress(recType_, 0, progressMaximum);
+    host_.scanProgress(recordType_, 0, progressMaximum);
 
-    curRin_ = 0;
+    currentRin_ = 0;
     endBlock_ = 0;
     totals_ = {};
     rows_.clear();
@@ -100,27 +100,27 @@ void RecordScanner::scanRecords()
     clashes_.clear();
     extentLog_.clear();
     spareFound_.clear();
-    host_.recordCounts().resetCounts(recType_);
+    host_.recordCounts().resetCounts(recordType_);
     if (expert)
         extentLog_.emplace_back(0, 'e');
 
     for (int k = 0; k < entryCount; ++k) {
         const std::uint16_t entry = index_.entry(k);
-        ++curRin_;
-        if (curRin_ % 100 == 0)
-            host_.scanProgress(recType_, curRin_ / 100, progressMaximum);
+        ++currentRin_;
+        if (currentRin_ % 100 == 0)
+            host_.scanProgress(recordType_, currentRin_ / 100, progressMaximum);
         if (entry != NoBlock) {
-            if (curRin_ >= static_cast<int>(usedRins_.size()))
-                usedRins_.resize(static_cast<std::size_t>(curRin_) + 1, false);
-            usedRins_[static_cast<std::size_t>(curRin_)] = true;
-            totals_.lastRin = curRin_;
+            if (currentRin_ >= static_cast<int>(usedRins_.size()))
+                usedRins_.resize(static_cast<std::size_t>(currentRin_) + 1, false);
+            usedRins_[static_cast<std::size_t>(currentRin_)] = true;
+            totals_.lastRin = currentRin_;
             ++totals_.records;
-            const std::int64_t posn = std::int64_t{entry} * bs;
-            if (posn + RecordHeaderSize > datSize) {
+            const std::int64_t position = std::int64_t{entry} * blockSize;
+            if (position + RecordHeaderSize > datSize) {
                 ++totals_.errors;
-                addRecordRow(rowkey::Missing, "missing", "beyond EOF", posn, -1);
+                addRecordRow(rowkey::Missing, "missing", "beyond EOF", position, -1);
             } else {
-                const RecordCheck check = checkRecord(posn, false);
+                const RecordCheck check = checkRecord(position, false);
                 totals_.errors += check.errors ? 1 : 0;
                 totals_.warnings += check.warnings ? 1 : 0;
             }
@@ -139,93 +139,93 @@ void RecordScanner::scanRecords()
     }
     // The list is kept in caption order, as the record list shows it.
     sortByCaption(rows_);
-    host_.scanProgress(recType_, progressMaximum, progressMaximum);
+    host_.scanProgress(recordType_, progressMaximum, progressMaximum);
 
     // The data file is held only while it is needed: a database of eight
     // full record types would otherwise keep 75 MB in memory.
     data_ = DataFile();
     dataLoaded_ = false;
 
-    host_.showSummaryRow({recType_, totals_.records, totals_.errors, totals_.warnings, usageRemark()});
+    host_.showSummaryRow({recordType_, totals_.records, totals_.errors, totals_.warnings, usageRemark()});
 }
 
-RecordScanner::RecordCheck RecordScanner::checkRecord(std::int64_t posn, bool display)
+RecordScanner::RecordCheck RecordScanner::checkRecord(std::int64_t position, bool display)
 {
-    const int bs = blockSize_;
+    const int blockSize = blockSize_;
     int recErrors = 0;
     int recWarnings = 0;
     bool headerOk = true;
     readFailed_ = false;
 
-    const auto own = static_cast<int>(readPosn(posn, 2));
-    if (own != curRin_) {
+    const auto own = static_cast<int>(readValue(position, 2));
+    if (own != currentRin_) {
         ++recErrors;
         headerOk = false;
         if (display)
-            addFieldRow("<error>", "", posn, -1, "", format("own RIN %d", own));
+            addFieldRow("<error>", "", position, -1, "", format("own RIN %d", own));
     }
-    auto blocks = static_cast<std::int64_t>(readPosn(posn + 2, 2));
+    auto blocks = static_cast<std::int64_t>(readValue(position + 2, 2));
     if (blocks > 0x7FFF) {
         ++recErrors;
         if (display)
-            addFieldRow("<error>", "", posn, -1, "", "marked deleted");
+            addFieldRow("<error>", "", position, -1, "", "marked deleted");
         blocks &= 0x7FFF;
     }
-    const std::int64_t recLen = readPosn(posn + 4, 2) + RecordHeaderSize;
-    if (blocks * bs < recLen) {
+    const std::int64_t recordLength = readValue(position + 4, 2) + RecordHeaderSize;
+    if (blocks * blockSize < recordLength) {
         ++recErrors;
         headerOk = false;
         if (display)
-            addFieldRow("<error>", "", posn, recLen, "",
-                        format("space %lld too small", static_cast<long long>(blocks * bs)));
+            addFieldRow("<error>", "", position, recordLength, "",
+                        format("space %lld too small", static_cast<long long>(blocks * blockSize)));
     }
-    endBlock_ = std::max(endBlock_, posn / bs + blocks);
+    endBlock_ = std::max(endBlock_, position / blockSize + blocks);
 
     if (!display) {
-        host_.recordCounts().countRecord(recType_, static_cast<int>(recLen));
-        if (const int clashCount = spaceMap_.mark(posn / bs, blocks); clashCount > 0) {
+        host_.recordCounts().countRecord(recordType_, static_cast<int>(recordLength));
+        if (const int clashCount = spaceMap_.mark(position / blockSize, blocks); clashCount > 0) {
             ++recWarnings;
-            clashes_.addClash(curRin_, posn, clashCount);
+            clashes_.addClash(currentRin_, position, clashCount);
         }
-    } else if (const auto warn = clashes_.findClash(curRin_)) {
-        addFieldRow("<warning>", "", warn->posn, 0, "", format("%d chunks clash", warn->count));
+    } else if (const auto warn = clashes_.findClash(currentRin_)) {
+        addFieldRow("<warning>", "", warn->position, 0, "", format("%d chunks clash", warn->count));
     }
 
-    std::int64_t pos = posn + RecordHeaderSize;
+    std::int64_t pos = position + RecordHeaderSize;
     const bool expert = expert_;
     if (expert && !display)
         extentLog_.emplace_back(pos, 's');
 
     bool fieldsOk = true;
-    while (fieldsOk && pos < posn + recLen)
-        fieldsOk = checkFields(recType_, 0, display, pos);
+    while (fieldsOk && pos < position + recordLength)
+        fieldsOk = checkFields(recordType_, 0, display, pos);
 
     if (expert && !display && fieldsOk)
-        extentLog_.emplace_back(bs * ((pos - 1) / bs + 1), 'e');
+        extentLog_.emplace_back(blockSize * ((pos - 1) / blockSize + 1), 'e');
 
-    if (fieldsOk && pos != posn + recLen) {
+    if (fieldsOk && pos != position + recordLength) {
         ++recWarnings;
         if (display)
             addFieldRow("<warning>", "", pos, -1, "",
-                        format("record length %lld <> %lld", static_cast<long long>(pos - posn),
-                               static_cast<long long>(recLen)));
+                        format("record length %lld <> %lld", static_cast<long long>(pos - position),
+                               static_cast<long long>(recordLength)));
     }
     if (!fieldsOk)
         ++recErrors;
 
     if (!display) {
-        const int key = static_cast<int>(posn);
+        const int key = static_cast<int>(position);
         if (recErrors == 0 && recWarnings == 0) {
             if (showAll_)
-                addRecordRow(key, "OK", "", posn, recLen);
+                addRecordRow(key, "OK", "", position, recordLength);
         } else if (!headerOk) {
-            addRecordRow(key, "Corrupt", "Header Errors", posn, recLen);
+            addRecordRow(key, "Corrupt", "Header Errors", position, recordLength);
         } else if (!fieldsOk) {
-            addRecordRow(key, "Corrupt", "Field Errors", posn, recLen);
+            addRecordRow(key, "Corrupt", "Field Errors", position, recordLength);
         } else if (recErrors > 0) {
-            addRecordRow(key, countText(recErrors, "error"), "", posn, recLen);
+            addRecordRow(key, countText(recErrors, "error"), "", position, recordLength);
         } else {
-            addRecordRow(key, countText(recWarnings, "warning"), "", posn, recLen);
+            addRecordRow(key, countText(recWarnings, "warning"), "", position, recordLength);
         }
     }
     return {recErrors > 0, recWarnings > 0};
@@ -235,11 +235,11 @@ bool RecordScanner::checkFields(int type, int level, bool display, std::int64_t&
 {
     const DatabaseDefinitions& defs = defs_;
     std::int64_t itemStart = pos;
-    auto code = static_cast<int>(readPosn(pos, 1));
+    auto code = static_cast<int>(readValue(pos, 1));
     ++pos;
     int count = 1;
     if (code & 0x80) {
-        count = static_cast<int>(readPosn(pos, 1));
+        count = static_cast<int>(readValue(pos, 1));
         ++pos;
         code &= 0x7F;
     }
@@ -259,17 +259,17 @@ bool RecordScanner::checkFields(int type, int level, bool display, std::int64_t&
         if (isRecordType(fieldType)) {
             width = 2;
         } else if (isGroupType(fieldType)) {
-            width = readPosn(pos, 2);
+            width = readValue(pos, 2);
             pos += 2;
         } else if (isChoiceType(fieldType)) {
             width = 1;
         } else if (fieldType == typecode::Date) {
             width = 4;
         } else if (fieldType == typecode::Text) {
-            width = readPosn(pos, 1);
+            width = readValue(pos, 1);
             pos += 1;
         } else if (fieldType == typecode::LongText) {
-            width = readPosn(pos, 2);
+            width = readValue(pos, 2);
             pos += 2;
         }
         // A value that the data file does not hold ends the record's walk.
@@ -321,11 +321,11 @@ void RecordScanner::showField(int type, int code, int level, std::int64_t pos, s
 
     std::string text;
     if (isRecordType(fieldType)) {
-        text = std::to_string(readPosn(pos, 2));
+        text = std::to_string(readValue(pos, 2));
     } else if (isChoiceType(fieldType)) {
-        text = defs.entryName(fieldType, static_cast<int>(readPosn(pos, 1)));
+        text = defs.entryName(fieldType, static_cast<int>(readValue(pos, 1)));
     } else if (fieldType == typecode::Date) {
-        text = dateText(readPosn(pos, 4));
+        text = dateText(readValue(pos, 4));
     } else if (fieldType == typecode::Text || fieldType == typecode::LongText) {
         if (width > kShownTextLength)
             text = readText(pos, 27) + "...";
@@ -336,11 +336,11 @@ void RecordScanner::showField(int type, int code, int level, std::int64_t pos, s
 }
 
 
-void RecordScanner::reportReadFailure(std::int64_t posn, std::int64_t width)
+void RecordScanner::reportReadFailure(std::int64_t position, std::int64_t width)
 {
     if (!readFailed_ && !quietReads_)
         host_.ui().message(MessageKind::Information,
-                           format("Cannot read posn %lld width %lld", static_cast<long long>(posn),
+                           format("Cannot read posn %lld width %lld", static_cast<long long>(position),
                                   static_cast<long long>(width)),
                            Buttons::Ok, help::ReadWriteFailure);
     readFailed_ = true;
@@ -354,12 +354,12 @@ void RecordScanner::ensureData()
     }
 }
 
-std::string RecordScanner::readText(std::int64_t posn, std::int64_t length) const
+std::string RecordScanner::readText(std::int64_t position, std::int64_t length) const
 {
     // Never outside the file; a zero byte ends the text.
     std::string text;
-    for (std::int64_t i = 0; i < length && data_.contains(posn + i, 1); ++i) {
-        const auto byte = static_cast<char>(data_.bytes()[static_cast<std::size_t>(posn + i)]);
+    for (std::int64_t i = 0; i < length && data_.contains(position + i, 1); ++i) {
+        const auto byte = static_cast<char>(data_.bytes()[static_cast<std::size_t>(position + i)]);
         if (byte == '\0')
             break;
         text += byte;
@@ -410,38 +410,38 @@ void RecordScanner::checkGaps()
         std::sort(extentLog_.begin(), extentLog_.end());
     extentLog_.erase(std::unique(extentLog_.begin(), extentLog_.end()), extentLog_.end());
 
-    const int bs = blockSize_;
+    const int blockSize = blockSize_;
     std::int64_t lastEnd = -1;
     for (const auto& [position, letter] : extentLog_) {
         if (letter == 'e')
             lastEnd = position;
-        else if (lastEnd >= 0 && position - lastEnd > bs)
+        else if (lastEnd >= 0 && position - lastEnd > blockSize)
             findSpareRecords(lastEnd, position - lastEnd);
     }
 }
 
 void RecordScanner::findSpareRecords(std::int64_t start, std::int64_t length)
 {
-    const int bs = blockSize_;
+    const int blockSize = blockSize_;
     const std::int64_t limit = start + length;
     // Stretches are not records: a read past the end here is no finding.
     quietReads_ = true;
     for (std::int64_t p = start; p < limit;) {
         readFailed_ = false;
-        const auto rin = static_cast<int>(readPosn(p, 2));
-        auto blocks = static_cast<std::int64_t>(readPosn(p + 2, 2));
+        const auto rin = static_cast<int>(readValue(p, 2));
+        auto blocks = static_cast<std::int64_t>(readValue(p + 2, 2));
         const bool marked = blocks > 0x7FFF;
         blocks &= 0x7FFF;
-        const std::int64_t recLen = readPosn(p + 4, 2) + RecordHeaderSize;
-        const std::int64_t recEnd = p + recLen;
+        const std::int64_t recordLength = readValue(p + 4, 2) + RecordHeaderSize;
+        const std::int64_t recEnd = p + recordLength;
 
-        bool plausible = !readFailed_ && rin >= 1 && rin <= MaxRin && recLen >= 7 && recEnd < limit &&
-                         blocks * bs >= recLen && blocks - recLen / bs < 2000;
+        bool plausible = !readFailed_ && rin >= 1 && rin <= MaxRin && recordLength >= 7 && recEnd < limit &&
+                         blocks * blockSize >= recordLength && blocks - recordLength / blockSize < 2000;
         std::int64_t q = p + RecordHeaderSize;
         while (plausible && q < recEnd && q < limit)
-            plausible = checkFields(recType_, 0, false, q);
+            plausible = checkFields(recordType_, 0, false, q);
         if (!plausible || q != recEnd) {
-            p += bs;
+            p += blockSize;
             continue;
         }
 
@@ -449,12 +449,12 @@ void RecordScanner::findSpareRecords(std::int64_t start, std::int64_t length)
         // is listed once.
         if (std::find(spareFound_.begin(), spareFound_.end(), p) == spareFound_.end()) {
             spareFound_.push_back(p);
-            curRin_ = rin;
+            currentRin_ = rin;
             const bool used = rin < static_cast<int>(usedRins_.size()) && usedRins_[static_cast<std::size_t>(rin)];
             addRecordRow(static_cast<int>(p), used ? "spare" : "deleted", marked ? "marked deleted" : "", p,
-                         recLen);
+                         recordLength);
         }
-        p += bs * ((recLen - 1) / bs + 1);
+        p += blockSize * ((recordLength - 1) / blockSize + 1);
     }
     quietReads_ = false;
     readFailed_ = false;
@@ -463,14 +463,14 @@ void RecordScanner::findSpareRecords(std::int64_t start, std::int64_t length)
 std::string RecordScanner::usageRemark() const
 {
     const int used = percent(endBlock_, MaxBlocks);
-    const int needed = percent(host_.recordCounts().blockCount(recType_, host_.sizeType()), MaxBlocks);
+    const int needed = percent(host_.recordCounts().blockCount(recordType_, host_.sizeType()), MaxBlocks);
     return used == needed ? format("%d%%", used) : format("%d%%/%d%%", used, needed);
 }
 
 void RecordScanner::addRecordRow(int key, std::string status, std::string remark, std::int64_t start,
                                  std::int64_t size)
 {
-    rows_.push_back({key, curRin_, std::move(status), std::move(remark), start, size});
+    rows_.push_back({key, currentRin_, std::move(status), std::move(remark), start, size});
 }
 
 void RecordScanner::addFieldRow(std::string name, std::string type, std::int64_t start,
@@ -482,19 +482,19 @@ void RecordScanner::addFieldRow(std::string name, std::string type, std::int64_t
 RecordDisplay RecordScanner::selectRow(const RecordRow& row)
 {
     RecordDisplay display;
-    curRin_ = row.key >= rowkey::Missing ? row.rin : 0;
+    currentRin_ = row.key >= rowkey::Missing ? row.rin : 0;
     if (row.key >= 0) {
         display.useMode = row.status == "spare";
         display.eraseEnabled = row.status != "deleted";
-    } else if (row.key == rowkey::Missing && curRin_ > 0) {
+    } else if (row.key == rowkey::Missing && currentRin_ > 0) {
         display.eraseEnabled = true;
     }
 
     fieldRows_.clear();
     if (row.key == rowkey::Missing) {
-        display.title = format("RIN %d missing", curRin_);
+        display.title = format("RIN %d missing", currentRin_);
     } else if (row.key >= 0) {
-        display.title = format("Text for RIN %d", curRin_);
+        display.title = format("Text for RIN %d", currentRin_);
         ensureData();
         checkRecord(row.key, true);
     }
@@ -528,10 +528,10 @@ RecordDisplay RecordScanner::displayRin(int rin)
 {
     RecordRow row{rowkey::Missing, rin, "missing", "", -1, -1};
     if (rin >= 1 && rin <= index_.entryCount() && index_.entry(rin - 1) != NoBlock) {
-        const std::int64_t posn = std::int64_t{index_.entry(rin - 1)} * blockSize_;
+        const std::int64_t position = std::int64_t{index_.entry(rin - 1)} * blockSize_;
         ensureData();
-        if (posn + RecordHeaderSize <= data_.size())
-            row.key = static_cast<int>(posn);
+        if (position + RecordHeaderSize <= data_.size())
+            row.key = static_cast<int>(position);
     }
     return selectRow(row);
 }

@@ -59,7 +59,7 @@ public:
     [[nodiscard]] bool showAll() const { return showAll_; }
     [[nodiscard]] bool reScanEnabled() const { return reScanEnabled_; }
 
-    [[nodiscard]] int recordType() const { return recType_; }
+    [[nodiscard]] int recordType() const { return recordType_; }
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] const RecordFilePaths& paths() const { return paths_; }
     [[nodiscard]] const std::vector<RecordRow>& recordRows() const { return rows_; }
@@ -73,22 +73,22 @@ private:
     };
 
     void loadFiles();
-    RecordCheck checkRecord(std::int64_t posn, bool display);
+    RecordCheck checkRecord(std::int64_t position, bool display);
     bool checkFields(int type, int level, bool display, std::int64_t& pos, int depth = 0);
     void showField(int type, int code, int level, std::int64_t pos, std::int64_t itemStart,
                    std::int64_t width, int fieldType);
     // A positioned read of the data file; past its end, reported once for
     // the record, and 0.
-    std::uint32_t readPosn(std::int64_t posn, int width)
+    std::uint32_t readValue(std::int64_t position, int width)
     {
-        if (data_.contains(posn, width)) [[likely]]
-            return readLittleEndian(data_.bytes().data() + posn, width);
-        reportReadFailure(posn, width);
+        if (data_.contains(position, width)) [[likely]]
+            return readLittleEndian(data_.bytes().data() + position, width);
+        reportReadFailure(position, width);
         return 0;
     }
-    void reportReadFailure(std::int64_t posn, std::int64_t width);
+    void reportReadFailure(std::int64_t position, std::int64_t width);
     void ensureData();
-    std::string readText(std::int64_t posn, std::int64_t length) const;
+    std::string readText(std::int64_t position, std::int64_t length) const;
     void checkSpaceFile(int& warnings);
     void checkGaps();
     void findSpareRecords(std::int64_t start, std::int64_t length);
@@ -104,7 +104,7 @@ private:
     const int blockSize_;
     const bool expert_;  // a page is built again when the setting changes
     std::filesystem::path dbFolder_;
-    int recType_;
+    int recordType_;
     std::string name_;
     RecordFilePaths paths_;
 
@@ -114,7 +114,7 @@ private:
     bool filesFresh_ = false;
 
     // Working state of a scan.
-    int curRin_ = 0;
+    int currentRin_ = 0;
     std::int64_t endBlock_ = 0;
     std::vector<bool> usedRins_;
     bool showAll_ = false;

@@ -208,10 +208,10 @@ bool Reorganiser::buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, New
 
 bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData, NewFiles& out)
 {
-    const std::size_t posn = std::size_t{entry} * static_cast<std::size_t>(oldBlockSize_);
-    if (posn + RecordHeaderSize > oldData.size())
+    const std::size_t position = std::size_t{entry} * static_cast<std::size_t>(oldBlockSize_);
+    if (position + RecordHeaderSize > oldData.size())
         throw IoError("Read beyond end of file, record of RIN " + std::to_string(rin));
-    const std::uint8_t* header = oldData.data() + posn;
+    const std::uint8_t* header = oldData.data() + position;
     const auto ownRin = static_cast<int>(readLittleEndian(header, 2));
     const auto length = static_cast<int>(readLittleEndian(header + 4, 2));
     char text[80];
@@ -225,7 +225,7 @@ bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData
         ui_.message(MessageKind::Error, text, Buttons::Ok, help::None);
         return false;
     }
-    if (posn + RecordHeaderSize + static_cast<std::size_t>(length) > oldData.size())
+    if (position + RecordHeaderSize + static_cast<std::size_t>(length) > oldData.size())
         throw IoError("Read beyond end of file, record of RIN " + std::to_string(rin));
 
     const int blocks = (length + RecordHeaderSize + newBlockSize_ - 1) / newBlockSize_;
@@ -239,7 +239,7 @@ bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData
     put16(out.data, static_cast<std::uint32_t>(ownRin));
     put16(out.data, static_cast<std::uint32_t>(blocks));
     put16(out.data, static_cast<std::uint32_t>(length));
-    const auto fields = oldData.begin() + static_cast<std::ptrdiff_t>(posn + RecordHeaderSize);
+    const auto fields = oldData.begin() + static_cast<std::ptrdiff_t>(position + RecordHeaderSize);
     out.data.insert(out.data.end(), fields, fields + length);
     out.data.insert(out.data.end(),
                     static_cast<std::size_t>(blocks * newBlockSize_ - RecordHeaderSize - length), 0);

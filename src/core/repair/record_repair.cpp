@@ -53,10 +53,10 @@ bool reportFailure(ScanHost& host, const char* prefix, const std::exception& err
 bool spareCopyUnchanged(FileSystem& fs, const RecordScanner& scanner, const RecordRow& row)
 {
     const std::filesystem::path& dataPath = scanner.paths().data;
-    const std::int64_t bs = scanner.blockSizeBytes();
+    const std::int64_t blockSize = scanner.blockSizeBytes();
     std::error_code failed;
     const auto dataSize = static_cast<std::int64_t>(std::filesystem::file_size(dataPath, failed));
-    if (failed || row.key < 0 || row.key % bs != 0 || row.size < RecordHeaderSize ||
+    if (failed || row.key < 0 || row.key % blockSize != 0 || row.size < RecordHeaderSize ||
         row.key + row.size > dataSize)
         return false;
     const Bytes header = fs.readAt(dataPath, row.key, RecordHeaderSize);
@@ -64,12 +64,12 @@ bool spareCopyUnchanged(FileSystem& fs, const RecordScanner& scanner, const Reco
     const auto blocks = static_cast<std::int64_t>(readLittleEndian(header.data() + 2, 2));
     const std::int64_t length = readLittleEndian(header.data() + 4, 2) + std::int64_t{RecordHeaderSize};
     const bool marked = (blocks & DeletedMark) != 0;
-    if (rin != row.rin || length != row.size || (blocks & ~std::int64_t{DeletedMark}) * bs < length ||
+    if (rin != row.rin || length != row.size || (blocks & ~std::int64_t{DeletedMark}) * blockSize < length ||
         marked != (row.remark == "marked deleted"))
         return false;
     const Bytes index = fs.readFile(scanner.paths().index, MaxIndexFileBytes);
     for (std::size_t at = 0; at + 1 < index.size(); at += 2)
-        if (readLittleEndian(index.data() + at, 2) * bs == row.key)
+        if (readLittleEndian(index.data() + at, 2) * blockSize == row.key)
             return false;
     return true;
 }
@@ -101,9 +101,9 @@ RepairOutcome eraseRecord(RecordScanner& scanner, ScanHost& host, const RecordRo
     // is erased now, whatever the scan saw.
     if (!missing && show) {
         scanner.reloadData();
-        const std::int64_t posn = std::int64_t{entry} * scanner.blockSizeBytes();
-        RecordRow current{static_cast<int>(posn), rin, "", "", posn, 0};
-        if (posn + RecordHeaderSize <= scanner.dataSize())
+        const std::int64_t position = std::int64_t{entry} * scanner.blockSizeBytes();
+        RecordRow current{static_cast<int>(position), rin, "", "", position, 0};
+        if (position + RecordHeaderSize <= scanner.dataSize())
             show(scanner.selectRow(current));
     }
 
