@@ -17,16 +17,6 @@
 
 namespace vaultix {
 
-namespace {
-
-void put16(Bytes& out, std::uint32_t value)
-{
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-
-}  // namespace
-
 Reorganiser::Reorganiser(DatabaseFolder database, const DatabaseDefinitions& defs, FileSystem& fs, UserInterface& ui,
                          ReorganiseObserver* observer)
     : database_(std::move(database)), defs_(defs), fs_(fs), ui_(ui),
@@ -173,7 +163,7 @@ void Reorganiser::removeUnusedTemporaries(const std::filesystem::path& base)
 
 bool Reorganiser::buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, NewFiles& out)
 {
-    const auto entries = static_cast<int>(oldIndex.size() / 2);
+    const auto entries = static_cast<int>(oldIndex.size() / IndexEntrySize);
     const int progressMaximum = entries / 100;
     observer_->progress(0, progressMaximum);
     out.index.reserve(oldIndex.size());
@@ -182,7 +172,7 @@ bool Reorganiser::buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, New
     int lastUsed = 0;
     for (int k = 0; k < entries; ++k) {
         const int rin = k + 1;
-        auto entry = static_cast<std::uint16_t>(readLittleEndian(oldIndex.data() + 2 * k, 2));
+        auto entry = decodeIndexEntry(oldIndex.data() + IndexEntrySize * k);
         if (rin % 100 == 0)
             observer_->progress(rin / 100, progressMaximum);
         if (entry != NoBlock) {
@@ -190,14 +180,14 @@ bool Reorganiser::buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, New
                 return false;
             lastUsed = rin;
         }
-        put16(out.index, entry);
+        appendLittleEndian16(out.index, entry);
     }
 
     // Free RINs past the last used one are dropped, to the next multiple of
     // 128 entries; the index is never made longer.
     const int keep = std::max(IndexUnit, (lastUsed + IndexUnit - 1) / IndexUnit * IndexUnit);
     if (entries > keep)
-        out.index.resize(static_cast<std::size_t>(keep) * 2);
+        out.index.resize(static_cast<std::size_t>(keep) * IndexEntrySize);
 
     const std::size_t written = out.data.size();
     const std::size_t fill = written % FillUnit != 0 ? FillUnit - written % FillUnit : (written == 0 ? FillUnit : 0);
@@ -211,9 +201,9 @@ bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData
     const std::size_t position = std::size_t{entry} * static_cast<std::size_t>(oldBlockSize_);
     if (position + RecordHeaderSize > oldData.size())
         throw IoError("Read beyond end of file, record of RIN " + std::to_string(rin));
-    const std::uint8_t* header = oldData.data() + position;
-    const auto ownRin = static_cast<int>(readLittleEndian(header, 2));
-    const auto length = static_cast<int>(readLittleEndian(header + 4, 2));
+    const RecordHeader header = RecordHeader::decode(oldData.data() + position);
+    const int ownRin = header.ownRin;
+    const int length = header.dataLength;
     char text[80];
     if (ownRin != rin) {
         std::snprintf(text, sizeof text, "header RIN %d <> record rin %d", ownRin, rin);
@@ -236,9 +226,7 @@ bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData
         ui_.message(MessageKind::Error, text, Buttons::Ok, help::None);
         return false;
     }
-    put16(out.data, static_cast<std::uint32_t>(ownRin));
-    put16(out.data, static_cast<std::uint32_t>(blocks));
-    put16(out.data, static_cast<std::uint32_t>(length));
+    RecordHeader{header.ownRin, static_cast<std::uint16_t>(blocks), false, header.dataLength}.appendTo(out.data);
     const auto fields = oldData.begin() + static_cast<std::ptrdiff_t>(position + RecordHeaderSize);
     out.data.insert(out.data.end(), fields, fields + length);
     out.data.insert(out.data.end(),
@@ -251,11 +239,11 @@ bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData
 void Reorganiser::writeSpaceFile(const std::filesystem::path& base, int nextBlock)
 {
     Bytes space;
-    put16(space, static_cast<std::uint32_t>(nextBlock));
-    put16(space, NoBlock);
-    for (int i = 1; i < 64; ++i) {
-        put16(space, NoBlock);
-        put16(space, NoBlock);
+    appendLittleEndian16(space, static_cast<std::uint32_t>(nextBlock));
+    appendLittleEndian16(space, NoBlock);
+    for (int i = 1; i < SpaceFileEntries; ++i) {
+        appendLittleEndian16(space, NoBlock);
+        appendLittleEndian16(space, NoBlock);
     }
     fs_.createFile(withExtension(base, ".sp$"), space);
 }

@@ -24,6 +24,7 @@ enum class ValueKind { None, Link, Group, Choice, Date, Text, LongText };
 
 // The one or two bytes that start a field item. With bit 7 of the first
 // byte set, the second byte is a repeat count.
+inline constexpr int RepeatedItemFlag = 0x80;
 struct ItemCode {
     int fieldNumber = 0;
     int repeatCount = 1;
