@@ -1,38 +1,25 @@
 #include "check/record_scanner.h"
 
 #include "check/scan_host.h"
+#include "check/scan_text.h"
 #include "definitions/database_definitions.h"
 #include "platform/user_interface.h"
-#include "records/date_text.h"
 #include "records/record_counts.h"
 #include "records/size_types.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 namespace vaultix {
 
+using scantext::format;
+
 namespace {
 
-// Groups nest a few levels deep in any real database; a deeper nest is
-// damage, and following it could exhaust the stack.
-constexpr int kMaxGroupDepth = 32;
-constexpr int kLongTextFlagLength = 4090;
-constexpr int kShownTextLength = 29;
-
-template <typename... Args>
-std::string format(const char* pattern, Args... args)
-{
-    char buffer[160];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
-
-std::string countText(int count, const char* word)
-{
-    return count == 1 ? format("1 %s", word) : format("%d %ss", count, word);
-}
+// A spare copy is at least a header and one byte of fields, and claims
+// fewer than this many blocks beyond those its length needs.
+constexpr int kShortestSpareCopy = RecordHeaderSize + 1;
+constexpr int kMostSurplusBlocks = 2000;
 
 }  // namespace
 
@@ -120,7 +107,7 @@ void RecordScanner::scanRecords()
                 ++totals_.errors;
                 addRecordRow(rowkey::Missing, "missing", "beyond EOF", position, -1);
             } else {
-                const RecordCheck check = checkRecord(position, false);
+                const RecordCheck check = scanRecord(position);
                 totals_.errors += check.errors ? 1 : 0;
                 totals_.warnings += check.warnings ? 1 : 0;
             }
@@ -148,193 +135,6 @@ void RecordScanner::scanRecords()
 
     host_.showSummaryRow({recordType_, totals_.records, totals_.errors, totals_.warnings, usageRemark()});
 }
-
-RecordScanner::RecordCheck RecordScanner::checkRecord(std::int64_t position, bool display)
-{
-    const int blockSize = blockSize_;
-    int recErrors = 0;
-    int recWarnings = 0;
-    bool headerOk = true;
-    readFailed_ = false;
-
-    const auto own = static_cast<int>(readValue(position, 2));
-    if (own != currentRin_) {
-        ++recErrors;
-        headerOk = false;
-        if (display)
-            addFieldRow("<error>", "", position, -1, "", format("own RIN %d", own));
-    }
-    auto blocks = static_cast<std::int64_t>(readValue(position + 2, 2));
-    if (blocks > 0x7FFF) {
-        ++recErrors;
-        if (display)
-            addFieldRow("<error>", "", position, -1, "", "marked deleted");
-        blocks &= 0x7FFF;
-    }
-    const std::int64_t recordLength = readValue(position + 4, 2) + RecordHeaderSize;
-    if (blocks * blockSize < recordLength) {
-        ++recErrors;
-        headerOk = false;
-        if (display)
-            addFieldRow("<error>", "", position, recordLength, "",
-                        format("space %lld too small", static_cast<long long>(blocks * blockSize)));
-    }
-    endBlock_ = std::max(endBlock_, position / blockSize + blocks);
-
-    if (!display) {
-        host_.recordCounts().countRecord(recordType_, static_cast<int>(recordLength));
-        if (const int clashCount = spaceMap_.mark(position / blockSize, blocks); clashCount > 0) {
-            ++recWarnings;
-            clashes_.addClash(currentRin_, position, clashCount);
-        }
-    } else if (const auto warn = clashes_.findClash(currentRin_)) {
-        addFieldRow("<warning>", "", warn->position, 0, "", format("%d chunks clash", warn->count));
-    }
-
-    std::int64_t pos = position + RecordHeaderSize;
-    const bool expert = expert_;
-    if (expert && !display)
-        extentLog_.emplace_back(pos, 's');
-
-    bool fieldsOk = true;
-    while (fieldsOk && pos < position + recordLength)
-        fieldsOk = checkFields(recordType_, 0, display, pos);
-
-    if (expert && !display && fieldsOk)
-        extentLog_.emplace_back(blockSize * ((pos - 1) / blockSize + 1), 'e');
-
-    if (fieldsOk && pos != position + recordLength) {
-        ++recWarnings;
-        if (display)
-            addFieldRow("<warning>", "", pos, -1, "",
-                        format("record length %lld <> %lld", static_cast<long long>(pos - position),
-                               static_cast<long long>(recordLength)));
-    }
-    if (!fieldsOk)
-        ++recErrors;
-
-    if (!display) {
-        const int key = static_cast<int>(position);
-        if (recErrors == 0 && recWarnings == 0) {
-            if (showAll_)
-                addRecordRow(key, "OK", "", position, recordLength);
-        } else if (!headerOk) {
-            addRecordRow(key, "Corrupt", "Header Errors", position, recordLength);
-        } else if (!fieldsOk) {
-            addRecordRow(key, "Corrupt", "Field Errors", position, recordLength);
-        } else if (recErrors > 0) {
-            addRecordRow(key, countText(recErrors, "error"), "", position, recordLength);
-        } else {
-            addRecordRow(key, countText(recWarnings, "warning"), "", position, recordLength);
-        }
-    }
-    return {recErrors > 0, recWarnings > 0};
-}
-
-bool RecordScanner::checkFields(int type, int level, bool display, std::int64_t& pos, int depth)
-{
-    const DatabaseDefinitions& defs = defs_;
-    std::int64_t itemStart = pos;
-    auto code = static_cast<int>(readValue(pos, 1));
-    ++pos;
-    int count = 1;
-    if (code & 0x80) {
-        count = static_cast<int>(readValue(pos, 1));
-        ++pos;
-        code &= 0x7F;
-    }
-    if (readFailed_)
-        return false;
-    if (!defs.isEntry(type, code)) {
-        if (display)
-            addFieldRow("<error>", "", pos, -1, "", format("unknown field, code %d", code));
-        return false;
-    }
-
-    const int fieldType = defs.entryType(type, code);
-    bool ok = true;
-    while (ok && count > 0) {
-        --count;
-        std::int64_t width = 0;
-        if (isRecordType(fieldType)) {
-            width = 2;
-        } else if (isGroupType(fieldType)) {
-            width = readValue(pos, 2);
-            pos += 2;
-        } else if (isChoiceType(fieldType)) {
-            width = 1;
-        } else if (fieldType == typecode::Date) {
-            width = 4;
-        } else if (fieldType == typecode::Text) {
-            width = readValue(pos, 1);
-            pos += 1;
-        } else if (fieldType == typecode::LongText) {
-            width = readValue(pos, 2);
-            pos += 2;
-        }
-        // A value that the data file does not hold ends the record's walk.
-        if (!readFailed_ && !data_.contains(pos, width))
-            reportReadFailure(pos, width);
-        if (readFailed_)
-            return false;
-
-        if (display)
-            showField(type, code, level, pos, itemStart, width, fieldType);
-
-        if (!isGroupType(fieldType)) {
-            pos += width;
-        } else {
-            std::int64_t sub = pos;
-            pos += width;
-            if (depth + 1 >= kMaxGroupDepth) {
-                if (display)
-                    addFieldRow("<error>", "", sub, -1, "", "groups nested too deeply");
-                return false;
-            }
-            while (ok && sub < pos)
-                ok = checkFields(fieldType, 1, display, sub, depth + 1);
-            if (readFailed_)
-                return false;
-            if (ok && sub != pos) {
-                ok = false;
-                if (display)
-                    addFieldRow("<error>", "", pos, -1, "",
-                                format("group length %lld <> %lld",
-                                       static_cast<long long>(sub - (pos - width)),
-                                       static_cast<long long>(width)));
-            }
-        }
-        itemStart = pos;
-    }
-    return display ? true : ok;
-}
-
-void RecordScanner::showField(int type, int code, int level, std::int64_t pos, std::int64_t itemStart,
-                              std::int64_t width, int fieldType)
-{
-    const DatabaseDefinitions& defs = defs_;
-    std::string name = defs.entryName(type, code);
-    if (level > 0)
-        name = "  " + name;
-    const std::string flag =
-        width == 0 || (fieldType == typecode::LongText && width > kLongTextFlagLength) ? "!" : "";
-
-    std::string text;
-    if (isRecordType(fieldType)) {
-        text = std::to_string(readValue(pos, 2));
-    } else if (isChoiceType(fieldType)) {
-        text = defs.entryName(fieldType, static_cast<int>(readValue(pos, 1)));
-    } else if (fieldType == typecode::Date) {
-        text = dateText(readValue(pos, 4));
-    } else if (fieldType == typecode::Text || fieldType == typecode::LongText) {
-        if (width > kShownTextLength)
-            text = readText(pos, 27) + "...";
-        else if (width > 0)
-            text = readText(pos, width);
-    }
-    addFieldRow(std::move(name), defs.typeName(fieldType), itemStart, width, flag, std::move(text));
-}
-
 
 void RecordScanner::reportReadFailure(std::int64_t position, std::int64_t width)
 {
@@ -428,18 +228,17 @@ void RecordScanner::findSpareRecords(std::int64_t start, std::int64_t length)
     quietReads_ = true;
     for (std::int64_t p = start; p < limit;) {
         readFailed_ = false;
-        const auto rin = static_cast<int>(readValue(p, 2));
-        auto blocks = static_cast<std::int64_t>(readValue(p + 2, 2));
-        const bool marked = blocks > 0x7FFF;
-        blocks &= 0x7FFF;
-        const std::int64_t recordLength = readValue(p + 4, 2) + RecordHeaderSize;
+        const auto header = RecordHeader::decode(data_, p);
+        const std::int64_t recordLength = header ? header->recordLength() : 0;
         const std::int64_t recEnd = p + recordLength;
-
-        bool plausible = !readFailed_ && rin >= 1 && rin <= MaxRin && recordLength >= 7 && recEnd < limit &&
-                         blocks * blockSize >= recordLength && blocks - recordLength / blockSize < 2000;
+        const int rin = header ? header->ownRin : 0;
+        const std::int64_t blocks = header ? header->blocks : 0;
+        bool plausible = header && rin >= 1 && rin <= MaxRin && recordLength >= kShortestSpareCopy &&
+                         recEnd < limit && blocks * blockSize >= recordLength &&
+                         blocks - recordLength / blockSize < kMostSurplusBlocks;
         std::int64_t q = p + RecordHeaderSize;
-        while (plausible && q < recEnd && q < limit)
-            plausible = checkFields(recordType_, 0, false, q);
+        if (plausible)
+            plausible = fieldsAddUp(q, recEnd);
         if (!plausible || q != recEnd) {
             p += blockSize;
             continue;
@@ -451,7 +250,7 @@ void RecordScanner::findSpareRecords(std::int64_t start, std::int64_t length)
             spareFound_.push_back(p);
             currentRin_ = rin;
             const bool used = rin < static_cast<int>(usedRins_.size()) && usedRins_[static_cast<std::size_t>(rin)];
-            addRecordRow(static_cast<int>(p), used ? "spare" : "deleted", marked ? "marked deleted" : "", p,
+            addRecordRow(static_cast<int>(p), used ? "spare" : "deleted", header->deleted ? "marked deleted" : "", p,
                          recordLength);
         }
         p += blockSize * ((recordLength - 1) / blockSize + 1);
@@ -496,7 +295,7 @@ RecordDisplay RecordScanner::selectRow(const RecordRow& row)
     } else if (row.key >= 0) {
         display.title = format("Text for RIN %d", currentRin_);
         ensureData();
-        checkRecord(row.key, true);
+        listRecord(row.key);
     }
     display.fields = std::move(fieldRows_);
     fieldRows_.clear();

@@ -71,10 +71,32 @@ private:
         bool errors = false;
         bool warnings = false;
     };
+    // What the walk over one record found.
+    struct RecordFindings {
+        int errors = 0;
+        int warnings = 0;
+        bool headerOk = true;
+        bool fieldsOk = true;
+    };
+    class ScanFindings;
+    class FieldListing;
 
     void loadFiles();
-    RecordCheck checkRecord(std::int64_t position, bool display);
-    bool checkFields(int type, int level, bool display, std::int64_t& pos, int depth = 0);
+    // The walk over one record, for the scan and for the record display.
+    RecordCheck scanRecord(std::int64_t position);
+    void listRecord(std::int64_t position);
+    // Whether the fields from pos to end decode exactly; pos ends where they do.
+    bool fieldsAddUp(std::int64_t& pos, std::int64_t end);
+    template <class Findings>
+    RecordCheck checkRecord(std::int64_t position, Findings& findings);
+    template <class Findings>
+    RecordFindings checkHeader(std::int64_t position, const RecordHeader& header, Findings& findings);
+    template <class Findings>
+    bool checkFields(int type, int level, Findings& findings, std::int64_t& pos, int depth = 0);
+    RecordHeader readHeader(std::int64_t position);
+    // The length of a value of the type; a length in front of it is read,
+    // and pos moved past it.
+    std::int64_t readValueWidth(int fieldType, std::int64_t& pos);
     void showField(int type, int code, int level, std::int64_t pos, std::int64_t itemStart,
                    std::int64_t width, int fieldType);
     // A positioned read of the data file; past its end, reported once for
