@@ -4,6 +4,8 @@
 #include "platform/user_interface.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace vaultix {
 
@@ -37,6 +39,18 @@ constexpr const char* kCategoryWords[3] = {"record", "group", "choice"};
 
 }  // namespace
 
+// The state of one read of the file.
+struct DatabaseDefinitions::Reading {
+    explicit Reading(UserInterface& userInterface) : ui(userInterface) {}
+
+    UserInterface& ui;
+    int current = typecode::None;   // the type whose FIELD or WORD lines follow
+    bool awaitingPicture = false;   // a record type is whole with its PICTURE line
+    std::vector<ForwardReference> forwards;
+    std::array<bool, 3> categoryOverflowReported{};
+    std::array<bool, typecode::TableSize> entriesOverflowReported{};
+};
+
 DatabaseDefinitions::DatabaseDefinitions(const std::filesystem::path& controlGed, UserInterface& ui)
 {
     read(controlGed, ui);
@@ -49,89 +63,105 @@ void DatabaseDefinitions::read(const std::filesystem::path& controlGed, UserInte
         return;
 
     ReadGed reader(controlGed);
-    int current = typecode::None;
-    bool awaitingPicture = false;
-    std::vector<ForwardReference> forwards;
-    std::array<bool, 3> categoryOverflowReported{};
-    std::array<bool, typecode::TableSize> entriesOverflowReported{};
-
-    // The table has room for eight types per category and fifty entries per
-    // type, and the codes of each category are fixed because records store
-    // them. A declaration beyond that is left out, with one warning.
-    const auto declare = [&](int category, const std::string& name) -> int {
-        const int code = next_[category];
-        if (code >= (category + 1) * MaxTypesPerCategory) {
-            if (!categoryOverflowReported[category]) {
-                categoryOverflowReported[category] = true;
-                ui.message(MessageKind::Warning,
-                           "control.ged declares more than 8 " + std::string(kCategoryWords[category]) +
-                               " types\n\"" + name + "\" and any later ones are ignored",
-                           Buttons::Ok, help::Definitions);
-            }
-            return typecode::None;
-        }
-        ++next_[category];
-        slots_[code].name = name;
-        return code;
-    };
-    const auto append = [&](Field field) -> std::optional<int> {
-        auto& entries = slots_[current].entries;
-        if (entries.size() >= MaxEntriesPerType) {
-            if (!entriesOverflowReported[current]) {
-                entriesOverflowReported[current] = true;
-                ui.message(MessageKind::Warning,
-                           "Type \"" + slots_[current].name +
-                               "\" in control.ged has more than 50 entries\n\"" + field.name +
-                               "\" and any later ones are ignored",
-                           Buttons::Ok, help::Definitions);
-            }
-            return std::nullopt;
-        }
-        entries.push_back(std::move(field));
-        return static_cast<int>(entries.size()) - 1;
-    };
-
+    Reading reading(ui);
     try {
         while (reader.readLine()) {
-            const std::string& tag = reader.tag;
-            if (reader.level == 0) {
-                if (tag == "CHOICE") {
-                    current = declare(2, reader.xref);
-                    if (current != typecode::None)
-                        slots_[current].entries.push_back(Field{});  // the word for no choice
-                } else if (tag == "GROUP") {
-                    current = declare(1, reader.xref);
-                } else if (tag == "RECORD") {
-                    current = declare(0, reader.xref);
-                    awaitingPicture = current != typecode::None;
-                } else {
-                    if (tag == "EOF")
-                        complete_ = true;
-                    current = typecode::None;
-                    awaitingPicture = false;
-                }
-            } else if (reader.level == 1) {
-                if (tag == "FIELD" && current != typecode::None) {
-                    const int type = lookup(reader.value);
-                    const auto entry = append(Field{type, reader.xref});
-                    if (entry && type == typecode::None)
-                        forwards.push_back({reader.value, current, *entry});
-                } else if (tag == "WORD" && current != typecode::None) {
-                    append(Field{typecode::None, reader.value});
-                } else if (tag == "PICTURE") {
-                    awaitingPicture = false;
-                }
-            }
+            if (reader.level == 0)
+                readDeclaration(reader, reading);
+            else if (reader.level == 1)
+                readEntry(reader, reading);
         }
     } catch (const ReadGedError& error) {
         ui.message(MessageKind::Warning, error.what(), Buttons::Ok, help::ReadWriteFailure);
     }
 
     // A record type cut off before its PICTURE line is dropped.
-    if (awaitingPicture && current != typecode::None)
-        slots_[current].name.clear();
+    if (reading.awaitingPicture && reading.current != typecode::None)
+        slots_[reading.current].name.clear();
+    resolveForwardReferences(reading);
+}
 
-    for (const auto& forward : forwards) {
+void DatabaseDefinitions::readDeclaration(const ReadGed& line, Reading& reading)
+{
+    const std::string& tag = line.tag;
+    if (tag == "CHOICE") {
+        reading.current = declare(2, line.xref, reading);
+        if (reading.current != typecode::None)
+            slots_[reading.current].entries.push_back(Field{});  // the word for no choice
+    } else if (tag == "GROUP") {
+        reading.current = declare(1, line.xref, reading);
+    } else if (tag == "RECORD") {
+        reading.current = declare(0, line.xref, reading);
+        reading.awaitingPicture = reading.current != typecode::None;
+    } else {
+        if (tag == "EOF")
+            complete_ = true;
+        reading.current = typecode::None;
+        reading.awaitingPicture = false;
+    }
+}
+
+void DatabaseDefinitions::readEntry(const ReadGed& line, Reading& reading)
+{
+    const std::string& tag = line.tag;
+    if (tag == "FIELD" && reading.current != typecode::None) {
+        const int type = lookup(line.value);
+        const auto entry = append(Field{type, line.xref}, reading);
+        if (entry && type == typecode::None)
+            reading.forwards.push_back({line.value, reading.current, *entry});
+    } else if (tag == "WORD" && reading.current != typecode::None) {
+        append(Field{typecode::None, line.value}, reading);
+    } else if (tag == "PICTURE") {
+        reading.awaitingPicture = false;
+    }
+}
+
+// The table has room for eight types per category and fifty entries per
+// type, and the codes of each category are fixed because records store
+// them. A declaration beyond that is left out, with one warning.
+int DatabaseDefinitions::declare(int category, const std::string& name, Reading& reading)
+{
+    const int code = next_[category];
+    if (code >= (category + 1) * MaxTypesPerCategory) {
+        if (!reading.categoryOverflowReported[category]) {
+            reading.categoryOverflowReported[category] = true;
+            reading.ui.message(MessageKind::Warning,
+                               "control.ged declares more than " + std::to_string(MaxTypesPerCategory) + " " +
+                                   std::string(kCategoryWords[category]) + " types\n\"" + name +
+                                   "\" and any later ones are ignored",
+                               Buttons::Ok, help::Definitions);
+        }
+        return typecode::None;
+    }
+    ++next_[category];
+    slots_[code].name = name;
+    return code;
+}
+
+std::optional<int> DatabaseDefinitions::append(Field field, Reading& reading)
+{
+    const int current = reading.current;
+    auto& entries = slots_[current].entries;
+    if (entries.size() >= MaxEntriesPerType) {
+        if (!reading.entriesOverflowReported[current]) {
+            reading.entriesOverflowReported[current] = true;
+            reading.ui.message(MessageKind::Warning,
+                               "Type \"" + slots_[current].name + "\" in control.ged has more than " +
+                                   std::to_string(MaxEntriesPerType) + " entries\n\"" + field.name +
+                                   "\" and any later ones are ignored",
+                               Buttons::Ok, help::Definitions);
+        }
+        return std::nullopt;
+    }
+    entries.push_back(std::move(field));
+    return static_cast<int>(entries.size()) - 1;
+}
+
+// A FIELD line may name a type declared further on; a type with a field of
+// a type never declared is dropped.
+void DatabaseDefinitions::resolveForwardReferences(const Reading& reading)
+{
+    for (const auto& forward : reading.forwards) {
         const int type = lookup(forward.target);
         slots_[forward.ownerType].entries[forward.entry].typeCode = type;
         if (type == typecode::None)

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vaultix {
 
+class ReadGed;
 class UserInterface;
 
 // One entry of a type: a field of a record or group type, or a word of a
@@ -63,7 +65,14 @@ private:
         std::vector<Field> entries;
     };
 
+    struct Reading;
+
     void read(const std::filesystem::path& controlGed, UserInterface& ui);
+    void readDeclaration(const ReadGed& line, Reading& reading);
+    void readEntry(const ReadGed& line, Reading& reading);
+    int declare(int category, const std::string& name, Reading& reading);
+    std::optional<int> append(Field field, Reading& reading);
+    void resolveForwardReferences(const Reading& reading);
     [[nodiscard]] bool isAllocated(int code) const
     {
         return (code >= typecode::FirstRecord && code < next_[0]) ||
