@@ -73,7 +73,7 @@ Form1::Form1(Options options, QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight);
 
     pageControl1 = placed(new QTabWidget(this), "pageControl1", 0, 0, kClientWidth, kClientHeight);
-    pageControl1->setProperty("helpContext", 10);
+    pageControl1->setProperty("helpContext", help::MainPages);
     tabSheet1 = new QWidget;
     tabSheet1->setObjectName(QStringLiteral("tabSheet1"));
     pageControl1->addTab(tabSheet1, QStringLiteral("Summary"));

@@ -70,7 +70,7 @@ RecTabSh::RecTabSh(Session& session, PaintPacer& pacer, int recordType, QWidget*
     : QWidget(parent), session_(session), pacer_(pacer), recordType_(recordType), expert_(session.expert())
 {
     setObjectName(QStringLiteral("recTabSh%1").arg(recordType));
-    setProperty("helpContext", 20);
+    setProperty("helpContext", help::RecordTypePage);
     setFont(windowFont());
     buildControls();
     setTabOrder();

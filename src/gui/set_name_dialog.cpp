@@ -33,7 +33,7 @@ SetName::SetName(QWidget* parent)
     setWindowTitle(QStringLiteral("Set Database Name"));
     setFont(windowFont());
     setFixedSize(404, 368);
-    setProperty("helpContext", 40);
+    setProperty("helpContext", help::SetNameDialog);
 
     label1 = placed(new QLabel(QStringLiteral("Directory"), this), "label1", 16, 8, 48, 15);
     directoryList = placed(new DirectoryListBox(this), "directoryList", 16, 25, 358, 226);
