@@ -69,15 +69,6 @@ public:
     DatabaseBuilder db;
 };
 
-template <class Widget>
-Widget* control(const QObject& parent, const char* name)
-{
-    auto* widget = parent.findChild<Widget*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
-
 inline gui::RecTabSh* sheet(gui::Form1& form, std::size_t index = 0)
 {
     if (index >= form.sheets().size())

@@ -95,15 +95,6 @@ struct Fixture {
     AnsweredBoxes boxes;
 };
 
-template <class Widget>
-Widget* control(const QObject& parent, const QString& name)
-{
-    auto* widget = parent.findChild<Widget*>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return widget;
-}
-
 QRadioButton* sizeRadio(const CmpctSh& page, int i)
 {
     return control<QRadioButton>(page, QStringLiteral("sizeRadio%1").arg(i));
