@@ -1,6 +1,7 @@
 #include "set_name_dialog.h"
 
 #include "maintenance/database_name.h"
+#include "platform/user_interface.h"
 
 #include "caption_width.h"
 #include "directory_list_box.h"
