@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database_builder.h"
+#include "person_schema.h"
 #include "gui_test_support.h"
 #include "main_window.h"
 #include "record_tab_sheet.h"
@@ -29,9 +30,7 @@ public:
     DatabaseWindow()
     {
         qputenv("HOME", home.path().string().c_str());
-        db.choice("Sex", {"Male", "Female"});
-        db.group("Event", {{"Date", "date"}, {"Place", "text"}});
-        db.record("Person", {{"Name", "text"}, {"Sex", "Sex"}, {"Birth", "Event"}, {"Father", "Person"}});
+        declarePersonSchema(db, {{"Father", "Person"}});
     }
 
     RecordSpec& person(int rin, const std::string& name = "Ann") { return db.add("Person", rin, {{"Name", name}, {"Sex", 2}}); }
