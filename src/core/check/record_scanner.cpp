@@ -69,7 +69,7 @@ void RecordScanner::scanRecords()
     if (!filesFresh_)
         loadFiles();
     filesFresh_ = false;
-    const std::int64_t datSize = data_.size();
+    const std::int64_t dataFileSize = data_.size();
     const int entryCount = index_.entryCount();
     const int blockSize = blockSize_;
     const bool expert = expert_;
@@ -103,7 +103,7 @@ void RecordScanner::scanRecords()
             totals_.lastRin = currentRin_;
             ++totals_.records;
             const std::int64_t position = std::int64_t{entry} * blockSize;
-            if (position + RecordHeaderSize > datSize) {
+            if (position + RecordHeaderSize > dataFileSize) {
                 ++totals_.errors;
                 addRecordRow(rowkey::Missing, "missing", "beyond EOF", position, -1);
             } else {
@@ -115,7 +115,7 @@ void RecordScanner::scanRecords()
     }
     // One end-of-file mark stands for the one each index entry adds.
     if (expert && entryCount > 0)
-        extentLog_.emplace_back(datSize, 's');
+        extentLog_.emplace_back(dataFileSize, 's');
 
     if (expert)
         checkGaps();

@@ -10,7 +10,7 @@ void RecordCounts::resetCounts(int recordType)
 void RecordCounts::countRecord(int recordType, int length)
 {
     Totals& totals = types_.at(recordType);
-    ++totals.recCount;
+    ++totals.records;
     if (length <= 0)
         return;
     for (int i = 0; i < SizeTypeCount; ++i)
