@@ -27,8 +27,8 @@ struct RecordDisplay {
 };
 
 // Checks one record type's index, data and space files and lists what it
-// finds; in display mode the same code lists the fields of one record. It
-// only reads the files.
+// finds; the record display walks one record the same way and lists its
+// fields. It only reads the files.
 class RecordScanner {
 public:
     RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int recordType);
