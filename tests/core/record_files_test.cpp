@@ -48,6 +48,32 @@ TEST(RecordHeader, DecodesTheDeletedMarkAndBoundsChecks)
     EXPECT_FALSE(RecordHeader::decode(data, -1));
 }
 
+TEST(RecordHeader, EncodesWhatItDecodesAndClearsTheMarkInItsByte)
+{
+    const Bytes bytes{0x05, 0x00, 0x03, 0x80, 0x21, 0x00};
+    const RecordHeader header = RecordHeader::decode(bytes.data());
+    Bytes encoded;
+    header.appendTo(encoded);
+    EXPECT_EQ(encoded, bytes);
+
+    Bytes unmarked = bytes;
+    unmarked[RecordHeader::DeletedMarkByteOffset] =
+        RecordHeader::withoutDeletedMark(unmarked[RecordHeader::DeletedMarkByteOffset]);
+    const RecordHeader cleared = RecordHeader::decode(unmarked.data());
+    EXPECT_FALSE(cleared.deleted);
+    EXPECT_EQ(cleared.blocks, header.blocks);
+    EXPECT_EQ(cleared.ownRin, header.ownRin);
+}
+
+TEST(RecordFiles, IndexEntriesAreWrittenWhereTheirRinsAre)
+{
+    EXPECT_EQ(indexEntryOffset(1), 0);
+    EXPECT_EQ(indexEntryOffset(32767), 65532);
+    EXPECT_EQ(encodeIndexEntry(0x1234), (Bytes{0x34, 0x12}));
+    const Bytes entry = encodeIndexEntry(NoBlock);
+    EXPECT_EQ(decodeIndexEntry(entry.data()), NoBlock);
+}
+
 TEST(RecordFiles, IndexAndSpaceEntriesAreLittleEndian)
 {
     const IndexFile index(Bytes{0x34, 0x12, 0xFF, 0xFF, 0x00, 0x00, 0x07});
