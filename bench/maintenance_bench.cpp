@@ -5,7 +5,7 @@
 #include "ratio_reporter.h"
 
 #include "largest_database.h"
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "maintenance/reorganiser.h"
 #include "platform/file_system.h"
 #include "platform/user_interface.h"
@@ -60,7 +60,7 @@ void Reorganise(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const auto folder = freshCopy("Work.stm");
-        const DBDef defs(folder / "control.ged", ui);
+        const DatabaseDefinitions defs(folder / "control.ged", ui);
         state.ResumeTiming();
         Reorganiser run(DatabaseFolder{folder, 4}, defs, fs, ui);
         if (!run.reorganise())
@@ -74,7 +74,7 @@ void Resize(benchmark::State& state)
     bench::SilentUi ui;
     RealFileSystem fs;
     const auto folder = freshCopy("Source.stm");
-    const DBDef defs(folder / "control.ged", ui);
+    const DatabaseDefinitions defs(folder / "control.ged", ui);
     for (auto _ : state) {
         state.PauseTiming();
         // The largest database fits no smaller size-type: it is rewritten

@@ -4,7 +4,7 @@
 #include "ratio_reporter.h"
 
 #include "database_builder.h"
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "records/field_items.h"
 #include "records/record_files.h"
 #include "recording_ui.h"
@@ -56,7 +56,7 @@ void LoadAndDecodeEveryRecord(benchmark::State& state)
 {
     const auto& large = largeRecordType();
     support::RecordingUi ui;
-    const DBDef defs(large.folder / "control.ged", ui);
+    const DatabaseDefinitions defs(large.folder / "control.ged", ui);
     for (auto _ : state) {
         const IndexFile index = IndexFile::load(large.paths.index);
         const DataFile data = DataFile::load(large.paths.data);

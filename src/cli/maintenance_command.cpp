@@ -87,7 +87,7 @@ int runResize(const std::vector<std::string>& args, CommandIo& io)
     Session& session = opened.session();
     if (*target == session.sizeType())
         throw UsageProblem("resize: the database has that size-type already; use reorganise");
-    if (maintenanceFigures(session.defs(), session.recData(), *target).overflow)
+    if (maintenanceFigures(session.defs(), session.recordCounts(), *target).overflow)
         throw CommandFailure(exitcode::OperationalError, "a record type needs more than 65535 blocks of " +
                                                              std::to_string(blockSizeOf(*target)) +
                                                              " bytes: it does not fit " + std::string(SizeTypes[*target].extension));
@@ -131,7 +131,7 @@ int runPrevious(const std::vector<std::string>& args, CommandIo& io)
     if (const RecoveryReport recovery = recoverInterruptedJobs(fs, match.database.path); !recovery.empty())
         ui.message(recovery.unresolved.empty() ? MessageKind::Information : MessageKind::Warning, recovery.text(),
                    Buttons::Ok, help::ReadWriteFailure);
-    const DBDef defs(match.database.controlGed(), ui);
+    const DatabaseDefinitions defs(match.database.controlGed(), ui);
     if (!defs.isComplete())
         throw CommandFailure(exitcode::OperationalError, "File control.ged not complete");
     PreviousVersion previous(match.database, defs, fs);

@@ -4,7 +4,7 @@
 #include "console_ui.h"
 #include "exit_codes.h"
 
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "platform/path_text.h"
 #include "records/database_folder.h"
 #include "records/size_types.h"
@@ -17,13 +17,13 @@ namespace vaultix::cli {
 
 namespace {
 
-std::string shownName(const DBDef& defs, int code)
+std::string shownName(const DatabaseDefinitions& defs, int code)
 {
     const std::string& name = defs.typeName(code);
     return name.empty() ? "(dropped)" : displayText(name);
 }
 
-void printFields(const DBDef& defs, int code, std::ostream& out)
+void printFields(const DatabaseDefinitions& defs, int code, std::ostream& out)
 {
     for (int i = 0; i < defs.entryCount(code); ++i) {
         const int type = defs.entryType(code, i);
@@ -34,7 +34,7 @@ void printFields(const DBDef& defs, int code, std::ostream& out)
     }
 }
 
-void printWords(const DBDef& defs, int code, std::ostream& out)
+void printWords(const DatabaseDefinitions& defs, int code, std::ostream& out)
 {
     for (int i = 0; i < defs.entryCount(code); ++i) {
         const std::string& word = defs.entryName(code, i);
@@ -43,7 +43,7 @@ void printWords(const DBDef& defs, int code, std::ostream& out)
     }
 }
 
-void printCategory(const DBDef& defs, const char* title, int first, int end, bool words,
+void printCategory(const DatabaseDefinitions& defs, const char* title, int first, int end, bool words,
                    std::ostream& out)
 {
     out << '\n' << title << '\n';
@@ -71,7 +71,7 @@ int runTypes(const std::vector<std::string>& args, CommandIo& io)
 
     ConsoleUi ui(io.err);
     const DatabaseFolder& db = match.database;
-    const DBDef defs(db.controlGed(), ui);
+    const DatabaseDefinitions defs(db.controlGed(), ui);
     const SizeTypeInfo& sizeType = SizeTypes[db.sizeType];
     io.out << "Database     " << db.name() << '\n'
            << "Size-type    " << sizeType.extension << ", block size " << sizeType.blockSize << " bytes, capacity "

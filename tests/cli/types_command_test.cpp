@@ -1,6 +1,7 @@
 #include "command_run.h"
 
 #include "database_builder.h"
+#include "person_schema.h"
 #include "exit_codes.h"
 #include "temp_folder.h"
 
@@ -22,9 +23,7 @@ CliRun types(const std::vector<std::string>& args)
 support::DatabaseBuilder smallDatabase()
 {
     support::DatabaseBuilder db;
-    db.choice("Sex", {"Male", "Female"});
-    db.group("Event", {{"Date", "date"}, {"Place", "text"}});
-    db.record("Person", {{"Name", "text"}, {"Sex", "Sex"}, {"Birth", "Event"}});
+    support::declarePersonSchema(db);
     return db;
 }
 

@@ -11,7 +11,7 @@
 
 #include "backup/archive_restore.h"
 #include "backup/archive_writer.h"
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "maintenance/previous_version.h"
 #include "maintenance/reorganiser.h"
 #include "recovery/interrupted_jobs.h"
@@ -145,7 +145,7 @@ void sweep(const Sweep& s, Fault fault)
 bool reorganise(FileSystem& files, const fs::path& folder)
 {
     RecordingUi& ui = quietUser();
-    const DBDef defs(folder / "control.ged", ui);
+    const DatabaseDefinitions defs(folder / "control.ged", ui);
     return Reorganiser(DatabaseFolder{folder, 0}, defs, files, ui).reorganise();
 }
 
@@ -153,7 +153,7 @@ void previous(const fs::path& folder, bool restore)
 {
     RecordingUi& ui = quietUser();
     RealFileSystem real(false);
-    const DBDef defs(folder / "control.ged", ui);
+    const DatabaseDefinitions defs(folder / "control.ged", ui);
     PreviousVersion version(DatabaseFolder{folder, 0}, defs, real);
     if (!restore)
         version.purge();
@@ -222,7 +222,7 @@ Sweep previousSweep(bool restore)
             },
             [restore](FileSystem& files, const fs::path& folder) {
                 RecordingUi& ui = quietUser();
-                const DBDef defs(folder / "control.ged", ui);
+                const DatabaseDefinitions defs(folder / "control.ged", ui);
                 PreviousVersion version(DatabaseFolder{folder, 0}, defs, files);
                 restore ? version.restore() : version.purge();
                 return true;
@@ -257,7 +257,7 @@ const std::map<std::string, Sweep>& sweeps()
          {[](const fs::path&) {},
           [](FileSystem& files, const fs::path& folder) {
               RecordingUi& ui = quietUser();
-              const DBDef defs(folder / "control.ged", ui);
+              const DatabaseDefinitions defs(folder / "control.ged", ui);
               return Reorganiser(DatabaseFolder{folder, 0}, defs, files, ui)
                   .resize(folder.parent_path() / "New.stg", 1);
           },

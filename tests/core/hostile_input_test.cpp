@@ -10,7 +10,7 @@
 #include "raw_zip.h"
 
 #include "backup/archive_restore.h"
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "maintenance/previous_version.h"
 #include "maintenance/reorganiser.h"
 #include "platform/database_lock.h"
@@ -84,7 +84,7 @@ protected:
     bool reorganise()
     {
         RealFileSystem files(false);
-        const DBDef defs(db / "control.ged", ui);
+        const DatabaseDefinitions defs(db / "control.ged", ui);
         return Reorganiser(DatabaseFolder{db, FamilySizeType}, defs, files, ui).reorganise();
     }
 };
@@ -99,7 +99,7 @@ TEST_F(Hostile, ARecordTypeNameThatLeavesTheFolderIsNeverUsedAsAPath)
         fs::create_directories(db / "vtx$bk");
         writeFile(db / "vtx$bk" / "flag", std::string());
         const auto before = everything();
-        const DBDef defs(db / "control.ged", ui);
+        const DatabaseDefinitions defs(db / "control.ged", ui);
         RealFileSystem files(false);
         PreviousVersion version(DatabaseFolder{db, FamilySizeType}, defs, files);
         EXPECT_THROW(version.purge(), IoError);
@@ -118,7 +118,7 @@ TEST_F(Hostile, LinksPlantedWhereTheProgramWritesAreNeverWrittenThrough)
     // A folder of the restore, a link to a folder outside: the member
     // would land there.
     RealFileSystem files(false);
-    PreviousVersion(DatabaseFolder{db, FamilySizeType}, DBDef(db / "control.ged", ui), files).purge();
+    PreviousVersion(DatabaseFolder{db, FamilySizeType}, DatabaseDefinitions(db / "control.ged", ui), files).purge();
     std::vector<RawMember> members{{"Family.stx\\control.ged", fileText(db / "control.ged")},
                                    {"Family.stx\\sub\\precious.dat", "evil"}};
     writeFile(backups / "Family.stx(250305-1407).zip", rawZip(members));
@@ -199,7 +199,7 @@ TEST_F(Hostile, ASecondProgramIsToldTheDatabaseIsBusyAndNothingIsDone)
     EXPECT_THROW(backUp(db), DatabaseBusy);
     EXPECT_THROW(restoreArchive(archive, db, RestoreMode::Full, ui), DatabaseBusy);
     RealFileSystem files(false);
-    EXPECT_THROW(PreviousVersion(DatabaseFolder{db, FamilySizeType}, DBDef(db / "control.ged", ui), files).purge(),
+    EXPECT_THROW(PreviousVersion(DatabaseFolder{db, FamilySizeType}, DatabaseDefinitions(db / "control.ged", ui), files).purge(),
                  DatabaseBusy);
     EXPECT_EQ(everything(), before);
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace vaultix;
 namespace support = vaultix::testing;
 
@@ -89,39 +94,61 @@ TEST(RecordDisplay, FindingsOfTheHeaderAndTheClash)
                      {"Sex", "Sex", "1Bh", "1", "", "Female"}}));
 }
 
-TEST(RecordDisplay, DamagedGroupDoesNotStopTheListing)
+using NamesAndTexts = std::vector<std::pair<std::string, std::string>>;
+
+NamesAndTexts namesAndTexts(const RecordDisplay& display)
 {
-    support::ScanFixture f;
-    auto& r = f.person(1);
-    // Birth claims 3 bytes, its Place takes 4; the walk resumes after the
-    // 3 bytes, where a Sex item follows.
-    r.rawFields = Bytes{0x02, 0x03, 0x00, 0x01, 0x02, 'a', 0x01, 0x01};
-    f.open(true);
-    const RecordDisplay display = f.scanner().displayRin(1);
-    ASSERT_EQ(display.fields.size(), 4u);
-    EXPECT_EQ(display.fields[1].name, "  Place");
-    EXPECT_EQ(display.fields[2].text, "group length 4 <> 3");
-    EXPECT_EQ(display.fields[3].text, "Male");
+    NamesAndTexts rows;
+    for (const FieldRow& row : display.fields)
+        rows.emplace_back(row.name, row.text);
+    return rows;
 }
 
-TEST(RecordDisplay, UnknownFieldStopsTheListing)
+// Damage within the fields of RIN 1, and the field list it gives.
+struct FieldDamage {
+    const char* what;
+    void (*damage)(support::RecordSpec& record);
+    NamesAndTexts listed;
+};
+
+const FieldDamage kFieldDamage[] = {
+    // Birth claims 3 bytes, its Place takes 4; the walk resumes after the 3
+    // bytes, where a Sex item follows.
+    {"damaged group does not stop the listing",
+     [](support::RecordSpec& r) { r.rawFields = Bytes{0x02, 0x03, 0x00, 0x01, 0x02, 'a', 0x01, 0x01}; },
+     {{"Birth", ""}, {"  Place", "a\x01"}, {"<error>", "group length 4 <> 3"}, {"Sex", "Male"}}},
+    {"unknown field stops the listing", [](support::RecordSpec& r) { r.rawFields = Bytes{0x09, 0x01, 0x01}; },
+     {{"<error>", "unknown field, code 9"}}},
+    // The header's length ends within the name, whose item takes 5 bytes.
+    {"record length shorter than the items", [](support::RecordSpec& r) { r.dataLength = 4; },
+     {{"Name", "Ann"}, {"<warning>", "record length 11 <> 10"}}},
+};
+
+TEST(RecordDisplay, FindingsWithinTheFields)
 {
-    support::ScanFixture f;
-    f.person(1).rawFields = Bytes{0x09, 0x01, 0x01};
-    f.open(true);
-    const RecordDisplay display = f.scanner().displayRin(1);
-    ASSERT_EQ(display.fields.size(), 1u);
-    EXPECT_EQ(display.fields[0].text, "unknown field, code 9");
+    for (const FieldDamage& c : kFieldDamage) {
+        SCOPED_TRACE(c.what);
+        support::ScanFixture f;
+        c.damage(f.person(1));
+        f.open(true);
+        EXPECT_EQ(namesAndTexts(f.scanner().displayRin(1)), c.listed);
+    }
 }
 
-TEST(RecordDisplay, RecordLengthWarning)
+TEST(RecordDisplay, HeaderCutOffSinceTheScanIsListedWithWhatItHolds)
 {
     support::ScanFixture f;
-    f.person(1).dataLength = 4;  // the items take 7
+    f.person(1);
+    f.person(2).ownRin = 7;
     f.open(true);
-    const RecordDisplay display = f.scanner().displayRin(1);
-    EXPECT_EQ(display.fields.back().text, "record length 11 <> 10");
-    EXPECT_EQ(display.fields.back().name, "<warning>");
+    const RecordRow row = rowFor(f.scanner(), "Corrupt");
+    // The own RIN is still there; the block count and the length are not.
+    std::filesystem::resize_file(f.folder() / "Person.dat", static_cast<std::uintmax_t>(row.key + 3));
+    f.ui.messages.clear();
+    const RecordDisplay display = f.scanner().selectRow(row);
+    EXPECT_EQ(namesAndTexts(display), (NamesAndTexts{{"<error>", "own RIN 7"}, {"<error>", "space 0 too small"}}));
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].text, "Cannot read posn " + std::to_string(row.key + 2) + " width 2");
 }
 
 TEST(RecordDisplay, SelectionRulesOfTheRows)

@@ -3,7 +3,7 @@
 #include "records/record_files.h"
 
 #include "database_builder.h"
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "recording_ui.h"
 #include "temp_folder.h"
 
@@ -46,6 +46,32 @@ TEST(RecordHeader, DecodesTheDeletedMarkAndBoundsChecks)
     EXPECT_EQ(header->recordLength(), 0x27);
     EXPECT_FALSE(RecordHeader::decode(data, 3));
     EXPECT_FALSE(RecordHeader::decode(data, -1));
+}
+
+TEST(RecordHeader, EncodesWhatItDecodesAndClearsTheMarkInItsByte)
+{
+    const Bytes bytes{0x05, 0x00, 0x03, 0x80, 0x21, 0x00};
+    const RecordHeader header = RecordHeader::decode(bytes.data());
+    Bytes encoded;
+    header.appendTo(encoded);
+    EXPECT_EQ(encoded, bytes);
+
+    Bytes unmarked = bytes;
+    unmarked[RecordHeader::DeletedMarkByteOffset] =
+        RecordHeader::withoutDeletedMark(unmarked[RecordHeader::DeletedMarkByteOffset]);
+    const RecordHeader cleared = RecordHeader::decode(unmarked.data());
+    EXPECT_FALSE(cleared.deleted);
+    EXPECT_EQ(cleared.blocks, header.blocks);
+    EXPECT_EQ(cleared.ownRin, header.ownRin);
+}
+
+TEST(RecordFiles, IndexEntriesAreWrittenWhereTheirRinsAre)
+{
+    EXPECT_EQ(indexEntryOffset(1), 0);
+    EXPECT_EQ(indexEntryOffset(32767), 65532);
+    EXPECT_EQ(encodeIndexEntry(0x1234), (Bytes{0x34, 0x12}));
+    const Bytes entry = encodeIndexEntry(NoBlock);
+    EXPECT_EQ(decodeIndexEntry(entry.data()), NoBlock);
 }
 
 TEST(RecordFiles, IndexAndSpaceEntriesAreLittleEndian)
@@ -98,7 +124,7 @@ protected:
         db.record("Person", {{"Name", "text"}, {"Sex", "Sex"}, {"Birth", "Event"},
                              {"Notes", "longtext"}, {"Father", "Person"}});
         db.write(dir / "F.stx", 0);
-        defs = DBDef(dir / "F.stx" / "control.ged", ui);
+        defs = DatabaseDefinitions(dir / "F.stx" / "control.ged", ui);
     }
 
     std::optional<std::vector<FieldValue>> decode(const support::Items& items)
@@ -111,7 +137,7 @@ protected:
     support::TempFolder dir;
     support::DatabaseBuilder db;
     support::RecordingUi ui;
-    DBDef defs;
+    DatabaseDefinitions defs;
     DataFile data;
 };
 

@@ -141,6 +141,7 @@ TEST_F(Repairs, ReuseAsksOnceWhenTheRinWasErasedMeanwhile)
 TEST_F(Repairs, ReuseRefusedAtEitherQuestionWritesNothing)
 {
     for (const auto& answers : {std::deque<Answer>{Answer::Cancel}, std::deque<Answer>{Answer::Ok, Answer::No}}) {
+        SCOPED_TRACE(answers.size() == 1 ? "refused at the first question" : "refused at the second question");
         f.ui.answers = answers;
         EXPECT_EQ(useSpareRecord(f.scanner(), *f.session, row("spare")), RepairOutcome::Cancelled);
         EXPECT_EQ(indexNow(), index);

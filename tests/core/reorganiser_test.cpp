@@ -3,7 +3,7 @@
 #include "recording_ui.h"
 #include "temp_folder.h"
 
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "maintenance/previous_version.h"
 #include "maintenance/record_file_kinds.h"
 #include "maintenance/reorganiser.h"
@@ -83,7 +83,7 @@ protected:
     bool reorganise(int sizeType = 0)
     {
         db.write(folder(), sizeType);
-        defs = DBDef(folder() / "control.ged", ui);
+        defs = DatabaseDefinitions(folder() / "control.ged", ui);
         Reorganiser run(DatabaseFolder{folder(), sizeType}, defs, fs, ui);
         const bool ok = run.reorganise();
         rows = run.rows();
@@ -105,7 +105,7 @@ protected:
     support::DatabaseBuilder db;
     support::RecordingUi ui;
     RealFileSystem fs;
-    DBDef defs;
+    DatabaseDefinitions defs;
     std::vector<Record> records;
     std::vector<Reorganiser::Row> rows;
 };
@@ -279,7 +279,7 @@ TEST_F(Reorganise, StatusTexts)
 {
     add(1, text(4));
     db.write(folder(), 0);
-    defs = DBDef(folder() / "control.ged", ui);
+    defs = DatabaseDefinitions(folder() / "control.ged", ui);
     PreviousVersion previous(DatabaseFolder{folder(), 0}, defs, fs);
     EXPECT_EQ(previous.statusText(), "none");
     std::filesystem::create_directories(previous.folder());
@@ -309,7 +309,7 @@ TEST_F(Reorganise, ResizeWritesANewFolderAndLeavesTheOldOne)
     add(2, text(3));
     db.write(folder(), 0);
     const Bytes index = file("Person.ind"), data = file("Person.dat");
-    defs = DBDef(folder() / "control.ged", ui);
+    defs = DatabaseDefinitions(folder() / "control.ged", ui);
     Reorganiser run(DatabaseFolder{folder(), 0}, defs, fs, ui);
     ASSERT_TRUE(run.resize(dir / "Db.stm", 4));
     EXPECT_EQ(file("Person.ind"), index);
@@ -358,7 +358,7 @@ TEST_P(FaultSweep, NothingIsLostWhateverFails)
                 original[name] = readWholeFile(folder / name);
 
             support::RecordingUi ui;
-            const DBDef defs(folder / "control.ged", ui);
+            const DatabaseDefinitions defs(folder / "control.ged", ui);
             support::FaultyFileSystem faulty(failAt, persistent);
             Reorganiser run(DatabaseFolder{folder, 0}, defs, faulty, ui);
             const bool ok = resizing ? run.resize(dir / "Db.stg", 1) : run.reorganise();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database_builder.h"
+#include "person_schema.h"
 #include "recording_ui.h"
 #include "temp_folder.h"
 
@@ -16,13 +17,7 @@ class ScanFixture {
 public:
     ScanFixture()
     {
-        db.choice("Sex", {"Male", "Female"});
-        db.group("Event", {{"Date", "date"}, {"Place", "text"}});
-        db.record("Person", {{"Name", "text"},
-                             {"Sex", "Sex"},
-                             {"Birth", "Event"},
-                             {"Notes", "longtext"},
-                             {"Father", "Person"}});
+        declarePersonSchema(db, {{"Notes", "longtext"}, {"Father", "Person"}});
     }
 
     RecordSpec& person(int rin, const std::string& name = "Ann")

@@ -1,6 +1,6 @@
 #include "check/scan_rows.h"
 #include "check/space_map.h"
-#include "check/warn_list.h"
+#include "check/chunk_register.h"
 
 #include <gtest/gtest.h>
 
@@ -96,18 +96,18 @@ TEST(SpaceMap, BlockBeyondTheMapIsARangeError)
     EXPECT_EQ(map.countUnmarked(65536), 65536 - 6);  // the blocks before it stay claimed
 }
 
-TEST(WarnList, FindsTheFirstRegistration)
+TEST(ChunkRegister, FindsTheFirstRegistration)
 {
-    WarnList list;
-    list.addWarn(5, 100, 2);
-    list.addWarn(5, 200, 3);
-    list.addWarn(6, 300, 1);
-    ASSERT_TRUE(list.findWarn(5));
-    EXPECT_EQ(list.findWarn(5)->posn, 100);
-    EXPECT_EQ(list.findWarn(5)->count, 2);
-    EXPECT_FALSE(list.findWarn(7));
+    ChunkRegister list;
+    list.addClash(5, 100, 2);
+    list.addClash(5, 200, 3);
+    list.addClash(6, 300, 1);
+    ASSERT_TRUE(list.findClash(5));
+    EXPECT_EQ(list.findClash(5)->position, 100);
+    EXPECT_EQ(list.findClash(5)->count, 2);
+    EXPECT_FALSE(list.findClash(7));
     list.clear();
-    EXPECT_FALSE(list.findWarn(5));
+    EXPECT_FALSE(list.findClash(5));
 }
 
 }  // namespace

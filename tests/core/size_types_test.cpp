@@ -1,4 +1,4 @@
-#include "records/rec_data.h"
+#include "records/record_counts.h"
 #include "records/size_types.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +44,9 @@ TEST(SizeTypes, PercentRounds)
     EXPECT_EQ(percent(2, 3), 67);
 }
 
-TEST(RecData, CountsRecordsAndBlocksPerSizeType)
+TEST(RecordCounts, CountsRecordsAndBlocksPerSizeType)
 {
-    RecData totals;
+    RecordCounts totals;
     totals.countRecord(2, 49);
     EXPECT_EQ(totals.recordCount(2), 1);
     const int expected[] = {4, 2, 1, 1, 1};

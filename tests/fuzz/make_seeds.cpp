@@ -4,6 +4,7 @@
 #include "scan_input.h"
 
 #include "database_builder.h"
+#include "person_schema.h"
 #include "platform/file_reading.h"
 #include "temp_folder.h"
 
@@ -19,10 +20,7 @@ namespace {
 support::DatabaseBuilder schema()
 {
     support::DatabaseBuilder db;
-    db.choice("Sex", {"Male", "Female"});
-    db.group("Event", {{"Date", "date"}, {"Place", "text"}});
-    db.record("Person", {{"Name", "text"}, {"Sex", "Sex"}, {"Birth", "Event"}, {"Notes", "longtext"},
-                         {"Father", "Person"}});
+    support::declarePersonSchema(db, {{"Notes", "longtext"}, {"Father", "Person"}});
     return db;
 }
 

@@ -107,7 +107,7 @@ void runScanInput(const std::uint8_t* bytes, std::size_t size)
     writeBytes(folder / "lists.dat", "", 0);
     {
         SilentUi ui;
-        const DBDef defs(folder / "control.ged", ui);
+        const DatabaseDefinitions defs(folder / "control.ged", ui);
         for (int code = 0; code < 8 && !defs.typeName(code).empty(); ++code) {
             if (!isPlainFileName(defs.typeName(code)))
                 continue;

@@ -133,15 +133,6 @@ struct Fixture {
     AnsweredBoxes boxes;
 };
 
-template <class Widget>
-Widget* control(const QObject& parent, const char* name)
-{
-    auto* widget = parent.findChild<Widget*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
-
 QPushButton* button(const BackupPage& page, const char* name)
 {
     return control<QPushButton>(page, name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database_builder.h"
+#include "person_schema.h"
 #include "gui_test_support.h"
 #include "pages/record_type_page.h"
 #include "pages/report_list_view.h"
@@ -29,9 +30,7 @@ public:
     DatabaseWindow()
     {
         qputenv("HOME", home.path().string().c_str());
-        db.choice("Sex", {"Male", "Female"});
-        db.group("Event", {{"Date", "date"}, {"Place", "text"}});
-        db.record("Person", {{"Name", "text"}, {"Sex", "Sex"}, {"Birth", "Event"}, {"Father", "Person"}});
+        declarePersonSchema(db, {{"Father", "Person"}});
     }
 
     RecordSpec& person(int rin, const std::string& name = "Ann") { return db.add("Person", rin, {{"Name", name}, {"Sex", 2}}); }
@@ -68,15 +67,6 @@ public:
     TempFolder dir;
     DatabaseBuilder db;
 };
-
-template <class Widget>
-Widget* control(const QObject& parent, const char* name)
-{
-    auto* widget = parent.findChild<Widget*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
 
 inline gui::RecordTypePage* sheet(gui::MainWindow& form, std::size_t index = 0)
 {

@@ -16,6 +16,17 @@
 
 namespace vaultix::testing {
 
+// The control of that type and object name within parent; a test cannot go
+// on without it.
+template <class Widget>
+Widget* control(const QObject& parent, const QString& name)
+{
+    auto* widget = parent.findChild<Widget*>(name);
+    if (!widget)
+        qFatal("no control %s", qPrintable(name));
+    return widget;
+}
+
 // Answers every message box while it lives, and remembers each one.
 class AnsweredBoxes {
 public:

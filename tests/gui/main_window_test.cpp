@@ -58,15 +58,6 @@ struct Fixture {
     }
 };
 
-template <class Widget>
-Widget* child(const MainWindow& form, const char* name)
-{
-    auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
-
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -83,7 +74,7 @@ private slots:
         QCOMPARE(form->minimumSize(), form->maximumSize());
         QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QCOMPARE(child<QTabWidget>(*form, "pageControl1")->tabText(0), QStringLiteral("Summary"));
+        QCOMPARE(control<QTabWidget>(*form, "pageControl1")->tabText(0), QStringLiteral("Summary"));
 
         struct Control {
             const char* name;
@@ -106,7 +97,7 @@ private slots:
             {"message", {311, 389, 292, 15}, "Message"},
         };
         for (const auto& c : controls) {
-            QWidget* widget = child<QWidget>(*form, c.name);
+            QWidget* widget = control<QWidget>(*form, c.name);
             QVERIFY2(placedAsDesigned(*widget, c.geometry), c.name);
             if (c.caption) {
                 const QVariant caption = widget->property(widget->inherits("QGroupBox") ? "title" : "text");
@@ -114,17 +105,17 @@ private slots:
             }
         }
         // The pickers sit in the group box's client area, below its caption.
-        auto* box = child<QWidget>(*form, "groupBox1");
-        QCOMPARE(child<QWidget>(*form, "driveComboBox1")->geometry().size(), QSize(116, 21));
-        QCOMPARE(child<QWidget>(*form, "folderOutline")->geometry().size(), QSize(211, 307));
-        QCOMPARE(child<QWidget>(*form, "folderOutline")->parentWidget(), box);
+        auto* box = control<QWidget>(*form, "groupBox1");
+        QCOMPARE(control<QWidget>(*form, "driveComboBox1")->geometry().size(), QSize(116, 21));
+        QCOMPARE(control<QWidget>(*form, "folderOutline")->geometry().size(), QSize(211, 307));
+        QCOMPARE(control<QWidget>(*form, "folderOutline")->parentWidget(), box);
 
-        QVERIFY(!child<QPushButton>(*form, "maintenancebut")->isEnabled());
-        QVERIFY(!child<QPushButton>(*form, "backupBut")->isEnabled());
-        QCOMPARE(child<QPushButton>(*form, "maintenancebut")->toolTip(), QStringLiteral("Click to go to maitenace."));
+        QVERIFY(!control<QPushButton>(*form, "maintenancebut")->isEnabled());
+        QVERIFY(!control<QPushButton>(*form, "backupBut")->isEnabled());
+        QCOMPARE(control<QPushButton>(*form, "maintenancebut")->toolTip(), QStringLiteral("Click to go to maitenace."));
 
         QStringList tabOrder;
-        QWidget* widget = child<QWidget>(*form, "exitButton");
+        QWidget* widget = control<QWidget>(*form, "exitButton");
         const QStringList named = {"exitButton",     "maintenancebut", "helpButton", "folderOutline",
                                    "driveComboBox1", "backupBut",      "expertBox"};
         do {
@@ -154,9 +145,9 @@ private slots:
         // Positions are the client area's, saved and restored alike.
         QCOMPARE(form->geometry().topLeft(), QPoint((screen.width() - 618) / 2, (screen.height() - 451) / 2));
         QVERIFY(!form->advanced());
-        QVERIFY(!child<QCheckBox>(*form, "expertBox")->isChecked());
+        QVERIFY(!control<QCheckBox>(*form, "expertBox")->isChecked());
         const auto expected = stirpexFolderExists ? fixture.home / "Stirpex" : fixture.home.path();
-        QCOMPARE(child<vaultix::gui::DirectoryListBox>(*form, "folderOutline")->directory(), canonicalFolder(expected));
+        QCOMPARE(control<vaultix::gui::DirectoryListBox>(*form, "folderOutline")->directory(), canonicalFolder(expected));
         QCOMPARE(form->dbFolder(), canonicalFolder(expected));
     }
 
@@ -169,7 +160,7 @@ private slots:
             auto form = fixture.window();
             QCOMPARE(form->geometry().topLeft(), QPoint(40, 30));
             QVERIFY(form->advanced());
-            QVERIFY(child<QCheckBox>(*form, "expertBox")->isChecked());
+            QVERIFY(control<QCheckBox>(*form, "expertBox")->isChecked());
             QCOMPARE(form->dbFolder(), canonicalFolder(saved.path()));
             form->close();
         }
@@ -200,7 +191,7 @@ private slots:
         QVERIFY(form->started());
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(boxes.shownMessages[0].kind, vaultix::MessageKind::Error);
-        QVERIFY(child<QLabel>(*form, "message")->text() != QStringLiteral("Message"));
+        QVERIFY(control<QLabel>(*form, "message")->text() != QStringLiteral("Message"));
     }
 
     void thePositionComesBackWhereItWasSaved()
@@ -226,7 +217,7 @@ private slots:
         auto form = fixture.window();
         // Where each heading's text is drawn, on the page.
         const auto textTop = [&](const char* name) {
-            const QLabel* heading = child<QLabel>(*form, name);
+            const QLabel* heading = control<QLabel>(*form, name);
             return heading->y() + heading->style()
                                       ->itemTextRect(heading->fontMetrics(), heading->contentsRect(),
                                                      int(heading->alignment()), true, heading->text())
@@ -242,9 +233,9 @@ private slots:
         Fixture fixture;
         auto form = fixture.window();
         form->setGeometry(QRect(QPoint(12, 34), form->size()));
-        child<QCheckBox>(*form, "expertBox")->setChecked(true);
+        control<QCheckBox>(*form, "expertBox")->setChecked(true);
         QVERIFY(form->advanced());
-        QTest::mouseClick(child<QPushButton>(*form, "exitButton"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*form, "exitButton"), Qt::LeftButton);
         QVERIFY(!form->isVisible());
         QCOMPARE(fixture.savedInteger("Left"), 12L);
         QCOMPARE(fixture.savedInteger("Top"), 34L);
@@ -257,7 +248,7 @@ private slots:
         const TempFolder start;
         std::filesystem::create_directory(start / "doomed");
         auto form = fixture.window(qPath(start.path()));
-        auto* list = child<vaultix::gui::DirectoryListBox>(*form, "folderOutline");
+        auto* list = control<vaultix::gui::DirectoryListBox>(*form, "folderOutline");
         const int items = list->count();
         std::filesystem::remove(start / "doomed");
 
@@ -301,11 +292,11 @@ private slots:
     {
         Fixture fixture;
         auto form = fixture.window();
-        QTest::mouseClick(child<QPushButton>(*form, "helpButton"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*form, "helpButton"), Qt::LeftButton);
         QVERIFY(form->helpWindow()->isVisible());
         QVERIFY(form->helpWindow()->currentPage().toString().endsWith(QStringLiteral("index.html")));
 
-        QTest::keyClick(child<QWidget>(*form, "folderOutline"), Qt::Key_F1);
+        QTest::keyClick(control<QWidget>(*form, "folderOutline"), Qt::Key_F1);
         QVERIFY(form->helpWindow()->currentPage().toString().endsWith(
             vaultix::gui::HelpWindow::pageOfContext(10)));
 

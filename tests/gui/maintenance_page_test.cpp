@@ -95,15 +95,6 @@ struct Fixture {
     AnsweredBoxes boxes;
 };
 
-template <class Widget>
-Widget* control(const QObject& parent, const QString& name)
-{
-    auto* widget = parent.findChild<Widget*>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return widget;
-}
-
 QRadioButton* sizeRadio(const MaintenancePage& page, int i)
 {
     return control<QRadioButton>(page, QStringLiteral("sizeRadio%1").arg(i));
@@ -269,7 +260,7 @@ private slots:
         Fixture fixture(1);
         fixture.open();
         // 2500 records of 448 bytes: 70000 blocks of 16 bytes, 25000 of 48.
-        vaultix::RecData& totals = fixture.session.recData();
+        vaultix::RecordCounts& totals = fixture.session.recordCounts();
         totals.resetCounts(1);
         for (int i = 0; i < 2500; ++i)
             totals.countRecord(1, 448);
@@ -306,7 +297,7 @@ private slots:
         QFETCH(QStringList, texts);
         Fixture fixture;
         fixture.open();
-        vaultix::RecData& totals = fixture.session.recData();
+        vaultix::RecordCounts& totals = fixture.session.recordCounts();
         totals.resetCounts(1);
         for (int i = 0; i < records; ++i)
             totals.countRecord(1, length);
@@ -466,7 +457,7 @@ private slots:
         Session again(ui);
         QCOMPARE(again.openFolder(fixture.folder()), vaultix::OpenResult::Open);
         QVERIFY(!again.hasErrors());
-        QCOMPARE(again.recData().recordCount(0), 2);
+        QCOMPARE(again.recordCounts().recordCount(0), 2);
 
         // The figures come back with the next choice of size-type.
         sizeRadio(*page, 0)->click();
@@ -602,7 +593,7 @@ private slots:
         QCOMPARE(resized.openFolder(big), vaultix::OpenResult::Open);
         QVERIFY(!resized.hasErrors());
         QCOMPARE(resized.database().sizeType, 2);
-        QCOMPARE(resized.recData().recordCount(0), 2);
+        QCOMPARE(resized.recordCounts().recordCount(0), 2);
 
         QCOMPARE(rowTexts(*page, 1).mid(0, 2), QStringList({"Person", "OK"}));
         QCOMPARE(finished.count(), 1);

@@ -1,44 +1,31 @@
 #include "check/record_scanner.h"
 
 #include "check/scan_host.h"
-#include "definitions/definitions.h"
+#include "check/scan_text.h"
+#include "definitions/database_definitions.h"
 #include "platform/user_interface.h"
-#include "records/date_text.h"
-#include "records/rec_data.h"
+#include "records/record_counts.h"
 #include "records/size_types.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 namespace vaultix {
 
+using scantext::format;
+
 namespace {
 
-// Groups nest a few levels deep in any real database; a deeper nest is
-// damage, and following it could exhaust the stack.
-constexpr int kMaxGroupDepth = 32;
-constexpr int kLongTextFlagLength = 4090;
-constexpr int kShownTextLength = 29;
-
-template <typename... Args>
-std::string format(const char* pattern, Args... args)
-{
-    char buffer[160];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
-
-std::string countText(int count, const char* word)
-{
-    return count == 1 ? format("1 %s", word) : format("%d %ss", count, word);
-}
+// A spare copy is at least a header and one byte of fields, and claims
+// fewer than this many blocks beyond those its length needs.
+constexpr int kShortestSpareCopy = RecordHeaderSize + 1;
+constexpr int kMostSurplusBlocks = 2000;
 
 }  // namespace
 
 RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int recordType)
     : host_(host), defs_(host.defs()), blockSize_(blockSizeOf(host.sizeType())),
-      advanced_(host.advanced()), dbFolder_(std::move(dbFolder)), recType_(recordType),
+      advanced_(host.advanced()), dbFolder_(std::move(dbFolder)), recordType_(recordType),
       name_(defs_.typeName(recordType)), usedRins_(MaxRin + 1, false)
 {
 }
@@ -70,7 +57,7 @@ bool RecordScanner::checkRecords(SizeCheck& sizeCheck)
                            "CheckRecords error : " + std::string(error.what()) + " in " + name_ +
                                " record-type",
                            Buttons::Ok, help::ScanFailure);
-        host_.showSummaryRow({recType_, 0, 1, 0, {}});
+        host_.showSummaryRow({recordType_, 0, 1, 0, {}});
         return false;
     }
 }
@@ -82,14 +69,14 @@ void RecordScanner::scanRecords()
     if (!filesFresh_)
         loadFiles();
     filesFresh_ = false;
-    const std::int64_t datSize = data_.size();
+    const std::int64_t dataFileSize = data_.size();
     const int entryCount = index_.entryCount();
-    const int bs = blockSize_;
+    const int blockSize = blockSize_;
     const bool advanced = advanced_;
     const int progressMaximum = entryCount / 100;
-    host_.scanProgress(recType_, 0, progressMaximum);
+    host_.scanProgress(recordType_, 0, progressMaximum);
 
-    curRin_ = 0;
+    currentRin_ = 0;
     endBlock_ = 0;
     totals_ = {};
     rows_.clear();
@@ -100,27 +87,27 @@ void RecordScanner::scanRecords()
     clashes_.clear();
     extentLog_.clear();
     spareFound_.clear();
-    host_.recData().resetCounts(recType_);
+    host_.recordCounts().resetCounts(recordType_);
     if (advanced)
         extentLog_.emplace_back(0, 'e');
 
     for (int k = 0; k < entryCount; ++k) {
         const std::uint16_t entry = index_.entry(k);
-        ++curRin_;
-        if (curRin_ % 100 == 0)
-            host_.scanProgress(recType_, curRin_ / 100, progressMaximum);
+        ++currentRin_;
+        if (currentRin_ % 100 == 0)
+            host_.scanProgress(recordType_, currentRin_ / 100, progressMaximum);
         if (entry != NoBlock) {
-            if (curRin_ >= static_cast<int>(usedRins_.size()))
-                usedRins_.resize(static_cast<std::size_t>(curRin_) + 1, false);
-            usedRins_[static_cast<std::size_t>(curRin_)] = true;
-            totals_.lastRin = curRin_;
+            if (currentRin_ >= static_cast<int>(usedRins_.size()))
+                usedRins_.resize(static_cast<std::size_t>(currentRin_) + 1, false);
+            usedRins_[static_cast<std::size_t>(currentRin_)] = true;
+            totals_.lastRin = currentRin_;
             ++totals_.records;
-            const std::int64_t posn = std::int64_t{entry} * bs;
-            if (posn + RecordHeaderSize > datSize) {
+            const std::int64_t position = std::int64_t{entry} * blockSize;
+            if (position + RecordHeaderSize > dataFileSize) {
                 ++totals_.errors;
-                addRecordRow(rowkey::Missing, "missing", "beyond EOF", posn, -1);
+                addRecordRow(rowkey::Missing, "missing", "beyond EOF", position, -1);
             } else {
-                const RecordCheck check = checkRecord(posn, false);
+                const RecordCheck check = scanRecord(position);
                 totals_.errors += check.errors ? 1 : 0;
                 totals_.warnings += check.warnings ? 1 : 0;
             }
@@ -128,7 +115,7 @@ void RecordScanner::scanRecords()
     }
     // One end-of-file mark stands for the one each index entry adds.
     if (advanced && entryCount > 0)
-        extentLog_.emplace_back(datSize, 's');
+        extentLog_.emplace_back(dataFileSize, 's');
 
     if (advanced)
         checkGaps();
@@ -139,208 +126,21 @@ void RecordScanner::scanRecords()
     }
     // The list is kept in caption order, as the record list shows it.
     sortByCaption(rows_);
-    host_.scanProgress(recType_, progressMaximum, progressMaximum);
+    host_.scanProgress(recordType_, progressMaximum, progressMaximum);
 
     // The data file is held only while it is needed: a database of eight
     // full record types would otherwise keep 75 MB in memory.
     data_ = DataFile();
     dataLoaded_ = false;
 
-    host_.showSummaryRow({recType_, totals_.records, totals_.errors, totals_.warnings, usageRemark()});
+    host_.showSummaryRow({recordType_, totals_.records, totals_.errors, totals_.warnings, usageRemark()});
 }
 
-RecordScanner::RecordCheck RecordScanner::checkRecord(std::int64_t posn, bool display)
-{
-    const int bs = blockSize_;
-    int recErrors = 0;
-    int recWarnings = 0;
-    bool headerOk = true;
-    readFailed_ = false;
-
-    const auto own = static_cast<int>(readPosn(posn, 2));
-    if (own != curRin_) {
-        ++recErrors;
-        headerOk = false;
-        if (display)
-            addFieldRow("<error>", "", posn, -1, "", format("own RIN %d", own));
-    }
-    auto blocks = static_cast<std::int64_t>(readPosn(posn + 2, 2));
-    if (blocks > 0x7FFF) {
-        ++recErrors;
-        if (display)
-            addFieldRow("<error>", "", posn, -1, "", "marked deleted");
-        blocks &= 0x7FFF;
-    }
-    const std::int64_t recLen = readPosn(posn + 4, 2) + RecordHeaderSize;
-    if (blocks * bs < recLen) {
-        ++recErrors;
-        headerOk = false;
-        if (display)
-            addFieldRow("<error>", "", posn, recLen, "",
-                        format("space %lld too small", static_cast<long long>(blocks * bs)));
-    }
-    endBlock_ = std::max(endBlock_, posn / bs + blocks);
-
-    if (!display) {
-        host_.recData().countRecord(recType_, static_cast<int>(recLen));
-        if (const int clashCount = spaceMap_.mark(posn / bs, blocks); clashCount > 0) {
-            ++recWarnings;
-            clashes_.addWarn(curRin_, posn, clashCount);
-        }
-    } else if (const auto warn = clashes_.findWarn(curRin_)) {
-        addFieldRow("<warning>", "", warn->posn, 0, "", format("%d chunks clash", warn->count));
-    }
-
-    std::int64_t pos = posn + RecordHeaderSize;
-    const bool advanced = advanced_;
-    if (advanced && !display)
-        extentLog_.emplace_back(pos, 's');
-
-    bool fieldsOk = true;
-    while (fieldsOk && pos < posn + recLen)
-        fieldsOk = checkFields(recType_, 0, display, pos);
-
-    if (advanced && !display && fieldsOk)
-        extentLog_.emplace_back(bs * ((pos - 1) / bs + 1), 'e');
-
-    if (fieldsOk && pos != posn + recLen) {
-        ++recWarnings;
-        if (display)
-            addFieldRow("<warning>", "", pos, -1, "",
-                        format("record length %lld <> %lld", static_cast<long long>(pos - posn),
-                               static_cast<long long>(recLen)));
-    }
-    if (!fieldsOk)
-        ++recErrors;
-
-    if (!display) {
-        const int key = static_cast<int>(posn);
-        if (recErrors == 0 && recWarnings == 0) {
-            if (showAll_)
-                addRecordRow(key, "OK", "", posn, recLen);
-        } else if (!headerOk) {
-            addRecordRow(key, "Corrupt", "Header Errors", posn, recLen);
-        } else if (!fieldsOk) {
-            addRecordRow(key, "Corrupt", "Field Errors", posn, recLen);
-        } else if (recErrors > 0) {
-            addRecordRow(key, countText(recErrors, "error"), "", posn, recLen);
-        } else {
-            addRecordRow(key, countText(recWarnings, "warning"), "", posn, recLen);
-        }
-    }
-    return {recErrors > 0, recWarnings > 0};
-}
-
-bool RecordScanner::checkFields(int type, int level, bool display, std::int64_t& pos, int depth)
-{
-    const DBDef& defs = defs_;
-    std::int64_t itemStart = pos;
-    auto code = static_cast<int>(readPosn(pos, 1));
-    ++pos;
-    int count = 1;
-    if (code & 0x80) {
-        count = static_cast<int>(readPosn(pos, 1));
-        ++pos;
-        code &= 0x7F;
-    }
-    if (readFailed_)
-        return false;
-    if (!defs.isEntry(type, code)) {
-        if (display)
-            addFieldRow("<error>", "", pos, -1, "", format("unknown field, code %d", code));
-        return false;
-    }
-
-    const int fieldType = defs.entryType(type, code);
-    bool ok = true;
-    while (ok && count > 0) {
-        --count;
-        std::int64_t width = 0;
-        if (isRecordType(fieldType)) {
-            width = 2;
-        } else if (isGroupType(fieldType)) {
-            width = readPosn(pos, 2);
-            pos += 2;
-        } else if (isChoiceType(fieldType)) {
-            width = 1;
-        } else if (fieldType == typecode::Date) {
-            width = 4;
-        } else if (fieldType == typecode::Text) {
-            width = readPosn(pos, 1);
-            pos += 1;
-        } else if (fieldType == typecode::LongText) {
-            width = readPosn(pos, 2);
-            pos += 2;
-        }
-        // A value that the data file does not hold ends the record's walk.
-        if (!readFailed_ && !data_.contains(pos, width))
-            reportReadFailure(pos, width);
-        if (readFailed_)
-            return false;
-
-        if (display)
-            showField(type, code, level, pos, itemStart, width, fieldType);
-
-        if (!isGroupType(fieldType)) {
-            pos += width;
-        } else {
-            std::int64_t sub = pos;
-            pos += width;
-            if (depth + 1 >= kMaxGroupDepth) {
-                if (display)
-                    addFieldRow("<error>", "", sub, -1, "", "groups nested too deeply");
-                return false;
-            }
-            while (ok && sub < pos)
-                ok = checkFields(fieldType, 1, display, sub, depth + 1);
-            if (readFailed_)
-                return false;
-            if (ok && sub != pos) {
-                ok = false;
-                if (display)
-                    addFieldRow("<error>", "", pos, -1, "",
-                                format("group length %lld <> %lld",
-                                       static_cast<long long>(sub - (pos - width)),
-                                       static_cast<long long>(width)));
-            }
-        }
-        itemStart = pos;
-    }
-    return display ? true : ok;
-}
-
-void RecordScanner::showField(int type, int code, int level, std::int64_t pos, std::int64_t itemStart,
-                              std::int64_t width, int fieldType)
-{
-    const DBDef& defs = defs_;
-    std::string name = defs.entryName(type, code);
-    if (level > 0)
-        name = "  " + name;
-    const std::string flag =
-        width == 0 || (fieldType == typecode::LongText && width > kLongTextFlagLength) ? "!" : "";
-
-    std::string text;
-    if (isRecordType(fieldType)) {
-        text = std::to_string(readPosn(pos, 2));
-    } else if (isChoiceType(fieldType)) {
-        text = defs.entryName(fieldType, static_cast<int>(readPosn(pos, 1)));
-    } else if (fieldType == typecode::Date) {
-        text = dateText(readPosn(pos, 4));
-    } else if (fieldType == typecode::Text || fieldType == typecode::LongText) {
-        if (width > kShownTextLength)
-            text = readText(pos, 27) + "...";
-        else if (width > 0)
-            text = readText(pos, width);
-    }
-    addFieldRow(std::move(name), defs.typeName(fieldType), itemStart, width, flag, std::move(text));
-}
-
-
-void RecordScanner::reportReadFailure(std::int64_t posn, std::int64_t width)
+void RecordScanner::reportReadFailure(std::int64_t position, std::int64_t width)
 {
     if (!readFailed_ && !quietReads_)
         host_.ui().message(MessageKind::Information,
-                           format("Cannot read posn %lld width %lld", static_cast<long long>(posn),
+                           format("Cannot read posn %lld width %lld", static_cast<long long>(position),
                                   static_cast<long long>(width)),
                            Buttons::Ok, help::ReadWriteFailure);
     readFailed_ = true;
@@ -354,12 +154,12 @@ void RecordScanner::ensureData()
     }
 }
 
-std::string RecordScanner::readText(std::int64_t posn, std::int64_t length) const
+std::string RecordScanner::readText(std::int64_t position, std::int64_t length) const
 {
     // Never outside the file; a zero byte ends the text.
     std::string text;
-    for (std::int64_t i = 0; i < length && data_.contains(posn + i, 1); ++i) {
-        const auto byte = static_cast<char>(data_.bytes()[static_cast<std::size_t>(posn + i)]);
+    for (std::int64_t i = 0; i < length && data_.contains(position + i, 1); ++i) {
+        const auto byte = static_cast<char>(data_.bytes()[static_cast<std::size_t>(position + i)]);
         if (byte == '\0')
             break;
         text += byte;
@@ -410,38 +210,37 @@ void RecordScanner::checkGaps()
         std::sort(extentLog_.begin(), extentLog_.end());
     extentLog_.erase(std::unique(extentLog_.begin(), extentLog_.end()), extentLog_.end());
 
-    const int bs = blockSize_;
+    const int blockSize = blockSize_;
     std::int64_t lastEnd = -1;
     for (const auto& [position, letter] : extentLog_) {
         if (letter == 'e')
             lastEnd = position;
-        else if (lastEnd >= 0 && position - lastEnd > bs)
+        else if (lastEnd >= 0 && position - lastEnd > blockSize)
             findSpareRecords(lastEnd, position - lastEnd);
     }
 }
 
 void RecordScanner::findSpareRecords(std::int64_t start, std::int64_t length)
 {
-    const int bs = blockSize_;
+    const int blockSize = blockSize_;
     const std::int64_t limit = start + length;
     // Stretches are not records: a read past the end here is no finding.
     quietReads_ = true;
     for (std::int64_t p = start; p < limit;) {
         readFailed_ = false;
-        const auto rin = static_cast<int>(readPosn(p, 2));
-        auto blocks = static_cast<std::int64_t>(readPosn(p + 2, 2));
-        const bool marked = blocks > 0x7FFF;
-        blocks &= 0x7FFF;
-        const std::int64_t recLen = readPosn(p + 4, 2) + RecordHeaderSize;
-        const std::int64_t recEnd = p + recLen;
-
-        bool plausible = !readFailed_ && rin >= 1 && rin <= MaxRin && recLen >= 7 && recEnd < limit &&
-                         blocks * bs >= recLen && blocks - recLen / bs < 2000;
+        const auto header = RecordHeader::decode(data_, p);
+        const std::int64_t recordLength = header ? header->recordLength() : 0;
+        const std::int64_t recEnd = p + recordLength;
+        const int rin = header ? header->ownRin : 0;
+        const std::int64_t blocks = header ? header->blocks : 0;
+        bool plausible = header && rin >= 1 && rin <= MaxRin && recordLength >= kShortestSpareCopy &&
+                         recEnd < limit && blocks * blockSize >= recordLength &&
+                         blocks - recordLength / blockSize < kMostSurplusBlocks;
         std::int64_t q = p + RecordHeaderSize;
-        while (plausible && q < recEnd && q < limit)
-            plausible = checkFields(recType_, 0, false, q);
+        if (plausible)
+            plausible = fieldsAddUp(q, recEnd);
         if (!plausible || q != recEnd) {
-            p += bs;
+            p += blockSize;
             continue;
         }
 
@@ -449,12 +248,12 @@ void RecordScanner::findSpareRecords(std::int64_t start, std::int64_t length)
         // is listed once.
         if (std::find(spareFound_.begin(), spareFound_.end(), p) == spareFound_.end()) {
             spareFound_.push_back(p);
-            curRin_ = rin;
+            currentRin_ = rin;
             const bool used = rin < static_cast<int>(usedRins_.size()) && usedRins_[static_cast<std::size_t>(rin)];
-            addRecordRow(static_cast<int>(p), used ? rowstatus::Spare : rowstatus::Deleted, marked ? "marked deleted" : "", p,
-                         recLen);
+            addRecordRow(static_cast<int>(p), used ? rowstatus::Spare : rowstatus::Deleted, header->deleted ? "marked deleted" : "", p,
+                         recordLength);
         }
-        p += bs * ((recLen - 1) / bs + 1);
+        p += blockSize * ((recordLength - 1) / blockSize + 1);
     }
     quietReads_ = false;
     readFailed_ = false;
@@ -463,14 +262,14 @@ void RecordScanner::findSpareRecords(std::int64_t start, std::int64_t length)
 std::string RecordScanner::usageRemark() const
 {
     const int used = percent(endBlock_, MaxBlocks);
-    const int needed = percent(host_.recData().blockCount(recType_, host_.sizeType()), MaxBlocks);
+    const int needed = percent(host_.recordCounts().blockCount(recordType_, host_.sizeType()), MaxBlocks);
     return used == needed ? format("%d%%", used) : format("%d%%/%d%%", used, needed);
 }
 
 void RecordScanner::addRecordRow(int key, std::string status, std::string remark, std::int64_t start,
                                  std::int64_t size)
 {
-    rows_.push_back({key, curRin_, std::move(status), std::move(remark), start, size});
+    rows_.push_back({key, currentRin_, std::move(status), std::move(remark), start, size});
 }
 
 void RecordScanner::addFieldRow(std::string name, std::string type, std::int64_t start,
@@ -482,18 +281,18 @@ void RecordScanner::addFieldRow(std::string name, std::string type, std::int64_t
 RecordDisplay RecordScanner::selectRow(const RecordRow& row)
 {
     RecordDisplay display;
-    curRin_ = row.key >= rowkey::Missing ? row.rin : 0;
+    currentRin_ = row.key >= rowkey::Missing ? row.rin : 0;
     display.useMode = row.kind() == RowKind::Spare;
     // On a spare copy the button takes it back into use.
     display.eraseEnabled = row.erasable() || display.useMode;
 
     fieldRows_.clear();
     if (row.key == rowkey::Missing) {
-        display.title = format("RIN %d missing", curRin_);
+        display.title = format("RIN %d missing", currentRin_);
     } else if (row.key >= 0) {
-        display.title = format("Text for RIN %d", curRin_);
+        display.title = format("Text for RIN %d", currentRin_);
         ensureData();
-        checkRecord(row.key, true);
+        listRecord(row.key);
     }
     display.fields = std::move(fieldRows_);
     fieldRows_.clear();
@@ -525,10 +324,10 @@ RecordDisplay RecordScanner::displayRin(int rin)
 {
     RecordRow row{rowkey::Missing, rin, "missing", "", -1, -1};
     if (rin >= 1 && rin <= index_.entryCount() && index_.entry(rin - 1) != NoBlock) {
-        const std::int64_t posn = std::int64_t{index_.entry(rin - 1)} * blockSize_;
+        const std::int64_t position = std::int64_t{index_.entry(rin - 1)} * blockSize_;
         ensureData();
-        if (posn + RecordHeaderSize <= data_.size())
-            row.key = static_cast<int>(posn);
+        if (position + RecordHeaderSize <= data_.size())
+            row.key = static_cast<int>(position);
     }
     return selectRow(row);
 }

@@ -2,8 +2,8 @@
 
 #include "check/scan_rows.h"
 #include "check/space_map.h"
-#include "check/warn_list.h"
-#include "definitions/definitions.h"
+#include "check/chunk_register.h"
+#include "definitions/database_definitions.h"
 #include "records/record_files.h"
 #include "records/size_type_check.h"
 
@@ -27,8 +27,8 @@ struct RecordDisplay {
 };
 
 // Checks one record type's index, data and space files and lists what it
-// finds; in display mode the same code lists the fields of one record. It
-// only reads the files.
+// finds; the record display walks one record the same way and lists its
+// fields. It only reads the files.
 class RecordScanner {
 public:
     RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int recordType);
@@ -59,7 +59,7 @@ public:
     [[nodiscard]] bool showAll() const { return showAll_; }
     [[nodiscard]] bool reScanEnabled() const { return reScanEnabled_; }
 
-    [[nodiscard]] int recordType() const { return recType_; }
+    [[nodiscard]] int recordType() const { return recordType_; }
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] const RecordFilePaths& paths() const { return paths_; }
     [[nodiscard]] const std::vector<RecordRow>& recordRows() const { return rows_; }
@@ -71,24 +71,46 @@ private:
         bool errors = false;
         bool warnings = false;
     };
+    // What the walk over one record found.
+    struct RecordFindings {
+        int errors = 0;
+        int warnings = 0;
+        bool headerOk = true;
+        bool fieldsOk = true;
+    };
+    class ScanFindings;
+    class FieldListing;
 
     void loadFiles();
-    RecordCheck checkRecord(std::int64_t posn, bool display);
-    bool checkFields(int type, int level, bool display, std::int64_t& pos, int depth = 0);
+    // The walk over one record, for the scan and for the record display.
+    RecordCheck scanRecord(std::int64_t position);
+    void listRecord(std::int64_t position);
+    // Whether the fields from pos to end decode exactly; pos ends where they do.
+    bool fieldsAddUp(std::int64_t& pos, std::int64_t end);
+    template <class Findings>
+    RecordCheck checkRecord(std::int64_t position, Findings& findings);
+    template <class Findings>
+    RecordFindings checkHeader(std::int64_t position, const RecordHeader& header, Findings& findings);
+    template <class Findings>
+    bool checkFields(int type, int level, Findings& findings, std::int64_t& pos, int depth = 0);
+    RecordHeader readHeader(std::int64_t position);
+    // The length of a value of the type; a length in front of it is read,
+    // and pos moved past it.
+    std::int64_t readValueWidth(int fieldType, std::int64_t& pos);
     void showField(int type, int code, int level, std::int64_t pos, std::int64_t itemStart,
                    std::int64_t width, int fieldType);
     // A positioned read of the data file; past its end, reported once for
     // the record, and 0.
-    std::uint32_t readPosn(std::int64_t posn, int width)
+    std::uint32_t readValue(std::int64_t position, int width)
     {
-        if (data_.contains(posn, width)) [[likely]]
-            return readLittleEndian(data_.bytes().data() + posn, width);
-        reportReadFailure(posn, width);
+        if (data_.contains(position, width)) [[likely]]
+            return readLittleEndian(data_.bytes().data() + position, width);
+        reportReadFailure(position, width);
         return 0;
     }
-    void reportReadFailure(std::int64_t posn, std::int64_t width);
+    void reportReadFailure(std::int64_t position, std::int64_t width);
     void ensureData();
-    std::string readText(std::int64_t posn, std::int64_t length) const;
+    std::string readText(std::int64_t position, std::int64_t length) const;
     void checkSpaceFile(int& warnings);
     void checkGaps();
     void findSpareRecords(std::int64_t start, std::int64_t length);
@@ -100,11 +122,11 @@ private:
                      std::string flag, std::string text);
 
     ScanHost& host_;
-    const DBDef& defs_;
+    const DatabaseDefinitions& defs_;
     const int blockSize_;
     const bool advanced_;  // a page is built again when the setting changes
     std::filesystem::path dbFolder_;
-    int recType_;
+    int recordType_;
     std::string name_;
     RecordFilePaths paths_;
 
@@ -114,13 +136,13 @@ private:
     bool filesFresh_ = false;
 
     // Working state of a scan.
-    int curRin_ = 0;
+    int currentRin_ = 0;
     std::int64_t endBlock_ = 0;
     std::vector<bool> usedRins_;
     bool showAll_ = false;
     bool reScanEnabled_ = false;
     SpaceMap spaceMap_;
-    WarnList clashes_;
+    ChunkRegister clashes_;
     std::vector<std::pair<std::int64_t, char>> extentLog_;  // (position, 'e' or 's')
     std::vector<std::int64_t> spareFound_;
 

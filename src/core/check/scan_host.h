@@ -2,9 +2,9 @@
 
 namespace vaultix {
 
-class DBDef;
+class DatabaseDefinitions;
 class FileSystem;
-class RecData;
+class RecordCounts;
 class UserInterface;
 struct SummaryRow;
 
@@ -13,10 +13,10 @@ class ScanHost {
 public:
     virtual ~ScanHost() = default;
 
-    [[nodiscard]] virtual const DBDef& defs() const = 0;
+    [[nodiscard]] virtual const DatabaseDefinitions& defs() const = 0;
     [[nodiscard]] virtual bool advanced() const = 0;  // the Advanced setting
     [[nodiscard]] virtual int sizeType() const = 0;
-    virtual RecData& recData() = 0;
+    virtual RecordCounts& recordCounts() = 0;
     virtual UserInterface& ui() = 0;
     // Where the repairs read and write the record files.
     virtual FileSystem& fileSystem() = 0;

@@ -1,12 +1,12 @@
 #include "maintenance/maintenance_figures.h"
 
-#include "definitions/definitions.h"
-#include "records/rec_data.h"
+#include "definitions/database_definitions.h"
+#include "records/record_counts.h"
 #include "records/record_files.h"
 
 namespace vaultix {
 
-MaintenanceFigures maintenanceFigures(const DBDef& defs, const RecData& totals, int sizeIndex)
+MaintenanceFigures maintenanceFigures(const DatabaseDefinitions& defs, const RecordCounts& totals, int sizeIndex)
 {
     MaintenanceFigures figures;
     figures.fits.fill(true);

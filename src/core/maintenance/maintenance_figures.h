@@ -8,8 +8,8 @@
 
 namespace vaultix {
 
-class DBDef;
-class RecData;
+class DatabaseDefinitions;
+class RecordCounts;
 
 // What the maintenance page shows of each record type for a chosen
 // size-type: its records and the data they make, as counts and shares.
@@ -28,6 +28,6 @@ struct MaintenanceFigures {
     bool overflow = false;  // some record type does not fit the chosen one
 };
 
-[[nodiscard]] MaintenanceFigures maintenanceFigures(const DBDef& defs, const RecData& totals, int sizeIndex);
+[[nodiscard]] MaintenanceFigures maintenanceFigures(const DatabaseDefinitions& defs, const RecordCounts& totals, int sizeIndex);
 
 }  // namespace vaultix

@@ -1,6 +1,6 @@
 #include "maintenance/previous_version.h"
 
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "maintenance/maintenance_journal.h"
 #include "maintenance/record_file_kinds.h"
 #include "platform/database_lock.h"
@@ -45,7 +45,7 @@ std::string flagTimeText(std::chrono::system_clock::time_point time)
     return text.str();
 }
 
-PreviousVersion::PreviousVersion(DatabaseFolder database, const DBDef& defs, FileSystem& fs)
+PreviousVersion::PreviousVersion(DatabaseFolder database, const DatabaseDefinitions& defs, FileSystem& fs)
     : database_(std::move(database)), defs_(defs), fs_(fs)
 {
 }

@@ -8,7 +8,7 @@
 
 namespace vaultix {
 
-class DBDef;
+class DatabaseDefinitions;
 class FileSystem;
 
 // The record files that an in-place reorganisation replaced, kept in the
@@ -17,7 +17,7 @@ class PreviousVersion {
 public:
     enum class Status { None, Partial, Complete };
 
-    PreviousVersion(DatabaseFolder database, const DBDef& defs, FileSystem& fs);
+    PreviousVersion(DatabaseFolder database, const DatabaseDefinitions& defs, FileSystem& fs);
 
     // Works the status out afresh from the files there are now.
     [[nodiscard]] Status status() const;
@@ -59,7 +59,7 @@ private:
     void refuseWhileReorganising() const;
 
     DatabaseFolder database_;
-    const DBDef& defs_;
+    const DatabaseDefinitions& defs_;
     FileSystem& fs_;
 };
 

@@ -1,6 +1,6 @@
 #include "maintenance/reorganiser.h"
 
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "maintenance/maintenance_journal.h"
 #include "maintenance/record_file_kinds.h"
 #include "maintenance/record_type_swap.h"
@@ -17,17 +17,7 @@
 
 namespace vaultix {
 
-namespace {
-
-void put16(Bytes& out, std::uint32_t value)
-{
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-
-}  // namespace
-
-Reorganiser::Reorganiser(DatabaseFolder database, const DBDef& defs, FileSystem& fs, UserInterface& ui,
+Reorganiser::Reorganiser(DatabaseFolder database, const DatabaseDefinitions& defs, FileSystem& fs, UserInterface& ui,
                          ReorganiseObserver* observer)
     : database_(std::move(database)), defs_(defs), fs_(fs), ui_(ui),
       observer_(observer ? observer : &noObserver_), oldBlockSize_(blockSizeOf(database_.sizeType)),
@@ -188,7 +178,7 @@ void Reorganiser::removeUnusedTemporaries(const std::filesystem::path& base)
 
 bool Reorganiser::buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, NewFiles& out)
 {
-    const auto entries = static_cast<int>(oldIndex.size() / 2);
+    const auto entries = static_cast<int>(oldIndex.size() / IndexEntrySize);
     const int progressMaximum = entries / 100;
     observer_->progress(0, progressMaximum);
     out.index.reserve(oldIndex.size());
@@ -197,7 +187,7 @@ bool Reorganiser::buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, New
     int lastUsed = 0;
     for (int k = 0; k < entries; ++k) {
         const int rin = k + 1;
-        auto entry = static_cast<std::uint16_t>(readLittleEndian(oldIndex.data() + 2 * k, 2));
+        auto entry = decodeIndexEntry(oldIndex.data() + IndexEntrySize * k);
         if (rin % 100 == 0)
             observer_->progress(rin / 100, progressMaximum);
         if (entry != NoBlock) {
@@ -205,14 +195,14 @@ bool Reorganiser::buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, New
                 return false;
             lastUsed = rin;
         }
-        put16(out.index, entry);
+        appendLittleEndian16(out.index, entry);
     }
 
     // Free RINs past the last used one are dropped, to the next multiple of
     // 128 entries; the index is never made longer.
     const int keep = std::max(IndexUnit, (lastUsed + IndexUnit - 1) / IndexUnit * IndexUnit);
     if (entries > keep)
-        out.index.resize(static_cast<std::size_t>(keep) * 2);
+        out.index.resize(static_cast<std::size_t>(keep) * IndexEntrySize);
 
     const std::size_t written = out.data.size();
     const std::size_t fill = written % FillUnit != 0 ? FillUnit - written % FillUnit : (written == 0 ? FillUnit : 0);
@@ -223,12 +213,12 @@ bool Reorganiser::buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, New
 
 bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData, NewFiles& out)
 {
-    const std::size_t posn = std::size_t{entry} * static_cast<std::size_t>(oldBlockSize_);
-    if (posn + RecordHeaderSize > oldData.size())
+    const std::size_t position = std::size_t{entry} * static_cast<std::size_t>(oldBlockSize_);
+    if (position + RecordHeaderSize > oldData.size())
         throw IoError("Read beyond end of file, record of RIN " + std::to_string(rin));
-    const std::uint8_t* header = oldData.data() + posn;
-    const auto ownRin = static_cast<int>(readLittleEndian(header, 2));
-    const auto length = static_cast<int>(readLittleEndian(header + 4, 2));
+    const RecordHeader header = RecordHeader::decode(oldData.data() + position);
+    const int ownRin = header.ownRin;
+    const int length = header.dataLength;
     char text[80];
     if (ownRin != rin) {
         std::snprintf(text, sizeof text, "header RIN %d <> record rin %d", ownRin, rin);
@@ -240,7 +230,7 @@ bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData
         ui_.message(MessageKind::Error, text, Buttons::Ok, help::None);
         return false;
     }
-    if (posn + RecordHeaderSize + static_cast<std::size_t>(length) > oldData.size())
+    if (position + RecordHeaderSize + static_cast<std::size_t>(length) > oldData.size())
         throw IoError("Read beyond end of file, record of RIN " + std::to_string(rin));
 
     const int blocks = (length + RecordHeaderSize + newBlockSize_ - 1) / newBlockSize_;
@@ -251,10 +241,8 @@ bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData
         ui_.message(MessageKind::Error, text, Buttons::Ok, help::None);
         return false;
     }
-    put16(out.data, static_cast<std::uint32_t>(ownRin));
-    put16(out.data, static_cast<std::uint32_t>(blocks));
-    put16(out.data, static_cast<std::uint32_t>(length));
-    const auto fields = oldData.begin() + static_cast<std::ptrdiff_t>(posn + RecordHeaderSize);
+    RecordHeader{header.ownRin, static_cast<std::uint16_t>(blocks), false, header.dataLength}.appendTo(out.data);
+    const auto fields = oldData.begin() + static_cast<std::ptrdiff_t>(position + RecordHeaderSize);
     out.data.insert(out.data.end(), fields, fields + length);
     out.data.insert(out.data.end(),
                     static_cast<std::size_t>(blocks * newBlockSize_ - RecordHeaderSize - length), 0);
@@ -266,11 +254,11 @@ bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData
 void Reorganiser::writeSpaceFile(const std::filesystem::path& base, int nextBlock)
 {
     Bytes space;
-    put16(space, static_cast<std::uint32_t>(nextBlock));
-    put16(space, NoBlock);
-    for (int i = 1; i < 64; ++i) {
-        put16(space, NoBlock);
-        put16(space, NoBlock);
+    appendLittleEndian16(space, static_cast<std::uint32_t>(nextBlock));
+    appendLittleEndian16(space, NoBlock);
+    for (int i = 1; i < SpaceFileEntries; ++i) {
+        appendLittleEndian16(space, NoBlock);
+        appendLittleEndian16(space, NoBlock);
     }
     fs_.createFile(withExtension(base, ".sp$"), space);
 }

@@ -10,7 +10,7 @@
 
 namespace vaultix {
 
-class DBDef;
+class DatabaseDefinitions;
 class FileSystem;
 class UserInterface;
 
@@ -41,7 +41,7 @@ public:
 // the previous-version folder.
 class Reorganiser {
 public:
-    Reorganiser(DatabaseFolder database, const DBDef& defs, FileSystem& fs, UserInterface& ui,
+    Reorganiser(DatabaseFolder database, const DatabaseDefinitions& defs, FileSystem& fs, UserInterface& ui,
                 ReorganiseObserver* observer = nullptr);
 
     // Gives whether every record type was rebuilt and swapped in.
@@ -83,7 +83,7 @@ private:
     void setStatus(int recordType, const std::string& name, RunStatus status);
 
     DatabaseFolder database_;
-    const DBDef& defs_;
+    const DatabaseDefinitions& defs_;
     FileSystem& fs_;
     UserInterface& ui_;
     ReorganiseObserver* observer_;

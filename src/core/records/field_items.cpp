@@ -1,6 +1,6 @@
 #include "records/field_items.h"
 
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "records/record_files.h"
 
 namespace vaultix {
@@ -57,15 +57,15 @@ std::optional<ItemCode> decodeItemCode(const DataFile& data, std::int64_t positi
     const auto code = data.read(position, 1);
     if (!code)
         return std::nullopt;
-    if ((*code & 0x80) == 0)
+    if ((*code & RepeatedItemFlag) == 0)
         return ItemCode{static_cast<int>(*code), 1, 1};
     const auto count = data.read(position + 1, 1);
     if (!count)
         return std::nullopt;
-    return ItemCode{static_cast<int>(*code & 0x7F), static_cast<int>(*count), 2};
+    return ItemCode{static_cast<int>(*code & ~RepeatedItemFlag), static_cast<int>(*count), 2};
 }
 
-std::optional<std::vector<FieldValue>> decodeFieldItems(const DBDef& defs, const DataFile& data,
+std::optional<std::vector<FieldValue>> decodeFieldItems(const DatabaseDefinitions& defs, const DataFile& data,
                                                         int type, std::int64_t begin, std::int64_t end)
 {
     std::vector<FieldValue> values;

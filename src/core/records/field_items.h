@@ -6,7 +6,7 @@
 
 namespace vaultix {
 
-class DBDef;
+class DatabaseDefinitions;
 class DataFile;
 
 // How an occurrence of a field is laid out, by the field's type code.
@@ -24,6 +24,7 @@ enum class ValueKind { None, Link, Group, Choice, Date, Text, LongText };
 
 // The one or two bytes that start a field item. With bit 7 of the first
 // byte set, the second byte is a repeat count.
+inline constexpr int RepeatedItemFlag = 0x80;
 struct ItemCode {
     int fieldNumber = 0;
     int repeatCount = 1;
@@ -44,7 +45,7 @@ struct FieldValue {
 // Decodes the field items of `type` that fill [begin, end) exactly; nothing
 // when an item is unknown, runs past `end`, or a group's items do not fill
 // its content length.
-[[nodiscard]] std::optional<std::vector<FieldValue>> decodeFieldItems(const DBDef& defs,
+[[nodiscard]] std::optional<std::vector<FieldValue>> decodeFieldItems(const DatabaseDefinitions& defs,
                                                                       const DataFile& data, int type,
                                                                       std::int64_t begin,
                                                                       std::int64_t end);

@@ -27,33 +27,44 @@ RecordFilePaths recordFilePaths(const std::filesystem::path& folder, const std::
 IndexFile::IndexFile(const Bytes& bytes)
 {
     // A trailing odd byte is not an entry.
-    entries_.resize(bytes.size() / 2);
+    entries_.resize(bytes.size() / IndexEntrySize);
     for (std::size_t k = 0; k < entries_.size(); ++k)
-        entries_[k] = static_cast<std::uint16_t>(readLittleEndian(bytes.data() + 2 * k, 2));
+        entries_[k] = decodeIndexEntry(bytes.data() + IndexEntrySize * k);
 }
 
 SpaceFile::SpaceFile(const Bytes& bytes)
 {
-    entries_.resize(bytes.size() / 4);
+    entries_.resize(bytes.size() / SpaceEntrySize);
     for (std::size_t k = 0; k < entries_.size(); ++k) {
-        const std::uint8_t* p = bytes.data() + 4 * k;
+        const std::uint8_t* p = bytes.data() + SpaceEntrySize * k;
         entries_[k] = {static_cast<std::uint16_t>(readLittleEndian(p, 2)),
                        static_cast<std::uint16_t>(readLittleEndian(p + 2, 2))};
     }
+}
+
+RecordHeader RecordHeader::decode(const std::uint8_t* bytes)
+{
+    RecordHeader header;
+    header.ownRin = static_cast<std::uint16_t>(readLittleEndian(bytes + OwnRinOffset, FieldSize));
+    const auto blocks = static_cast<std::uint16_t>(readLittleEndian(bytes + BlocksOffset, FieldSize));
+    header.deleted = (blocks & DeletedMark) != 0;
+    header.blocks = static_cast<std::uint16_t>(blocks & ~DeletedMark);
+    header.dataLength = static_cast<std::uint16_t>(readLittleEndian(bytes + DataLengthOffset, FieldSize));
+    return header;
 }
 
 std::optional<RecordHeader> RecordHeader::decode(const DataFile& data, std::int64_t position)
 {
     if (!data.contains(position, RecordHeaderSize))
         return std::nullopt;
-    const std::uint8_t* p = data.bytes().data() + position;
-    RecordHeader header;
-    header.ownRin = static_cast<std::uint16_t>(readLittleEndian(p, 2));
-    const auto blocks = static_cast<std::uint16_t>(readLittleEndian(p + 2, 2));
-    header.deleted = (blocks & DeletedMark) != 0;
-    header.blocks = static_cast<std::uint16_t>(blocks & ~DeletedMark);
-    header.dataLength = static_cast<std::uint16_t>(readLittleEndian(p + 4, 2));
-    return header;
+    return decode(data.bytes().data() + position);
+}
+
+void RecordHeader::appendTo(Bytes& out) const
+{
+    appendLittleEndian16(out, ownRin);
+    appendLittleEndian16(out, deleted ? blocks | DeletedMark : blocks);
+    appendLittleEndian16(out, dataLength);
 }
 
 }  // namespace vaultix

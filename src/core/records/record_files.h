@@ -16,7 +16,13 @@ inline constexpr std::uint16_t NoBlock = 0xFFFF;  // unused index or space entry
 inline constexpr int MaxRin = 32767;
 inline constexpr int MaxBlocks = 65535;  // addressable blocks of one data file
 inline constexpr int RecordHeaderSize = 6;
-inline constexpr std::uint16_t DeletedMark = 0x8000;
+inline constexpr std::uint16_t DeletedMark = 0x8000;  // top bit of a header's block count
+
+// The width of the index file's and the space file's entries, and how many
+// entries a space file is written with (the end block and 63 free chunks).
+inline constexpr int IndexEntrySize = 2;
+inline constexpr int SpaceEntrySize = 4;
+inline constexpr int SpaceFileEntries = 64;
 
 // The longest each record file can usefully be: an index of every 16-bit
 // entry, a data file of every addressable block of the largest size-type
@@ -34,6 +40,29 @@ inline constexpr std::uint64_t MaxSpaceFileBytes = 4 * 65536;
     for (int i = width - 1; i >= 0; --i)
         value = (value << 8) | bytes[i];
     return value;
+}
+
+// Appends a 16-bit value, low byte first.
+inline void appendLittleEndian16(Bytes& out, std::uint32_t value)
+{
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+// An index entry: where RIN's entry lies in the index file, and its value.
+[[nodiscard]] inline std::int64_t indexEntryOffset(int rin)
+{
+    return IndexEntrySize * std::int64_t{rin - 1};
+}
+[[nodiscard]] inline std::uint16_t decodeIndexEntry(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint16_t>(readLittleEndian(bytes, IndexEntrySize));
+}
+[[nodiscard]] inline Bytes encodeIndexEntry(std::uint16_t entry)
+{
+    Bytes bytes;
+    appendLittleEndian16(bytes, entry);
+    return bytes;
 }
 
 // A record file's path: a record type's base path (folder and name) and an
@@ -131,8 +160,17 @@ private:
     std::vector<Entry> entries_;
 };
 
-// The six bytes in front of every record's field data.
+// The six bytes in front of every record's field data: the record's own
+// RIN, its length in blocks with the deleted mark as top bit, and the length
+// of its field data, each 16 bits, low byte first.
 struct RecordHeader {
+    static constexpr int FieldSize = 2;
+    static constexpr int OwnRinOffset = 0;
+    static constexpr int BlocksOffset = 2;
+    static constexpr int DataLengthOffset = 4;
+    // The deleted mark is the top bit of this byte, the block count's high one.
+    static constexpr int DeletedMarkByteOffset = BlocksOffset + 1;
+
     std::uint16_t ownRin = 0;
     std::uint16_t blocks = 0;  // deleted mark cleared
     bool deleted = false;
@@ -140,8 +178,17 @@ struct RecordHeader {
 
     [[nodiscard]] int recordLength() const { return dataLength + RecordHeaderSize; }
 
+    // From RecordHeaderSize bytes.
+    [[nodiscard]] static RecordHeader decode(const std::uint8_t* bytes);
     // Nothing when the header does not lie wholly inside the file.
     [[nodiscard]] static std::optional<RecordHeader> decode(const DataFile& data, std::int64_t position);
+    void appendTo(Bytes& out) const;
+
+    // The byte at DeletedMarkByteOffset with its mark cleared.
+    [[nodiscard]] static std::uint8_t withoutDeletedMark(std::uint8_t markByte)
+    {
+        return static_cast<std::uint8_t>(markByte & ~(DeletedMark >> 8));
+    }
 };
 
 }  // namespace vaultix

@@ -16,21 +16,15 @@ namespace vaultix {
 
 namespace {
 
-std::int64_t indexOffset(int rin)
-{
-    return 2 * std::int64_t{rin - 1};
-}
-
 // The entry as the index file holds it now, not as the scan saw it.
 std::uint16_t readIndexEntry(FileSystem& fs, const RecordScanner& scanner, int rin)
 {
-    return static_cast<std::uint16_t>(readLittleEndian(fs.readAt(scanner.paths().index, indexOffset(rin), 2).data(), 2));
+    return decodeIndexEntry(fs.readAt(scanner.paths().index, indexEntryOffset(rin), IndexEntrySize).data());
 }
 
 void writeIndexEntry(FileSystem& fs, RecordScanner& scanner, int rin, std::uint16_t entry)
 {
-    fs.writeAt(scanner.paths().index, indexOffset(rin),
-               Bytes{static_cast<std::uint8_t>(entry & 0xFF), static_cast<std::uint8_t>(entry >> 8)});
+    fs.writeAt(scanner.paths().index, indexEntryOffset(rin), encodeIndexEntry(entry));
     scanner.setIndexEntry(rin, entry);
 }
 
@@ -53,23 +47,20 @@ bool reportFailure(ScanHost& host, const char* prefix, const std::exception& err
 bool spareCopyUnchanged(FileSystem& fs, const RecordScanner& scanner, const RecordRow& row)
 {
     const std::filesystem::path& dataPath = scanner.paths().data;
-    const std::int64_t bs = scanner.blockSizeBytes();
+    const std::int64_t blockSize = scanner.blockSizeBytes();
     std::error_code failed;
     const auto dataSize = static_cast<std::int64_t>(std::filesystem::file_size(dataPath, failed));
-    if (failed || row.key < 0 || row.key % bs != 0 || row.size < RecordHeaderSize ||
+    if (failed || row.key < 0 || row.key % blockSize != 0 || row.size < RecordHeaderSize ||
         row.key + row.size > dataSize)
         return false;
-    const Bytes header = fs.readAt(dataPath, row.key, RecordHeaderSize);
-    const auto rin = static_cast<int>(readLittleEndian(header.data(), 2));
-    const auto blocks = static_cast<std::int64_t>(readLittleEndian(header.data() + 2, 2));
-    const std::int64_t length = readLittleEndian(header.data() + 4, 2) + std::int64_t{RecordHeaderSize};
-    const bool marked = (blocks & DeletedMark) != 0;
-    if (rin != row.rin || length != row.size || (blocks & ~std::int64_t{DeletedMark}) * bs < length ||
-        marked != (row.remark == "marked deleted"))
+    const RecordHeader header = RecordHeader::decode(fs.readAt(dataPath, row.key, RecordHeaderSize).data());
+    const std::int64_t length = header.recordLength();
+    if (header.ownRin != row.rin || length != row.size || header.blocks * blockSize < length ||
+        header.deleted != (row.remark == "marked deleted"))
         return false;
     const Bytes index = fs.readFile(scanner.paths().index, MaxIndexFileBytes);
-    for (std::size_t at = 0; at + 1 < index.size(); at += 2)
-        if (readLittleEndian(index.data() + at, 2) * bs == row.key)
+    for (std::size_t at = 0; at + IndexEntrySize <= index.size(); at += IndexEntrySize)
+        if (decodeIndexEntry(index.data() + at) * blockSize == row.key)
             return false;
     return true;
 }
@@ -101,9 +92,9 @@ RepairOutcome eraseRecord(RecordScanner& scanner, ScanHost& host, const RecordRo
     // is erased now, whatever the scan saw.
     if (!missing && show) {
         scanner.reloadData();
-        const std::int64_t posn = std::int64_t{entry} * scanner.blockSizeBytes();
-        RecordRow current{static_cast<int>(posn), rin, "", "", posn, 0};
-        if (posn + RecordHeaderSize <= scanner.dataSize())
+        const std::int64_t position = std::int64_t{entry} * scanner.blockSizeBytes();
+        RecordRow current{static_cast<int>(position), rin, "", "", position, 0};
+        if (position + RecordHeaderSize <= scanner.dataSize())
             show(scanner.selectRow(current));
     }
 
@@ -158,9 +149,9 @@ RepairOutcome useSpareRecord(RecordScanner& scanner, ScanHost& host, const Recor
         // The deleted mark goes first: should the index write then fail, the
         // old record is still the RIN's and the copy merely unmarked.
         try {
-            const std::int64_t markAt = std::int64_t{row.key} + 3;
+            const std::int64_t markAt = std::int64_t{row.key} + RecordHeader::DeletedMarkByteOffset;
             Bytes byte = fs.readAt(scanner.paths().data, markAt, 1);
-            byte[0] = static_cast<std::uint8_t>(byte[0] & 0x7F);
+            byte[0] = RecordHeader::withoutDeletedMark(byte[0]);
             fs.writeAt(scanner.paths().data, markAt, byte);
         } catch (const std::exception& error) {
             reportFailure(host, "Error in clear data deleted-flag entry: ", error);

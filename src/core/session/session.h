@@ -2,10 +2,10 @@
 
 #include "check/record_scanner.h"
 #include "check/scan_host.h"
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 #include "platform/file_system.h"
 #include "records/database_folder.h"
-#include "records/rec_data.h"
+#include "records/record_counts.h"
 
 #include <array>
 #include <cstdint>
@@ -88,10 +88,10 @@ public:
                                             const RecordDisplay& display) const;
 
     // ScanHost
-    [[nodiscard]] const DBDef& defs() const override { return defs_ ? *defs_ : emptyDefs_; }
+    [[nodiscard]] const DatabaseDefinitions& defs() const override { return defs_ ? *defs_ : emptyDefs_; }
     [[nodiscard]] bool advanced() const override { return advanced_; }
     [[nodiscard]] int sizeType() const override { return database_.sizeType; }
-    RecData& recData() override { return recData_; }
+    RecordCounts& recordCounts() override { return recordCounts_; }
     UserInterface& ui() override { return ui_; }
     FileSystem& fileSystem() override { return *fs_; }
     // Where the session's jobs read and write; the machine's own unless a
@@ -165,11 +165,11 @@ private:
     FileSystem* fs_ = &realFs_;
     SessionObserver* observer_;
     SessionObserver noObserver_;
-    DBDef emptyDefs_;
+    DatabaseDefinitions emptyDefs_;
 
     DatabaseFolder database_;
-    std::optional<DBDef> defs_;
-    RecData recData_;
+    std::optional<DatabaseDefinitions> defs_;
+    RecordCounts recordCounts_;
     std::vector<std::unique_ptr<RecordScanner>> scanners_;
     std::array<std::optional<SummaryRow>, MaxTypesPerCategory> summary_{};
 

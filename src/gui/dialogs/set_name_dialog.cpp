@@ -1,6 +1,7 @@
 #include "dialogs/set_name_dialog.h"
 
 #include "maintenance/database_name.h"
+#include "platform/user_interface.h"
 
 #include "common/caption_width.h"
 #include "common/window_fonts.h"
@@ -33,7 +34,7 @@ SetNameDialog::SetNameDialog(QWidget* parent)
     setWindowTitle(QStringLiteral("Set Database Name"));
     setFont(windowFont());
     setFixedSize(404, 368);
-    setProperty("helpContext", 40);
+    setProperty("helpContext", help::SetNameDialog);
 
     directoryLabel = placed(new QLabel(QStringLiteral("Directory"), this), "label1", 16, 8, 48, 15);
     directoryList = placed(new DirectoryListBox(this), "directoryList", 16, 25, 358, 226);

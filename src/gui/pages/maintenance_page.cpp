@@ -142,7 +142,7 @@ QLabel* MaintenancePage::cell(int row, int column) const
 
 void MaintenancePage::showFigures()
 {
-    const MaintenanceFigures figures = maintenanceFigures(session_.defs(), session_.recData(), sizeIndex_);
+    const MaintenanceFigures figures = maintenanceFigures(session_.defs(), session_.recordCounts(), sizeIndex_);
     // A size-type that some record type overflows stays closed for the
     // page's life, even when the totals change.
     for (int j = 0; j < SizeTypeCount; ++j)

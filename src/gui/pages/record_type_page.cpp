@@ -72,7 +72,7 @@ RecordTypePage::RecordTypePage(Session& session, PaintPacer& pacer, int recordTy
     : QWidget(parent), session_(session), pacer_(pacer), recordType_(recordType), advanced_(session.advanced())
 {
     setObjectName(QStringLiteral("recTabSh%1").arg(recordType));
-    setProperty("helpContext", 20);
+    setProperty("helpContext", help::RecordTypePage);
     setFont(windowFont());
     buildControls();
     setTabOrder();

@@ -7,13 +7,14 @@
 
 namespace vaultix {
 
-// The size totals: for each record type, how many records a scan counted and
-// how many blocks they would occupy in each size-type.
-class RecData {
+// The record counts (the size totals): for each record type, how many
+// records a scan counted and how many blocks they would occupy in each
+// size-type.
+class RecordCounts {
 public:
     void resetCounts(int recordType);
     void countRecord(int recordType, int length);
-    [[nodiscard]] int recordCount(int recordType) const { return types_.at(recordType).recCount; }
+    [[nodiscard]] int recordCount(int recordType) const { return types_.at(recordType).records; }
     [[nodiscard]] int blockCount(int recordType, int sizeType) const
     {
         return types_.at(recordType).blocks.at(sizeType);
@@ -21,7 +22,7 @@ public:
 
 private:
     struct Totals {
-        int recCount = 0;
+        int records = 0;
         std::array<int, SizeTypeCount> blocks{};
     };
     std::array<Totals, MaxTypesPerCategory> types_{};

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vaultix {
 
+class ReadGed;
 class UserInterface;
 
 // One entry of a type: a field of a record or group type, or a word of a
@@ -20,15 +22,15 @@ struct Field {
 
 // The table of record, group and choice types that a database declares in
 // its control.ged. Every record of the database is decoded by it.
-class DBDef {
+class DatabaseDefinitions {
 public:
     // An empty table, not complete.
-    DBDef() = default;
+    DatabaseDefinitions() = default;
 
     // Reads the definition file. A missing file leaves the table empty and
     // not complete. Throws IoError when the file exists but cannot be opened.
     // Read failures and tables that overflow are reported through ui.
-    DBDef(const std::filesystem::path& controlGed, UserInterface& ui);
+    DatabaseDefinitions(const std::filesystem::path& controlGed, UserInterface& ui);
 
     // The file held a level-0 EOF line.
     [[nodiscard]] bool isComplete() const { return complete_; }
@@ -63,7 +65,14 @@ private:
         std::vector<Field> entries;
     };
 
+    struct Reading;
+
     void read(const std::filesystem::path& controlGed, UserInterface& ui);
+    void readDeclaration(const ReadGed& line, Reading& reading);
+    void readEntry(const ReadGed& line, Reading& reading);
+    int declare(int category, const std::string& name, Reading& reading);
+    std::optional<int> append(Field field, Reading& reading);
+    void resolveForwardReferences(const Reading& reading);
     [[nodiscard]] bool isAllocated(int code) const
     {
         return (code >= typecode::FirstRecord && code < next_[0]) ||

@@ -1,16 +1,16 @@
-#include "records/rec_data.h"
+#include "records/record_counts.h"
 
 namespace vaultix {
 
-void RecData::resetCounts(int recordType)
+void RecordCounts::resetCounts(int recordType)
 {
     types_.at(recordType) = Totals{};
 }
 
-void RecData::countRecord(int recordType, int length)
+void RecordCounts::countRecord(int recordType, int length)
 {
     Totals& totals = types_.at(recordType);
-    ++totals.recCount;
+    ++totals.records;
     if (length <= 0)
         return;
     for (int i = 0; i < SizeTypeCount; ++i)

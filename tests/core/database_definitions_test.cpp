@@ -1,4 +1,4 @@
-#include "definitions/definitions.h"
+#include "definitions/database_definitions.h"
 
 #include "database_builder.h"
 #include "recording_ui.h"
@@ -12,7 +12,7 @@ namespace support = vaultix::testing;
 namespace {
 
 struct Loaded {
-    DBDef defs;
+    DatabaseDefinitions defs;
     std::vector<std::string> messages;
 };
 
@@ -21,7 +21,7 @@ Loaded load(const std::string& text)
     support::TempFolder dir;
     support::writeFile(dir / "control.ged", text);
     support::RecordingUi ui;
-    DBDef defs(dir / "control.ged", ui);
+    DatabaseDefinitions defs(dir / "control.ged", ui);
     return {std::move(defs), ui.texts()};
 }
 
@@ -142,7 +142,7 @@ TEST(Definitions, EmptyLineWarnsWithHelpContext100)
     support::TempFolder dir;
     support::writeFile(dir / "control.ged", std::string("0 @A@ RECORD\n1 PICTURE 1\n\n0 EOF\n"));
     support::RecordingUi ui;
-    const DBDef defs(dir / "control.ged", ui);
+    const DatabaseDefinitions defs(dir / "control.ged", ui);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Read failure in ReadGed");
     EXPECT_EQ(ui.messages[0].kind, MessageKind::Warning);
@@ -173,7 +173,7 @@ TEST(Definitions, MissingFileGivesAnEmptyTable)
 {
     support::TempFolder dir;
     support::RecordingUi ui;
-    const DBDef defs(dir / "control.ged", ui);
+    const DatabaseDefinitions defs(dir / "control.ged", ui);
     EXPECT_FALSE(defs.isComplete());
     EXPECT_EQ(defs.typeName(0), "");
     EXPECT_TRUE(ui.messages.empty());

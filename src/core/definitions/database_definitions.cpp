@@ -1,0 +1,214 @@
+#include "definitions/database_definitions.h"
+
+#include "definitions/read_ged.h"
+#include "platform/user_interface.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vaultix {
+
+namespace {
+
+const std::string kEmpty;
+const std::string kDate = "date";
+const std::string kText = "text";
+const std::string kLongText = "longtext";
+
+bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    return true;
+}
+
+// A FIELD line whose type was not declared yet, resolved once the whole file
+// has been read.
+struct ForwardReference {
+    std::string target;
+    int ownerType;
+    int entry;
+};
+
+constexpr const char* kCategoryWords[3] = {"record", "group", "choice"};
+
+}  // namespace
+
+// The state of one read of the file.
+struct DatabaseDefinitions::Reading {
+    explicit Reading(UserInterface& userInterface) : ui(userInterface) {}
+
+    UserInterface& ui;
+    int current = typecode::None;   // the type whose FIELD or WORD lines follow
+    bool awaitingPicture = false;   // a record type is whole with its PICTURE line
+    std::vector<ForwardReference> forwards;
+    std::array<bool, 3> categoryOverflowReported{};
+    std::array<bool, typecode::TableSize> entriesOverflowReported{};
+};
+
+DatabaseDefinitions::DatabaseDefinitions(const std::filesystem::path& controlGed, UserInterface& ui)
+{
+    read(controlGed, ui);
+}
+
+void DatabaseDefinitions::read(const std::filesystem::path& controlGed, UserInterface& ui)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(controlGed, ec))
+        return;
+
+    ReadGed reader(controlGed);
+    Reading reading(ui);
+    try {
+        while (reader.readLine()) {
+            if (reader.level == 0)
+                readDeclaration(reader, reading);
+            else if (reader.level == 1)
+                readEntry(reader, reading);
+        }
+    } catch (const ReadGedError& error) {
+        ui.message(MessageKind::Warning, error.what(), Buttons::Ok, help::ReadWriteFailure);
+    }
+
+    // A record type cut off before its PICTURE line is dropped.
+    if (reading.awaitingPicture && reading.current != typecode::None)
+        slots_[reading.current].name.clear();
+    resolveForwardReferences(reading);
+}
+
+void DatabaseDefinitions::readDeclaration(const ReadGed& line, Reading& reading)
+{
+    const std::string& tag = line.tag;
+    if (tag == "CHOICE") {
+        reading.current = declare(2, line.xref, reading);
+        if (reading.current != typecode::None)
+            slots_[reading.current].entries.push_back(Field{});  // the word for no choice
+    } else if (tag == "GROUP") {
+        reading.current = declare(1, line.xref, reading);
+    } else if (tag == "RECORD") {
+        reading.current = declare(0, line.xref, reading);
+        reading.awaitingPicture = reading.current != typecode::None;
+    } else {
+        if (tag == "EOF")
+            complete_ = true;
+        reading.current = typecode::None;
+        reading.awaitingPicture = false;
+    }
+}
+
+void DatabaseDefinitions::readEntry(const ReadGed& line, Reading& reading)
+{
+    const std::string& tag = line.tag;
+    if (tag == "FIELD" && reading.current != typecode::None) {
+        const int type = lookup(line.value);
+        const auto entry = append(Field{type, line.xref}, reading);
+        if (entry && type == typecode::None)
+            reading.forwards.push_back({line.value, reading.current, *entry});
+    } else if (tag == "WORD" && reading.current != typecode::None) {
+        append(Field{typecode::None, line.value}, reading);
+    } else if (tag == "PICTURE") {
+        reading.awaitingPicture = false;
+    }
+}
+
+// The table has room for eight types per category and fifty entries per
+// type, and the codes of each category are fixed because records store
+// them. A declaration beyond that is left out, with one warning.
+int DatabaseDefinitions::declare(int category, const std::string& name, Reading& reading)
+{
+    const int code = next_[category];
+    if (code >= (category + 1) * MaxTypesPerCategory) {
+        if (!reading.categoryOverflowReported[category]) {
+            reading.categoryOverflowReported[category] = true;
+            reading.ui.message(MessageKind::Warning,
+                               "control.ged declares more than " + std::to_string(MaxTypesPerCategory) + " " +
+                                   std::string(kCategoryWords[category]) + " types\n\"" + name +
+                                   "\" and any later ones are ignored",
+                               Buttons::Ok, help::Definitions);
+        }
+        return typecode::None;
+    }
+    ++next_[category];
+    slots_[code].name = name;
+    return code;
+}
+
+std::optional<int> DatabaseDefinitions::append(Field field, Reading& reading)
+{
+    const int current = reading.current;
+    auto& entries = slots_[current].entries;
+    if (entries.size() >= MaxEntriesPerType) {
+        if (!reading.entriesOverflowReported[current]) {
+            reading.entriesOverflowReported[current] = true;
+            reading.ui.message(MessageKind::Warning,
+                               "Type \"" + slots_[current].name + "\" in control.ged has more than " +
+                                   std::to_string(MaxEntriesPerType) + " entries\n\"" + field.name +
+                                   "\" and any later ones are ignored",
+                               Buttons::Ok, help::Definitions);
+        }
+        return std::nullopt;
+    }
+    entries.push_back(std::move(field));
+    return static_cast<int>(entries.size()) - 1;
+}
+
+// A FIELD line may name a type declared further on; a type with a field of
+// a type never declared is dropped.
+void DatabaseDefinitions::resolveForwardReferences(const Reading& reading)
+{
+    for (const auto& forward : reading.forwards) {
+        const int type = lookup(forward.target);
+        slots_[forward.ownerType].entries[forward.entry].typeCode = type;
+        if (type == typecode::None)
+            slots_[forward.ownerType].name.clear();
+    }
+}
+
+int DatabaseDefinitions::lookup(const std::string& name) const
+{
+    if (name == kText)
+        return typecode::Text;
+    if (name == kLongText)
+        return typecode::LongText;
+    if (name == kDate)
+        return typecode::Date;
+    if (name.empty())
+        return typecode::None;
+    // Codes are searched in order, so a record name hides a group or choice
+    // of the same name, and a group name hides a choice.
+    for (int code = 0; code < next_[2]; ++code)
+        if (!slots_[code].name.empty() && equalsIgnoringAsciiCase(slots_[code].name, name))
+            return code;
+    return typecode::None;
+}
+
+const std::string& DatabaseDefinitions::typeName(int code) const
+{
+    switch (code) {
+    case typecode::Date:
+        return kDate;
+    case typecode::Text:
+        return kText;
+    case typecode::LongText:
+        return kLongText;
+    default:
+        return isAllocated(code) ? slots_[code].name : kEmpty;
+    }
+}
+
+const std::string& DatabaseDefinitions::entryName(int code, int index) const
+{
+    return isEntry(code, index) ? slots_[code].entries[index].name : kEmpty;
+}
+
+int DatabaseDefinitions::entryCount(int code) const
+{
+    return isAllocated(code) ? static_cast<int>(slots_[code].entries.size()) : 0;
+}
+
+}  // namespace vaultix
