@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <utility>
 
 namespace vaultix {
 
@@ -23,6 +25,12 @@ void put16(Bytes& out, std::uint32_t value)
 {
     out.push_back(static_cast<std::uint8_t>(value & 0xFF));
     out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+void store16(std::uint8_t* at, std::uint32_t value)
+{
+    at[0] = static_cast<std::uint8_t>(value & 0xFF);
+    at[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
 }  // namespace
@@ -125,26 +133,67 @@ void Reorganiser::setStatus(int recordType, const std::string& name, const std::
 bool Reorganiser::run()
 {
     rows_.clear();
-    bool allOk = true;
+    outcomes_.clear();
+    std::vector<std::filesystem::path> newFiles;
+    std::vector<int> ready;
     for (int code = 0; code < MaxTypesPerCategory && !defs_.typeName(code).empty(); ++code) {
         const std::string& name = defs_.typeName(code);
         rows_.push_back({name, ""});
+        outcomes_.emplace_back();
         setStatus(code, name, "processing");
         try {
-            const bool ok = processRecordType(name);
-            setStatus(code, name, ok ? "OK" : "failed");
-            allOk = allOk && ok;
+            if (!resizing_ && RecordTypeSwap(fs_, database_.path, name).previousExists()) {
+                ui_.message(MessageKind::Error, "Previous back-up exists", Buttons::Ok, help::None);
+                outcomes_.back() = "failed";
+            } else if (!writeNewFiles(name, newFiles)) {
+                outcomes_.back() = "failed";
+            } else {
+                ready.push_back(code);
+                // Shown as done now, as the files are ready; should putting
+                // them in place fail below, the status says so then.
+                outcomes_.back() = "OK";
+            }
         } catch (const std::exception& error) {
-            ui_.message(MessageKind::Error, "Error in ProcessRecordType: " + std::string(error.what()),
-                        Buttons::Ok, help::ReadWriteFailure);
-            setStatus(code, name, "error");
-            allOk = false;
+            reportError(error);
+            outcomes_.back() = "error";
+        }
+        setStatus(code, name, outcomes_.back());
+    }
+    if (!ready.empty()) {
+        try {
+            // The new files of every record type reach the disk together,
+            // in one wait where each file waited on its own; nothing is put
+            // in place before they are all there.
+            fs_.syncFiles(newFiles);
+            fs_.syncFolder(database_.path);
+            if (resizing_)
+                moveIntoNewFolder(ready);
+            else
+                swapInPlace(ready);
+        } catch (const std::exception& error) {
+            reportError(error);
+            for (const int code : ready)
+                if (outcomes_[static_cast<std::size_t>(code)] == "OK")
+                    setOutcome(code, "error");
         }
     }
-    return allOk;
+    return std::all_of(outcomes_.begin(), outcomes_.end(), [](const std::string& outcome) { return outcome == "OK"; });
 }
 
-bool Reorganiser::processRecordType(const std::string& name)
+void Reorganiser::setOutcome(int recordType, const std::string& outcome)
+{
+    const auto row = static_cast<std::size_t>(recordType);
+    outcomes_[row] = outcome;
+    setStatus(recordType, rows_[row].name, outcome);
+}
+
+void Reorganiser::reportError(const std::exception& error)
+{
+    ui_.message(MessageKind::Error, "Error in ProcessRecordType: " + std::string(error.what()), Buttons::Ok,
+                help::ReadWriteFailure);
+}
+
+bool Reorganiser::writeNewFiles(const std::string& name, std::vector<std::filesystem::path>& written)
 {
     const RecordFilePaths paths = recordFilePaths(database_.path, name);
     const std::filesystem::path base = database_.path / name;
@@ -156,12 +205,16 @@ bool Reorganiser::processRecordType(const std::string& name)
         return false;
     // Temporaries of an earlier run are the program's own and go; the new
     // ones are made afresh, never written through whatever has their name.
+    // The disk takes their bytes while the next record type is read.
     RecordTypeSwap(fs_, database_.path, name).removeTemporaries();
-    fs_.createFile(withExtension(base, ".in$"), files.index);
-    fs_.createFile(withExtension(base, ".da$"), files.data);
-    writeSpaceFile(base, files.nextBlock);
-    fs_.syncFolder(database_.path);
-    return renameFiles(name, base);
+    const auto create = [&](const char* extension, const Bytes& bytes) {
+        fs_.createFileUnsynced(withExtension(base, extension), bytes);
+        written.push_back(withExtension(base, extension));
+    };
+    create(".in$", files.index);
+    create(".da$", files.data);
+    create(".sp$", spaceFile(files.nextBlock));
+    return true;
 }
 
 void Reorganiser::removeUnusedTemporaries(const std::filesystem::path& base)
@@ -236,19 +289,23 @@ bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData
         ui_.message(MessageKind::Error, text, Buttons::Ok, help::None);
         return false;
     }
-    put16(out.data, static_cast<std::uint32_t>(ownRin));
-    put16(out.data, static_cast<std::uint32_t>(blocks));
-    put16(out.data, static_cast<std::uint32_t>(length));
-    const auto fields = oldData.begin() + static_cast<std::ptrdiff_t>(posn + RecordHeaderSize);
-    out.data.insert(out.data.end(), fields, fields + length);
-    out.data.insert(out.data.end(),
-                    static_cast<std::size_t>(blocks * newBlockSize_ - RecordHeaderSize - length), 0);
+    // The record's blocks are added whole and filled in place: header,
+    // fields, then zeros to the end of its last block.
+    const std::size_t at = out.data.size();
+    out.data.resize(at + static_cast<std::size_t>(blocks * newBlockSize_));
+    std::uint8_t* record = out.data.data() + at;
+    store16(record, static_cast<std::uint32_t>(ownRin));
+    store16(record + 2, static_cast<std::uint32_t>(blocks));
+    store16(record + 4, static_cast<std::uint32_t>(length));
+    std::memcpy(record + RecordHeaderSize, oldData.data() + posn + RecordHeaderSize, static_cast<std::size_t>(length));
+    std::memset(record + RecordHeaderSize + length, 0,
+                static_cast<std::size_t>(blocks * newBlockSize_ - RecordHeaderSize - length));
     entry = static_cast<std::uint16_t>(out.nextBlock);
     out.nextBlock += blocks;
     return true;
 }
 
-void Reorganiser::writeSpaceFile(const std::filesystem::path& base, int nextBlock)
+Bytes Reorganiser::spaceFile(int nextBlock)
 {
     Bytes space;
     put16(space, static_cast<std::uint32_t>(nextBlock));
@@ -257,74 +314,112 @@ void Reorganiser::writeSpaceFile(const std::filesystem::path& base, int nextBloc
         put16(space, NoBlock);
         put16(space, NoBlock);
     }
-    fs_.createFile(withExtension(base, ".sp$"), space);
+    return space;
 }
 
-bool Reorganiser::renameFiles(const std::string& name, const std::filesystem::path& base)
+void Reorganiser::moveIntoNewFolder(const std::vector<int>& ready)
 {
-    return resizing_ ? renameIntoNewFolder(name, base) : renameInPlace(name, base);
-}
-
-bool Reorganiser::renameIntoNewFolder(const std::string& name, const std::filesystem::path& base)
-{
-    bool ok = true;
+    // Each record type's files take their names in the new folder, and one
+    // sync of that folder makes all the names durable.
+    std::vector<int> moved;
+    for (const int code : ready) {
+        const std::string& name = rows_[static_cast<std::size_t>(code)].name;
+        try {
+            for (const auto& kind : RecordFileKinds)
+                fs_.rename(withExtension(database_.path / name, kind.temporary),
+                           withExtension(buildFolder_ / name, kind.extension));
+            moved.push_back(code);
+        } catch (const IoError&) {
+            renameIntoNewFolderFailed(code);
+        }
+    }
+    if (moved.empty())
+        return;
     try {
-        for (const auto& kind : RecordFileKinds)
-            fs_.rename(withExtension(base, kind.temporary), withExtension(buildFolder_ / name, kind.extension));
         fs_.syncFolder(buildFolder_);
     } catch (const IoError&) {
-        ok = false;
+        for (const int code : moved)
+            renameIntoNewFolderFailed(code);
     }
-    if (!ok) {
-        ui_.message(MessageKind::Error, "Rename new files failed", Buttons::Ok, help::None);
-        removeUnusedTemporaries(base);
-    }
-    return ok;
 }
 
-bool Reorganiser::renameInPlace(const std::string& name, const std::filesystem::path& base)
+void Reorganiser::renameIntoNewFolderFailed(int code)
 {
-    const std::filesystem::path previous = database_.path / PreviousFolderName;
-    ensureFolder(fs_, previous);
-    RecordTypeSwap swap(fs_, database_.path, name);
-    if (swap.previousExists()) {
-        ui_.message(MessageKind::Error, "Previous back-up exists", Buttons::Ok, help::None);
-        removeUnusedTemporaries(base);
-        return false;
-    }
+    ui_.message(MessageKind::Error, "Rename new files failed", Buttons::Ok, help::None);
+    setOutcome(code, "failed");
+    removeUnusedTemporaries(database_.path / rows_[static_cast<std::size_t>(code)].name);
+}
 
-    // From the journal's writing to its removal, the record type's files
-    // are a mixture that the next opening finishes should the program stop.
-    MaintenanceJournal{MaintenanceJournal::Job::Reorganise, {name}}.write(fs_, database_.path);
-    bool ok = true;
-    try {
-        swap.forward();
-    } catch (const IoError&) {
-        ok = false;
-    }
-    bool settled = true;
-    if (!ok) {
+void Reorganiser::swapInPlace(const std::vector<int>& swapping)
+{
+    ensureFolder(fs_, database_.path / PreviousFolderName);
+    // From the journal's writing to its removal, the files of the record
+    // types it names are a mixture that the next opening finishes should
+    // the program stop.
+    std::vector<std::string> names;
+    for (const int code : swapping)
+        names.push_back(rows_[static_cast<std::size_t>(code)].name);
+    MaintenanceJournal{MaintenanceJournal::Job::Reorganise, names}.write(fs_, database_.path);
+    const SwapEnd end = moveForward(swapping);
+    endSwap(end);
+    touchFlag();
+}
+
+Reorganiser::SwapEnd Reorganiser::moveForward(const std::vector<int>& swapping)
+{
+    SwapEnd end;
+    const auto takeBack = [&](int code) {
         // Put back as it was; should that fail too, the journal stays and
         // the next opening finishes the swap instead.
-        settled = swap.back();
+        const bool settled = RecordTypeSwap(fs_, database_.path, rows_[static_cast<std::size_t>(code)].name).back();
+        end.settled = end.settled && settled;
+        end.takenBack.push_back(code);
         ui_.message(MessageKind::Error, "RenameFiles failed", Buttons::Ok, help::None);
+    };
+    for (const int code : swapping) {
+        try {
+            RecordTypeSwap(fs_, database_.path, rows_[static_cast<std::size_t>(code)].name).moveForward();
+            end.swapped.push_back(code);
+        } catch (const IoError&) {
+            takeBack(code);
+        }
     }
+    if (end.swapped.empty())
+        return end;
+    // The renames of every record type reach the disk in one sync of each
+    // folder, before the journal goes.
+    try {
+        RecordTypeSwap(fs_, database_.path, rows_[static_cast<std::size_t>(end.swapped.front())].name).syncFolders();
+    } catch (const IoError&) {
+        for (const int code : std::exchange(end.swapped, {}))
+            takeBack(code);
+    }
+    return end;
+}
+
+void Reorganiser::endSwap(const SwapEnd& end)
+{
+    for (const int code : end.takenBack)
+        setOutcome(code, "failed");
     // The journal goes before any temporary file: a journal beside a
     // record type that is whole again would have it swapped at the next
     // opening with whatever new files were left.
-    if (settled) {
+    if (end.settled) {
         MaintenanceJournal::remove(fs_, database_.path);
-        if (!ok)
-            removeUnusedTemporaries(base);
+        for (const int code : end.takenBack)
+            removeUnusedTemporaries(database_.path / rows_[static_cast<std::size_t>(code)].name);
     }
+}
 
+void Reorganiser::touchFlag()
+{
     // The flag's time tells when the previous version was made; it is no
     // part of the data, so a failure to write it is not one of the run.
+    const std::filesystem::path previous = database_.path / PreviousFolderName;
     try {
         replaceFile(fs_, previous / FlagFileName, {}, previous / "flag.new");
     } catch (const IoError&) {
     }
-    return ok;
 }
 
 }  // namespace vaultix
