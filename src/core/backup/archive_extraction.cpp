@@ -11,9 +11,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <chrono>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -303,12 +302,12 @@ public:
     // A member's bytes, never more than it declares (and that was checked
     // against what a database can hold), whatever the data says; its
     // length and CRC checked.
-    Bytes read(const Member& member)
+    void read(const Member& member, Bytes& bytes)
     {
         zip_file_t* file = zip_fopen_index(zip_, member.index, 0);
         if (!file)
             throw FaultyArchive("cannot read member " + member.name + ": " + zip_strerror(zip_));
-        Bytes bytes(static_cast<std::size_t>(member.size) + 1);
+        bytes.resize(static_cast<std::size_t>(member.size) + 1);
         std::size_t total = 0;
         zip_int64_t read = 0;
         while (total < bytes.size() && (read = zip_fread(file, bytes.data() + total, bytes.size() - total)) > 0)
@@ -320,60 +319,34 @@ public:
         bytes.resize(total);
         if (crc32_z(crc32(0L, Z_NULL, 0), bytes.data(), bytes.size()) != member.crc)
             throw FaultyArchive("CRC error in member " + member.name);
-        return bytes;
     }
 
 private:
     zip_t* zip_ = nullptr;
 };
 
-std::vector<Bytes> ArchiveExtraction::readMembers() const
-{
-    const std::vector<Member>& members = archive_->members;
-    std::vector<Bytes> contents(members.size());
-    // Should several be damaged, the first in the archive is the one told.
-    std::vector<std::exception_ptr> failures(members.size());
-    std::atomic<std::size_t> next{0};
-    runOnEveryCore(std::min(coreCount(), members.size()), [&](std::size_t) {
-        MemberReader reader(archive_->path);
-        for (std::size_t i; (i = next.fetch_add(1)) < members.size();) {
-            try {
-                if (!members[i].directory)
-                    contents[i] = reader.read(members[i]);
-            } catch (...) {
-                failures[i] = std::current_exception();
-            }
-        }
-    });
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
-    return contents;
-}
-
 void ArchiveExtraction::extractTo(FileSystem& fs, const std::filesystem::path& target)
 {
-    // Every member is read and checked before anything is written; the
-    // writing then goes one member after the other, in the archive's order.
-    std::vector<Bytes> contents = readMembers();
-
+    // As many members at a time as there are cores are read, each core with
+    // a reader and a buffer of its own (kept from one member to the next),
+    // then written one after the other in the archive's order.
+    const std::vector<Member>& members = archive_->members;
+    const std::size_t cores = std::min(coreCount(), std::max<std::size_t>(members.size(), 1));
+    std::vector<std::unique_ptr<MemberReader>> readers(cores);
+    std::vector<Bytes> buffers(cores);
     std::vector<std::filesystem::path> folders{target};
     std::vector<std::filesystem::path> files;
-    for (std::size_t i = 0; i < contents.size(); ++i) {
-        const Member& member = archive_->members[i];
-        try {
-            const auto path = makeMemberFolders(fs, target, member.parts, member.directory, folders);
-            if (member.directory)
-                continue;
-            // Written now and synced with the others below: one wait for
-            // the disk instead of one for each member.
-            fs.createFileUnsynced(path, contents[i]);
-            files.push_back(path);
-            Bytes().swap(contents[i]);
-            keepModificationTime(path, member.mtime);
-        } catch (const IoError& error) {
-            throw FaultyArchive("cannot write member " + member.name + ": " + error.what());
-        }
+    for (std::size_t first = 0; first < members.size(); first += cores) {
+        const std::size_t count = std::min(cores, members.size() - first);
+        runOnEveryCore(count, [&](std::size_t k) {
+            if (members[first + k].directory)
+                return;
+            if (!readers[k])
+                readers[k] = std::make_unique<MemberReader>(archive_->path);
+            readers[k]->read(members[first + k], buffers[k]);
+        });
+        for (std::size_t k = 0; k < count; ++k)
+            writeMember(fs, target, members[first + k], buffers[k], folders, files);
     }
     try {
         fs.syncFiles(files);
@@ -384,6 +357,24 @@ void ArchiveExtraction::extractTo(FileSystem& fs, const std::filesystem::path& t
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     for (const auto& folder : folders)
         fs.syncFolder(folder);
+}
+
+void ArchiveExtraction::writeMember(FileSystem& fs, const std::filesystem::path& target, const Member& member,
+                                    const Bytes& bytes, std::vector<std::filesystem::path>& folders,
+                                    std::vector<std::filesystem::path>& files)
+{
+    try {
+        const auto path = makeMemberFolders(fs, target, member.parts, member.directory, folders);
+        if (member.directory)
+            return;
+        // Written now and synced with the others at the end: one wait for
+        // the disk instead of one for each member.
+        fs.createFileUnsynced(path, bytes);
+        files.push_back(path);
+        keepModificationTime(path, member.mtime);
+    } catch (const IoError& error) {
+        throw FaultyArchive("cannot write member " + member.name + ": " + error.what());
+    }
 }
 
 }  // namespace vaultix

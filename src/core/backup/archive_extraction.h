@@ -43,22 +43,22 @@ public:
     [[nodiscard]] std::vector<std::filesystem::path> extractedPaths() const;
 
     // Writes every member below `target` under its stored path, "\" and "/"
-    // both separating folders, after reading them all and checking each
-    // one's length and CRC (a damaged member stops it before anything is
-    // written). Every file is new (nothing is overwritten, no link
-    // followed) and on the disk when this returns. Throws FaultyArchive;
-    // what was written stays below `target`.
+    // both separating folders, and checks each member's length and CRC.
+    // Every file is new (nothing is overwritten, no link followed) and on
+    // the disk when this returns. Throws FaultyArchive; what was written
+    // stays below `target`.
     void extractTo(FileSystem& fs, const std::filesystem::path& target);
 
 private:
     struct Member;
     struct Archive;
     class MemberReader;
-    // The steps of opening and of extracting, in their order.
+    // The steps of opening and of extracting.
     [[nodiscard]] Member describeMember(std::uint64_t index) const;
     static void checkMemberPath(Member& member);
-    // Every member's bytes, read on every core at once.
-    [[nodiscard]] std::vector<Bytes> readMembers() const;
+    static void writeMember(FileSystem& fs, const std::filesystem::path& target, const Member& member,
+                            const Bytes& bytes, std::vector<std::filesystem::path>& folders,
+                            std::vector<std::filesystem::path>& files);
 
     std::unique_ptr<Archive> archive_;
     std::string databaseFolder_;
