@@ -200,7 +200,12 @@ bool Reorganiser::writeNewFiles(const std::string& name, std::vector<std::filesy
     const Bytes oldIndex = fs_.readFile(paths.index, MaxIndexFileBytes);
     const Bytes oldData = fs_.readFile(paths.data, MaxDataFileBytes);
 
-    NewFiles files;
+    // The buffers of the record type before are filled anew: memory that
+    // is already the program's costs nothing more to write.
+    NewFiles& files = newFiles_;
+    files.index.clear();
+    files.data.clear();
+    files.nextBlock = 0;
     if (!buildNewFiles(oldIndex, oldData, files))
         return false;
     // Temporaries of an earlier run are the program's own and go; the new

@@ -111,6 +111,7 @@ private:
     int oldBlockSize_;
     int newBlockSize_;
     std::vector<Row> rows_;
+    NewFiles newFiles_;  // kept from one record type to the next
     std::vector<std::string> outcomes_;  // each row's last status but "processing"
 };
 
