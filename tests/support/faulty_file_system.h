@@ -39,6 +39,12 @@ public:
             step("read", path);
         return RealFileSystem::readFile(path, limit);
     }
+    void readFileInto(const std::filesystem::path& path, Bytes& bytes, std::uint64_t limit = NoSizeLimit) override
+    {
+        if (mode_ != Mode::Crash)
+            step("read", path);
+        RealFileSystem::readFileInto(path, bytes, limit);
+    }
     Bytes readAt(const std::filesystem::path& path, std::int64_t offset, std::size_t size) override
     {
         if (mode_ != Mode::Crash)

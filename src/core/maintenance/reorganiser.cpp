@@ -197,11 +197,13 @@ bool Reorganiser::writeNewFiles(const std::string& name, std::vector<std::filesy
 {
     const RecordFilePaths paths = recordFilePaths(database_.path, name);
     const std::filesystem::path base = database_.path / name;
-    const Bytes oldIndex = fs_.readFile(paths.index, MaxIndexFileBytes);
-    const Bytes oldData = fs_.readFile(paths.data, MaxDataFileBytes);
+    Bytes& oldIndex = oldIndex_;
+    Bytes& oldData = oldData_;
+    fs_.readFileInto(paths.index, oldIndex, MaxIndexFileBytes);
+    fs_.readFileInto(paths.data, oldData, MaxDataFileBytes);
 
-    // The buffers of the record type before are filled anew: memory that
-    // is already the program's costs nothing more to write.
+    // The buffers of the record type before are filled anew, read and
+    // written: memory that is already the program's costs nothing more.
     NewFiles& files = newFiles_;
     files.index.clear();
     files.data.clear();

@@ -111,7 +111,10 @@ private:
     int oldBlockSize_;
     int newBlockSize_;
     std::vector<Row> rows_;
-    NewFiles newFiles_;  // kept from one record type to the next
+    // Kept from one record type to the next.
+    Bytes oldIndex_;
+    Bytes oldData_;
+    NewFiles newFiles_;
     std::vector<std::string> outcomes_;  // each row's last status but "processing"
 };
 

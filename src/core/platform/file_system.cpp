@@ -49,6 +49,11 @@ Bytes RealFileSystem::readFile(const fs::path& path, std::uint64_t limit)
     return readWholeFile(path, limit);
 }
 
+void RealFileSystem::readFileInto(const fs::path& path, Bytes& bytes, std::uint64_t limit)
+{
+    readWholeFileInto(path, bytes, limit);
+}
+
 void RealFileSystem::remove(const fs::path& path)
 {
     std::error_code ec;

@@ -24,6 +24,11 @@ public:
 
     // A whole regular file, refused when longer than `limit` bytes.
     virtual Bytes readFile(const std::filesystem::path& path, std::uint64_t limit = NoSizeLimit) = 0;
+    // The same into `bytes`, whose memory is used again.
+    virtual void readFileInto(const std::filesystem::path& path, Bytes& bytes, std::uint64_t limit = NoSizeLimit)
+    {
+        bytes = readFile(path, limit);
+    }
     // `size` bytes at `offset`; fails when the file is shorter.
     virtual Bytes readAt(const std::filesystem::path& path, std::int64_t offset, std::size_t size) = 0;
 
@@ -69,6 +74,7 @@ public:
     explicit RealFileSystem(bool syncs = true) : syncs_(syncs) {}
 
     Bytes readFile(const std::filesystem::path& path, std::uint64_t limit = NoSizeLimit) override;
+    void readFileInto(const std::filesystem::path& path, Bytes& bytes, std::uint64_t limit = NoSizeLimit) override;
     Bytes readAt(const std::filesystem::path& path, std::int64_t offset, std::size_t size) override;
     void createFile(const std::filesystem::path& path, const Bytes& bytes) override;
     void createFileUnsynced(const std::filesystem::path& path, const Bytes& bytes) override;
