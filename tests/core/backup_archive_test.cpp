@@ -72,6 +72,40 @@ TEST_F(Backup, MembersInOrderDeflatedWithBackslashNames)
     }
 }
 
+// The members are deflated on several cores and copied into the archive
+// as they are: the archive must be, byte for byte, the one that adding
+// each file in turn to one archive gives.
+TEST_F(Backup, TheArchiveIsTheOneDeflatingEachMemberInTurnGives)
+{
+    writeFile(db / "Local.ini", std::string("[Local]\r\nKey=1\r\n"));
+    const fs::path archive = backUp(db);
+
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    ASSERT_NE(buffer, nullptr);
+    zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    zip_source_keep(buffer);
+    for (const std::string& file : backupMemberFiles(db)) {
+        const zip_int64_t index = zip_file_add(zip, ("Family.stx\\" + file).c_str(),
+                                               zipFileSource(db / file, &error), ZIP_FL_ENC_GUESS);
+        ASSERT_GE(index, 0) << file;
+        ASSERT_EQ(zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+    zip_stat_t stat;
+    ASSERT_EQ(zip_source_stat(buffer, &stat), 0);
+    ASSERT_EQ(zip_source_open(buffer), 0);
+    std::string expected(static_cast<std::size_t>(stat.size), '\0');
+    EXPECT_EQ(zip_source_read(buffer, expected.data(), stat.size), static_cast<zip_int64_t>(stat.size));
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    zip_error_fini(&error);
+
+    EXPECT_EQ(fileText(archive), expected);
+}
+
 TEST_F(Backup, ASecondBackupInTheSameMinuteReplacesTheFirst)
 {
     const fs::path first = backUp(db);

@@ -39,6 +39,12 @@ public:
             step("read", path);
         return RealFileSystem::readFile(path, limit);
     }
+    void readFileInto(const std::filesystem::path& path, Bytes& bytes, std::uint64_t limit = NoSizeLimit) override
+    {
+        if (mode_ != Mode::Crash)
+            step("read", path);
+        RealFileSystem::readFileInto(path, bytes, limit);
+    }
     Bytes readAt(const std::filesystem::path& path, std::int64_t offset, std::size_t size) override
     {
         if (mode_ != Mode::Crash)
@@ -55,6 +61,25 @@ public:
         }
         RealFileSystem::createFile(path, bytes);
         step("fsync", path);
+    }
+    void createFileUnsynced(const std::filesystem::path& path, const Bytes& bytes) override
+    {
+        if (fails("create", path)) {
+            RealFileSystem::createFileUnsynced(
+                path, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
+            if (mode_ == Mode::Crash)
+                ::_exit(CrashExitCode);
+            throw IoError("injected write failure " + path.string());
+        }
+        RealFileSystem::createFileUnsynced(path, bytes);
+    }
+    // Each file's sync is an operation of its own, as each can fail.
+    void syncFiles(const std::vector<std::filesystem::path>& paths) override
+    {
+        for (const auto& path : paths) {
+            step("fsync", path);
+            RealFileSystem::syncFiles({path});
+        }
     }
     void writeAt(const std::filesystem::path& path, std::int64_t offset, const Bytes& bytes) override
     {

@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 #include "records/record_files.h"
 #include "platform/io_error.h"
+#include "platform/parallel_work.h"
 #include "platform/path_text.h"
 #include "platform/zip_files.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -140,6 +142,7 @@ struct ArchiveExtraction::Member {
 };
 
 struct ArchiveExtraction::Archive {
+    std::filesystem::path path;
     zip_t* zip = nullptr;
     std::vector<Member> members;
     ~Archive()
@@ -152,50 +155,15 @@ struct ArchiveExtraction::Archive {
 ArchiveExtraction::ArchiveExtraction(const std::filesystem::path& archive) : archive_(std::make_unique<Archive>())
 {
     std::string failure;
+    archive_->path = archive;
     archive_->zip = openZipArchive(archive, ZIP_RDONLY | ZIP_CHECKCONS, failure);
     if (!archive_->zip)
         throw FaultyArchive(archive.string() + ": " + failure);
     const zip_int64_t count = zip_get_num_entries(archive_->zip, 0);
     std::uint64_t expanded = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        zip_stat_t stat;
-        const char* rawName = zip_get_name(archive_->zip, index, ZIP_FL_ENC_RAW);
-        if (!rawName || zip_stat_index(archive_->zip, index, 0, &stat) != 0)
-            throw FaultyArchive(std::string("unreadable member: ") + zip_strerror(archive_->zip));
-        Member member{index, rawName, {}, false, stat.size, stat.crc, stat.mtime};
-        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
-            throw FaultyArchive("encrypted member " + member.name);
-        if (!(stat.valid & ZIP_STAT_COMP_METHOD) ||
-            (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE))
-            throw FaultyArchive("member compressed by an unsupported method " + member.name);
-        if (!(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_CRC))
-            throw FaultyArchive("member without length or CRC " + member.name);
-
-        zip_uint8_t system = 0;
-        zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(archive_->zip, index, 0, &system, &attributes) != 0)
-            throw FaultyArchive("unreadable member attributes " + member.name);
-        const std::uint32_t type = (attributes >> 16) & kFileTypeMask;
-        // Only archives written on Unix-like systems carry a file type; a
-        // link or a device there is never part of a database.
-        if (system == ZIP_OPSYS_UNIX && type != 0 && type != kRegularFile && type != kDirectory)
-            throw FaultyArchive("member that is a link or a special file " + member.name);
-
-        member.directory = isSeparator(member.name.back()) || (system == ZIP_OPSYS_UNIX && type == kDirectory);
-        member.parts = safeComponents(member.name);
-        if (member.parts.empty() && !member.directory)
-            throw FaultyArchive("member that is no file " + member.name);
-        if (member.directory && member.size != 0)
-            throw FaultyArchive("folder member with contents " + member.name);
-        for (const std::string& part : member.parts) {
-            if (!isPlainFileName(part))
-                throw FaultyArchive("member path with a name that is no file name " + member.name);
-            if (isDeviceOrTrimmedName(part))
-                throw FaultyArchive("member path with a device name or a trailing dot or space " + member.name);
-        }
-        if (member.size > memberLimit(member.name))
-            throw FaultyArchive("member larger than a database file can be " + member.name);
+        Member member = describeMember(static_cast<zip_uint64_t>(i));
+        checkMemberPath(member);
         expanded += member.size;
         if (expanded > kArchiveLimit)
             throw FaultyArchive("archive expands to more than a database can hold");
@@ -204,6 +172,57 @@ ArchiveExtraction::ArchiveExtraction(const std::filesystem::path& archive) : arc
             databaseFolder_ = member.parts.front();
         archive_->members.push_back(std::move(member));
     }
+}
+
+// A member as the archive's directory describes it: stored or deflated,
+// not encrypted, with its length and CRC, and no link or special file.
+ArchiveExtraction::Member ArchiveExtraction::describeMember(zip_uint64_t index) const
+{
+    zip_t* zip = archive_->zip;
+    zip_stat_t stat;
+    const char* rawName = zip_get_name(zip, index, ZIP_FL_ENC_RAW);
+    if (!rawName || zip_stat_index(zip, index, 0, &stat) != 0)
+        throw FaultyArchive(std::string("unreadable member: ") + zip_strerror(zip));
+    Member member{index, rawName, {}, false, stat.size, stat.crc, stat.mtime};
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
+        throw FaultyArchive("encrypted member " + member.name);
+    if (!(stat.valid & ZIP_STAT_COMP_METHOD) || (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE))
+        throw FaultyArchive("member compressed by an unsupported method " + member.name);
+    if (!(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_CRC))
+        throw FaultyArchive("member without length or CRC " + member.name);
+
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) != 0)
+        throw FaultyArchive("unreadable member attributes " + member.name);
+    const std::uint32_t type = (attributes >> 16) & kFileTypeMask;
+    // Only archives written on Unix-like systems carry a file type; a
+    // link or a device there is never part of a database.
+    if (system == ZIP_OPSYS_UNIX && type != 0 && type != kRegularFile && type != kDirectory)
+        throw FaultyArchive("member that is a link or a special file " + member.name);
+    member.directory = (!member.name.empty() && isSeparator(member.name.back())) ||
+                       (system == ZIP_OPSYS_UNIX && type == kDirectory);
+    return member;
+}
+
+// Splits the member's name into folders that stay below the extraction
+// folder, each a name a file may have on every system, and checks its
+// length against what a database file can hold.
+void ArchiveExtraction::checkMemberPath(Member& member)
+{
+    member.parts = safeComponents(member.name);
+    if (member.parts.empty() && !member.directory)
+        throw FaultyArchive("member that is no file " + member.name);
+    if (member.directory && member.size != 0)
+        throw FaultyArchive("folder member with contents " + member.name);
+    for (const std::string& part : member.parts) {
+        if (!isPlainFileName(part))
+            throw FaultyArchive("member path with a name that is no file name " + member.name);
+        if (isDeviceOrTrimmedName(part))
+            throw FaultyArchive("member path with a device name or a trailing dot or space " + member.name);
+    }
+    if (member.size > memberLimit(member.name))
+        throw FaultyArchive("member larger than a database file can be " + member.name);
 }
 
 ArchiveExtraction::~ArchiveExtraction() = default;
@@ -237,56 +256,125 @@ std::vector<std::filesystem::path> ArchiveExtraction::extractedPaths() const
     return paths;
 }
 
+namespace {
+
+// The folders a member lies in, each a real one below `target`, made here
+// when missing: a link planted in the extraction folder is never followed.
+// Gives the member's own path (its folder's, for a folder member).
+std::filesystem::path makeMemberFolders(FileSystem& fs, const std::filesystem::path& target,
+                                        const std::vector<std::string>& parts, bool directory,
+                                        std::vector<std::filesystem::path>& folders)
+{
+    std::filesystem::path path = target;
+    const std::size_t folderParts = directory ? parts.size() : parts.size() - 1;
+    for (std::size_t i = 0; i < folderParts; ++i) {
+        path /= pathFromUtf8(parts[i]);
+        ensureFolder(fs, path);
+        folders.push_back(path);
+    }
+    return directory ? path : path / pathFromUtf8(parts.back());
+}
+
+void keepModificationTime(const std::filesystem::path& path, std::time_t mtime)
+{
+    std::error_code ignored;
+    std::filesystem::last_write_time(
+        path, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(mtime)), ignored);
+}
+
+}  // namespace
+
+// Reads members from an archive opened for the reader alone, so that each
+// core reads with its own.
+class ArchiveExtraction::MemberReader {
+public:
+    explicit MemberReader(const std::filesystem::path& archive)
+    {
+        std::string failure;
+        zip_ = openZipArchive(archive, ZIP_RDONLY, failure);
+        if (!zip_)
+            throw FaultyArchive("cannot read " + archive.string() + ": " + failure);
+    }
+    ~MemberReader() { zip_discard(zip_); }
+    MemberReader(const MemberReader&) = delete;
+    MemberReader& operator=(const MemberReader&) = delete;
+
+    // A member's bytes, never more than it declares (and that was checked
+    // against what a database can hold), whatever the data says; its
+    // length and CRC checked.
+    void read(const Member& member, Bytes& bytes)
+    {
+        zip_file_t* file = zip_fopen_index(zip_, member.index, 0);
+        if (!file)
+            throw FaultyArchive("cannot read member " + member.name + ": " + zip_strerror(zip_));
+        bytes.resize(static_cast<std::size_t>(member.size) + 1);
+        std::size_t total = 0;
+        zip_int64_t read = 0;
+        while (total < bytes.size() && (read = zip_fread(file, bytes.data() + total, bytes.size() - total)) > 0)
+            total += static_cast<std::size_t>(read);
+        const std::string fileError = zip_file_strerror(file);
+        zip_fclose(file);
+        if (read < 0 || total != member.size)
+            throw FaultyArchive("damaged member " + member.name + ": " + fileError);
+        bytes.resize(total);
+        if (crc32_z(crc32(0L, Z_NULL, 0), bytes.data(), bytes.size()) != member.crc)
+            throw FaultyArchive("CRC error in member " + member.name);
+    }
+
+private:
+    zip_t* zip_ = nullptr;
+};
+
 void ArchiveExtraction::extractTo(FileSystem& fs, const std::filesystem::path& target)
 {
+    // As many members at a time as there are cores are read, each core with
+    // a reader and a buffer of its own (kept from one member to the next),
+    // then written one after the other in the archive's order.
+    const std::vector<Member>& members = archive_->members;
+    const std::size_t cores = std::min(coreCount(), std::max<std::size_t>(members.size(), 1));
+    std::vector<std::unique_ptr<MemberReader>> readers(cores);
+    std::vector<Bytes> buffers(cores);
     std::vector<std::filesystem::path> folders{target};
-    for (const Member& member : archive_->members) {
-        std::filesystem::path path = target;
-        try {
-            // Every folder on the way is a real one, made here when missing:
-            // a link planted in the extraction folder is never followed.
-            const std::size_t folderParts = member.directory ? member.parts.size() : member.parts.size() - 1;
-            for (std::size_t i = 0; i < folderParts; ++i) {
-                path /= pathFromUtf8(member.parts[i]);
-                ensureFolder(fs, path);
-                folders.push_back(path);
-            }
-            if (member.directory)
-                continue;
-            path /= pathFromUtf8(member.parts.back());
-
-            zip_file_t* file = zip_fopen_index(archive_->zip, member.index, 0);
-            if (!file)
-                throw FaultyArchive("cannot read member " + member.name + ": " + zip_strerror(archive_->zip));
-            // Never more than the member declares (and that was checked
-            // against what a database can hold), whatever the data says.
-            Bytes bytes(static_cast<std::size_t>(member.size) + 1);
-            std::size_t total = 0;
-            zip_int64_t read = 0;
-            while (total < bytes.size() &&
-                   (read = zip_fread(file, bytes.data() + total, bytes.size() - total)) > 0)
-                total += static_cast<std::size_t>(read);
-            const std::string fileError = zip_file_strerror(file);
-            zip_fclose(file);
-            if (read < 0 || total != member.size)
-                throw FaultyArchive("damaged member " + member.name + ": " + fileError);
-            bytes.resize(total);
-            if (crc32_z(crc32(0L, Z_NULL, 0), bytes.data(), bytes.size()) != member.crc)
-                throw FaultyArchive("CRC error in member " + member.name);
-            fs.createFile(path, bytes);
-
-            std::error_code ignored;
-            std::filesystem::last_write_time(
-                path, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(member.mtime)),
-                ignored);
-        } catch (const IoError& error) {
-            throw FaultyArchive("cannot write member " + member.name + ": " + error.what());
-        }
+    std::vector<std::filesystem::path> files;
+    for (std::size_t first = 0; first < members.size(); first += cores) {
+        const std::size_t count = std::min(cores, members.size() - first);
+        runOnEveryCore(count, [&](std::size_t k) {
+            if (members[first + k].directory)
+                return;
+            if (!readers[k])
+                readers[k] = std::make_unique<MemberReader>(archive_->path);
+            readers[k]->read(members[first + k], buffers[k]);
+        });
+        for (std::size_t k = 0; k < count; ++k)
+            writeMember(fs, target, members[first + k], buffers[k], folders, files);
+    }
+    try {
+        fs.syncFiles(files);
+    } catch (const IoError& error) {
+        throw FaultyArchive(std::string("cannot write the members: ") + error.what());
     }
     std::sort(folders.begin(), folders.end());
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     for (const auto& folder : folders)
         fs.syncFolder(folder);
+}
+
+void ArchiveExtraction::writeMember(FileSystem& fs, const std::filesystem::path& target, const Member& member,
+                                    const Bytes& bytes, std::vector<std::filesystem::path>& folders,
+                                    std::vector<std::filesystem::path>& files)
+{
+    try {
+        const auto path = makeMemberFolders(fs, target, member.parts, member.directory, folders);
+        if (member.directory)
+            return;
+        // Written now and synced with the others at the end: one wait for
+        // the disk instead of one for each member.
+        fs.createFileUnsynced(path, bytes);
+        files.push_back(path);
+        keepModificationTime(path, member.mtime);
+    } catch (const IoError& error) {
+        throw FaultyArchive("cannot write member " + member.name + ": " + error.what());
+    }
 }
 
 }  // namespace vaultix

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/file_reading.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -49,6 +52,14 @@ public:
 private:
     struct Member;
     struct Archive;
+    class MemberReader;
+    // The steps of opening and of extracting.
+    [[nodiscard]] Member describeMember(std::uint64_t index) const;
+    static void checkMemberPath(Member& member);
+    static void writeMember(FileSystem& fs, const std::filesystem::path& target, const Member& member,
+                            const Bytes& bytes, std::vector<std::filesystem::path>& folders,
+                            std::vector<std::filesystem::path>& files);
+
     std::unique_ptr<Archive> archive_;
     std::string databaseFolder_;
 };

@@ -6,6 +6,7 @@
 #include "platform/database_lock.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
+#include "platform/parallel_work.h"
 #include "platform/path_text.h"
 #include "platform/zip_files.h"
 #include "records/database_folder.h"
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 namespace vaultix {
@@ -44,6 +46,103 @@ Bytes sourceBytes(zip_source_t* source)
     if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
         throw IoError("Cannot read the archive just made");
     return bytes;
+}
+
+// An archive written into memory, discarded unless it was closed.
+class MemoryArchive {
+public:
+    explicit MemoryArchive(const std::string& what)
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        buffer_ = zip_source_buffer_create(nullptr, 0, 0, &error);
+        zip_ = buffer_ ? zip_open_from_source(buffer_, ZIP_TRUNCATE, &error) : nullptr;
+        if (!zip_) {
+            const IoError failure("Cannot create " + what + ": " + zip_error_strerror(&error));
+            if (buffer_)
+                zip_source_free(buffer_);
+            zip_error_fini(&error);
+            throw failure;
+        }
+        zip_error_fini(&error);
+        zip_source_keep(buffer_);
+    }
+    ~MemoryArchive()
+    {
+        if (zip_)
+            zip_discard(zip_);
+        zip_source_free(buffer_);
+    }
+    MemoryArchive(const MemoryArchive&) = delete;
+    MemoryArchive& operator=(const MemoryArchive&) = delete;
+
+    [[nodiscard]] zip_t* zip() const { return zip_; }
+
+    // Adds `source` (which it then owns) as the deflated member `name`.
+    void add(const std::string& name, zip_source_t* source, const std::string& what)
+    {
+        zip_int64_t index = -1;
+        if (source) {
+            index = zip_file_add(zip_, name.c_str(), source, ZIP_FL_ENC_GUESS);
+            if (index < 0)
+                zip_source_free(source);
+        }
+        if (index < 0 ||
+            zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kCompressionLevel) != 0)
+            throw IoError("Cannot add " + what + ": " + zipError(zip_));
+    }
+
+    // Writes the archive out and gives its bytes.
+    Bytes close(const std::string& what)
+    {
+        if (zip_close(zip_) != 0)
+            throw IoError("Cannot write " + what + ": " + zipError(zip_));
+        zip_ = nullptr;
+        return sourceBytes(buffer_);
+    }
+
+private:
+    zip_source_t* buffer_ = nullptr;
+    zip_t* zip_ = nullptr;
+};
+
+// An archive of one member, read from memory.
+class ReadArchive {
+public:
+    ReadArchive(const Bytes& bytes, const std::string& what)
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+        zip_ = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+        if (!zip_) {
+            const IoError failure("Cannot read back " + what + ": " + zip_error_strerror(&error));
+            if (source)
+                zip_source_free(source);
+            zip_error_fini(&error);
+            throw failure;
+        }
+        zip_error_fini(&error);
+    }
+    ~ReadArchive() { zip_discard(zip_); }
+    ReadArchive(const ReadArchive&) = delete;
+    ReadArchive& operator=(const ReadArchive&) = delete;
+
+    [[nodiscard]] zip_t* zip() const { return zip_; }
+
+private:
+    zip_t* zip_ = nullptr;
+};
+
+// A file deflated as the only member of an archive in memory. Files are
+// deflated so on every core at once; the backup then copies each one's
+// compressed data as it is, in the members' order, so that the archive is
+// the very one that deflating them one after the other gives.
+Bytes deflatedAlone(const fs::path& path, const std::string& member, const std::string& what)
+{
+    MemoryArchive part(what);
+    part.add(member, zipFileSource(path, zip_get_error(part.zip())), what);
+    return part.close(what);
 }
 
 }  // namespace
@@ -93,47 +192,21 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
     // whole under a short name of its own that always fits, and renamed
     // when it is on the disk: a failure never leaves a broken archive under
     // the archive's name.
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* zip = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
-    if (!zip) {
-        const IoError failure("Cannot create " + archive.string() + ": " + zip_error_strerror(&error));
-        if (buffer)
-            zip_source_free(buffer);
-        zip_error_fini(&error);
-        throw failure;
+    std::vector<Bytes> deflated(files.size());
+    runOnEveryCore(files.size(), [&](std::size_t i) {
+        const fs::path path = databaseFolder / files[i];
+        deflated[i] = deflatedAlone(path, name + "\\" + files[i], path.string() + " to " + archive.string());
+    });
+    // The parts outlive the archive that copies from them.
+    std::vector<std::unique_ptr<ReadArchive>> parts;
+    MemoryArchive whole(archive.string());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string what = (databaseFolder / files[i]).string() + " to " + archive.string();
+        parts.push_back(std::make_unique<ReadArchive>(deflated[i], what));
+        whole.add(name + "\\" + files[i], zip_source_zip(whole.zip(), parts.back()->zip(), 0, ZIP_FL_COMPRESSED, 0, -1),
+                  what);
     }
-    zip_error_fini(&error);
-    zip_source_keep(buffer);
-    const auto discard = [&] {
-        zip_discard(zip);
-        zip_source_free(buffer);
-    };
-    for (const std::string& file : files) {
-        const fs::path path = databaseFolder / file;
-        zip_source_t* source = zipFileSource(path, zip_get_error(zip));
-        const std::string member = name + "\\" + file;
-        zip_int64_t index = -1;
-        if (source) {
-            index = zip_file_add(zip, member.c_str(), source, ZIP_FL_ENC_GUESS);
-            if (index < 0)
-                zip_source_free(source);
-        }
-        if (index < 0 || zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
-                                                  kCompressionLevel) != 0) {
-            const IoError failure("Cannot add " + path.string() + " to " + archive.string() + ": " + zipError(zip));
-            discard();
-            throw failure;
-        }
-    }
-    if (zip_close(zip) != 0) {
-        const IoError failure("Cannot write " + archive.string() + ": " + zipError(zip));
-        discard();
-        throw failure;
-    }
-    const Bytes bytes = sourceBytes(buffer);
-    zip_source_free(buffer);
+    const Bytes bytes = whole.close(archive.string());
 
     std::ostringstream shortName;
     shortName << "vtx$" << std::hex << std::hash<std::string>{}(archive.filename().string()) << ".part";

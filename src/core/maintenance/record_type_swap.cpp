@@ -47,6 +47,18 @@ bool RecordTypeSwap::isUnderway() const
 
 void RecordTypeSwap::forward()
 {
+    moveForward();
+    syncFolders();
+}
+
+void RecordTypeSwap::syncFolders()
+{
+    fs_.syncFolder(base_.parent_path());
+    fs_.syncFolder(kept_.parent_path());
+}
+
+void RecordTypeSwap::moveForward()
+{
     for (const auto& kind : RecordFileKinds) {
         const auto temporary = withExtension(base_, kind.temporary);
         const auto final = withExtension(base_, kind.extension);
@@ -61,8 +73,6 @@ void RecordTypeSwap::forward()
         }
         fs_.rename(temporary, final);
     }
-    fs_.syncFolder(base_.parent_path());
-    fs_.syncFolder(kept_.parent_path());
 }
 
 bool RecordTypeSwap::back() noexcept

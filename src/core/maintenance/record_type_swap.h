@@ -28,9 +28,15 @@ public:
     // half or swapped, and no kind has a kept copy beside both its files.
     [[nodiscard]] bool isUnderway() const;
 
-    // Finishes the swap. Throws IoError; what was done stays done, and a
-    // later call goes on from there.
+    // Finishes the swap: moveForward, then syncFolders. Throws IoError;
+    // what was done stays done, and a later call goes on from there.
     void forward();
+    // The renames of forward(), not yet on the disk: several record types
+    // moved so are made durable by one syncFolders.
+    void moveForward();
+    // Makes the renames of the database folder and of the previous-version
+    // folder reach the disk.
+    void syncFolders();
     // Takes the swap back: the kept files return to their names and the
     // new ones to their temporary names. False when a move failed; the
     // files are then still a mixture that forward() can finish.

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <utility>
 
 namespace vaultix {
 
@@ -130,43 +132,95 @@ void Reorganiser::setStatus(int recordType, const std::string& name, RunStatus s
 bool Reorganiser::run()
 {
     rows_.clear();
-    bool allOk = true;
+    outcomes_.clear();
+    std::vector<std::filesystem::path> newFiles;
+    std::vector<int> ready;
     for (int code = 0; code < MaxTypesPerCategory && !defs_.typeName(code).empty(); ++code) {
         const std::string& name = defs_.typeName(code);
         rows_.push_back({name, ""});
+        outcomes_.push_back(RunStatus::Processing);
         setStatus(code, name, RunStatus::Processing);
         try {
-            const bool ok = processRecordType(name);
-            setStatus(code, name, ok ? RunStatus::Ok : RunStatus::Failed);
-            allOk = allOk && ok;
+            if (!resizing_ && RecordTypeSwap(fs_, database_.path, name).previousExists()) {
+                ui_.message(MessageKind::Error, "Previous back-up exists", Buttons::Ok, help::None);
+                outcomes_.back() = RunStatus::Failed;
+            } else if (!writeNewFiles(name, newFiles)) {
+                outcomes_.back() = RunStatus::Failed;
+            } else {
+                ready.push_back(code);
+                // Shown as done now, as the files are ready; should putting
+                // them in place fail below, the status says so then.
+                outcomes_.back() = RunStatus::Ok;
+            }
         } catch (const std::exception& error) {
-            ui_.message(MessageKind::Error, "Error in ProcessRecordType: " + std::string(error.what()),
-                        Buttons::Ok, help::ReadWriteFailure);
-            setStatus(code, name, RunStatus::Error);
-            allOk = false;
+            reportError(error);
+            outcomes_.back() = RunStatus::Error;
+        }
+        setStatus(code, name, outcomes_.back());
+    }
+    if (!ready.empty()) {
+        try {
+            // The new files of every record type reach the disk together,
+            // in one wait where each file waited on its own; nothing is put
+            // in place before they are all there.
+            fs_.syncFiles(newFiles);
+            fs_.syncFolder(database_.path);
+            if (resizing_)
+                moveIntoNewFolder(ready);
+            else
+                swapInPlace(ready);
+        } catch (const std::exception& error) {
+            reportError(error);
+            for (const int code : ready)
+                if (outcomes_[static_cast<std::size_t>(code)] == RunStatus::Ok)
+                    setOutcome(code, RunStatus::Error);
         }
     }
-    return allOk;
+    return std::all_of(outcomes_.begin(), outcomes_.end(), [](RunStatus outcome) { return outcome == RunStatus::Ok; });
 }
 
-bool Reorganiser::processRecordType(const std::string& name)
+void Reorganiser::setOutcome(int recordType, RunStatus outcome)
+{
+    const auto row = static_cast<std::size_t>(recordType);
+    outcomes_[row] = outcome;
+    setStatus(recordType, rows_[row].name, outcome);
+}
+
+void Reorganiser::reportError(const std::exception& error)
+{
+    ui_.message(MessageKind::Error, "Error in ProcessRecordType: " + std::string(error.what()), Buttons::Ok,
+                help::ReadWriteFailure);
+}
+
+bool Reorganiser::writeNewFiles(const std::string& name, std::vector<std::filesystem::path>& written)
 {
     const RecordFilePaths paths = recordFilePaths(database_.path, name);
     const std::filesystem::path base = database_.path / name;
-    const Bytes oldIndex = fs_.readFile(paths.index, MaxIndexFileBytes);
-    const Bytes oldData = fs_.readFile(paths.data, MaxDataFileBytes);
+    Bytes& oldIndex = oldIndex_;
+    Bytes& oldData = oldData_;
+    fs_.readFileInto(paths.index, oldIndex, MaxIndexFileBytes);
+    fs_.readFileInto(paths.data, oldData, MaxDataFileBytes);
 
-    NewFiles files;
+    // The buffers of the record type before are filled anew, read and
+    // written: memory that is already the program's costs nothing more.
+    NewFiles& files = newFiles_;
+    files.index.clear();
+    files.data.clear();
+    files.nextBlock = 0;
     if (!buildNewFiles(oldIndex, oldData, files))
         return false;
     // Temporaries of an earlier run are the program's own and go; the new
     // ones are made afresh, never written through whatever has their name.
+    // The disk takes their bytes while the next record type is read.
     RecordTypeSwap(fs_, database_.path, name).removeTemporaries();
-    fs_.createFile(withExtension(base, ".in$"), files.index);
-    fs_.createFile(withExtension(base, ".da$"), files.data);
-    writeSpaceFile(base, files.nextBlock);
-    fs_.syncFolder(database_.path);
-    return renameFiles(name, base);
+    const auto create = [&](const char* extension, const Bytes& bytes) {
+        fs_.createFileUnsynced(withExtension(base, extension), bytes);
+        written.push_back(withExtension(base, extension));
+    };
+    create(".in$", files.index);
+    create(".da$", files.data);
+    create(".sp$", spaceFile(files.nextBlock));
+    return true;
 }
 
 void Reorganiser::removeUnusedTemporaries(const std::filesystem::path& base)
@@ -178,7 +232,7 @@ void Reorganiser::removeUnusedTemporaries(const std::filesystem::path& base)
 
 bool Reorganiser::buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, NewFiles& out)
 {
-    const auto entries = static_cast<int>(oldIndex.size() / IndexEntrySize);
+    const auto entries = static_cast<int>(oldIndex.size() / 2);
     const int progressMaximum = entries / 100;
     observer_->progress(0, progressMaximum);
     out.index.reserve(oldIndex.size());
@@ -202,7 +256,7 @@ bool Reorganiser::buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, New
     // 128 entries; the index is never made longer.
     const int keep = std::max(IndexUnit, (lastUsed + IndexUnit - 1) / IndexUnit * IndexUnit);
     if (entries > keep)
-        out.index.resize(static_cast<std::size_t>(keep) * IndexEntrySize);
+        out.index.resize(static_cast<std::size_t>(keep) * 2);
 
     const std::size_t written = out.data.size();
     const std::size_t fill = written % FillUnit != 0 ? FillUnit - written % FillUnit : (written == 0 ? FillUnit : 0);
@@ -241,17 +295,21 @@ bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData
         ui_.message(MessageKind::Error, text, Buttons::Ok, help::None);
         return false;
     }
-    RecordHeader{header.ownRin, static_cast<std::uint16_t>(blocks), false, header.dataLength}.appendTo(out.data);
-    const auto fields = oldData.begin() + static_cast<std::ptrdiff_t>(position + RecordHeaderSize);
-    out.data.insert(out.data.end(), fields, fields + length);
-    out.data.insert(out.data.end(),
-                    static_cast<std::size_t>(blocks * newBlockSize_ - RecordHeaderSize - length), 0);
+    // The record's blocks are added whole and filled in place: header,
+    // fields, then zeros to the end of its last block.
+    const std::size_t at = out.data.size();
+    out.data.resize(at + static_cast<std::size_t>(blocks * newBlockSize_));
+    std::uint8_t* record = out.data.data() + at;
+    RecordHeader{header.ownRin, static_cast<std::uint16_t>(blocks), false, header.dataLength}.encodeTo(record);
+    std::memcpy(record + RecordHeaderSize, oldData.data() + position + RecordHeaderSize, static_cast<std::size_t>(length));
+    std::memset(record + RecordHeaderSize + length, 0,
+                static_cast<std::size_t>(blocks * newBlockSize_ - RecordHeaderSize - length));
     entry = static_cast<std::uint16_t>(out.nextBlock);
     out.nextBlock += blocks;
     return true;
 }
 
-void Reorganiser::writeSpaceFile(const std::filesystem::path& base, int nextBlock)
+Bytes Reorganiser::spaceFile(int nextBlock)
 {
     Bytes space;
     appendLittleEndian16(space, static_cast<std::uint32_t>(nextBlock));
@@ -260,74 +318,112 @@ void Reorganiser::writeSpaceFile(const std::filesystem::path& base, int nextBloc
         appendLittleEndian16(space, NoBlock);
         appendLittleEndian16(space, NoBlock);
     }
-    fs_.createFile(withExtension(base, ".sp$"), space);
+    return space;
 }
 
-bool Reorganiser::renameFiles(const std::string& name, const std::filesystem::path& base)
+void Reorganiser::moveIntoNewFolder(const std::vector<int>& ready)
 {
-    return resizing_ ? renameIntoNewFolder(name, base) : renameInPlace(name, base);
-}
-
-bool Reorganiser::renameIntoNewFolder(const std::string& name, const std::filesystem::path& base)
-{
-    bool ok = true;
+    // Each record type's files take their names in the new folder, and one
+    // sync of that folder makes all the names durable.
+    std::vector<int> moved;
+    for (const int code : ready) {
+        const std::string& name = rows_[static_cast<std::size_t>(code)].name;
+        try {
+            for (const auto& kind : RecordFileKinds)
+                fs_.rename(withExtension(database_.path / name, kind.temporary),
+                           withExtension(buildFolder_ / name, kind.extension));
+            moved.push_back(code);
+        } catch (const IoError&) {
+            renameIntoNewFolderFailed(code);
+        }
+    }
+    if (moved.empty())
+        return;
     try {
-        for (const auto& kind : RecordFileKinds)
-            fs_.rename(withExtension(base, kind.temporary), withExtension(buildFolder_ / name, kind.extension));
         fs_.syncFolder(buildFolder_);
     } catch (const IoError&) {
-        ok = false;
+        for (const int code : moved)
+            renameIntoNewFolderFailed(code);
     }
-    if (!ok) {
-        ui_.message(MessageKind::Error, "Rename new files failed", Buttons::Ok, help::None);
-        removeUnusedTemporaries(base);
-    }
-    return ok;
 }
 
-bool Reorganiser::renameInPlace(const std::string& name, const std::filesystem::path& base)
+void Reorganiser::renameIntoNewFolderFailed(int code)
 {
-    const std::filesystem::path previous = database_.path / PreviousFolderName;
-    ensureFolder(fs_, previous);
-    RecordTypeSwap swap(fs_, database_.path, name);
-    if (swap.previousExists()) {
-        ui_.message(MessageKind::Error, "Previous back-up exists", Buttons::Ok, help::None);
-        removeUnusedTemporaries(base);
-        return false;
-    }
+    ui_.message(MessageKind::Error, "Rename new files failed", Buttons::Ok, help::None);
+    setOutcome(code, RunStatus::Failed);
+    removeUnusedTemporaries(database_.path / rows_[static_cast<std::size_t>(code)].name);
+}
 
-    // From the journal's writing to its removal, the record type's files
-    // are a mixture that the next opening finishes should the program stop.
-    MaintenanceJournal{MaintenanceJournal::Job::Reorganise, {name}}.write(fs_, database_.path);
-    bool ok = true;
-    try {
-        swap.forward();
-    } catch (const IoError&) {
-        ok = false;
-    }
-    bool settled = true;
-    if (!ok) {
+void Reorganiser::swapInPlace(const std::vector<int>& swapping)
+{
+    ensureFolder(fs_, database_.path / PreviousFolderName);
+    // From the journal's writing to its removal, the files of the record
+    // types it names are a mixture that the next opening finishes should
+    // the program stop.
+    std::vector<std::string> names;
+    for (const int code : swapping)
+        names.push_back(rows_[static_cast<std::size_t>(code)].name);
+    MaintenanceJournal{MaintenanceJournal::Job::Reorganise, names}.write(fs_, database_.path);
+    const SwapEnd end = moveForward(swapping);
+    endSwap(end);
+    touchFlag();
+}
+
+Reorganiser::SwapEnd Reorganiser::moveForward(const std::vector<int>& swapping)
+{
+    SwapEnd end;
+    const auto takeBack = [&](int code) {
         // Put back as it was; should that fail too, the journal stays and
         // the next opening finishes the swap instead.
-        settled = swap.back();
+        const bool settled = RecordTypeSwap(fs_, database_.path, rows_[static_cast<std::size_t>(code)].name).back();
+        end.settled = end.settled && settled;
+        end.takenBack.push_back(code);
         ui_.message(MessageKind::Error, "RenameFiles failed", Buttons::Ok, help::None);
+    };
+    for (const int code : swapping) {
+        try {
+            RecordTypeSwap(fs_, database_.path, rows_[static_cast<std::size_t>(code)].name).moveForward();
+            end.swapped.push_back(code);
+        } catch (const IoError&) {
+            takeBack(code);
+        }
     }
+    if (end.swapped.empty())
+        return end;
+    // The renames of every record type reach the disk in one sync of each
+    // folder, before the journal goes.
+    try {
+        RecordTypeSwap(fs_, database_.path, rows_[static_cast<std::size_t>(end.swapped.front())].name).syncFolders();
+    } catch (const IoError&) {
+        for (const int code : std::exchange(end.swapped, {}))
+            takeBack(code);
+    }
+    return end;
+}
+
+void Reorganiser::endSwap(const SwapEnd& end)
+{
+    for (const int code : end.takenBack)
+        setOutcome(code, RunStatus::Failed);
     // The journal goes before any temporary file: a journal beside a
     // record type that is whole again would have it swapped at the next
     // opening with whatever new files were left.
-    if (settled) {
+    if (end.settled) {
         MaintenanceJournal::remove(fs_, database_.path);
-        if (!ok)
-            removeUnusedTemporaries(base);
+        for (const int code : end.takenBack)
+            removeUnusedTemporaries(database_.path / rows_[static_cast<std::size_t>(code)].name);
     }
+}
 
+void Reorganiser::touchFlag()
+{
     // The flag's time tells when the previous version was made; it is no
     // part of the data, so a failure to write it is not one of the run.
+    const std::filesystem::path previous = database_.path / PreviousFolderName;
     try {
         replaceFile(fs_, previous / FlagFileName, {}, previous / "flag.new");
     } catch (const IoError&) {
     }
-    return ok;
 }
 
 }  // namespace vaultix

@@ -4,6 +4,7 @@
 #include "records/database_folder.h"
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,8 +15,8 @@ class DatabaseDefinitions;
 class FileSystem;
 class UserInterface;
 
-// A record type's state in a reorganisation: Processing, then one of the
-// others.
+// A record type's status in a reorganisation: processing, then OK, failed
+// or error.
 enum class RunStatus { Processing, Ok, Failed, Error };
 // As the maintenance page shows it: "processing", "OK", "failed", "error".
 [[nodiscard]] const char* runStatusText(RunStatus status);
@@ -38,7 +39,9 @@ public:
 // records with another block size into a new database folder and leaves the
 // open one as it is. A failed record type never stops the run, and no
 // failure loses a byte: every record type keeps its files, or has them in
-// the previous-version folder.
+// the previous-version folder. Every record type's new files are written
+// first and reach the disk together; then they are put in place together,
+// under one journal.
 class Reorganiser {
 public:
     Reorganiser(DatabaseFolder database, const DatabaseDefinitions& defs, FileSystem& fs, UserInterface& ui,
@@ -69,18 +72,37 @@ private:
         int nextBlock = 0;
     };
 
+    // Which record types (by their code) were put in place, and which
+    // were taken back.
+    struct SwapEnd {
+        std::vector<int> swapped;
+        std::vector<int> takenBack;
+        bool settled = true;  // every one taken back is whole again
+    };
+
+    // Writes every record type's new files, then puts them in place.
     bool run();
-    bool processRecordType(const std::string& name);
+    bool writeNewFiles(const std::string& name, std::vector<std::filesystem::path>& written);
     bool buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, NewFiles& out);
     bool copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData, NewFiles& out);
-    void writeSpaceFile(const std::filesystem::path& base, int nextBlock);
-    bool renameFiles(const std::string& name, const std::filesystem::path& base);
-    bool renameInPlace(const std::string& name, const std::filesystem::path& base);
-    bool renameIntoNewFolder(const std::string& name, const std::filesystem::path& base);
+    static Bytes spaceFile(int nextBlock);
+    void moveIntoNewFolder(const std::vector<int>& ready);
+    void renameIntoNewFolderFailed(int recordType);
+    // The in-place swap of every record type whose new files are ready, in
+    // steps: the journal names them; their files move and the folders are
+    // synced, any that cannot move taken back; the journal goes; the flag
+    // is touched.
+    void swapInPlace(const std::vector<int>& swapping);
+    SwapEnd moveForward(const std::vector<int>& swapping);
+    void endSwap(const SwapEnd& end);
+    void touchFlag();
     void removeUnusedTemporaries(const std::filesystem::path& base);
     // The new folder of a resize that could not even be begun.
     void removeUnfinishedFolder() noexcept;
+    void reportError(const std::exception& error);
     void setStatus(int recordType, const std::string& name, RunStatus status);
+    // A record type's status changed after it was shown done.
+    void setOutcome(int recordType, RunStatus outcome);
 
     DatabaseFolder database_;
     const DatabaseDefinitions& defs_;
@@ -95,6 +117,11 @@ private:
     int oldBlockSize_;
     int newBlockSize_;
     std::vector<Row> rows_;
+    // Kept from one record type to the next.
+    Bytes oldIndex_;
+    Bytes oldData_;
+    NewFiles newFiles_;
+    std::vector<RunStatus> outcomes_;  // each row's last status but Processing
 };
 
 }  // namespace vaultix

@@ -56,7 +56,7 @@ IoError lastErrorText(const std::string& what, const std::filesystem::path& path
 
 #ifndef _WIN32
 
-Bytes readWholeFile(const std::filesystem::path& path, std::uint64_t limit)
+void readWholeFileInto(const std::filesystem::path& path, Bytes& bytes, std::uint64_t limit)
 {
     // Opened without waiting, so that a pipe put where a file belongs is
     // refused instead of blocking the program.
@@ -78,7 +78,7 @@ Bytes readWholeFile(const std::filesystem::path& path, std::uint64_t limit)
 
     // Read straight into the result; a file that grows meanwhile is read to
     // its new end, up to the limit.
-    Bytes bytes(static_cast<std::size_t>(std::min<std::uint64_t>(expected, limit)) + 1);
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(expected, limit)) + 1);
     std::size_t filled = 0;
     for (;;) {
         const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
@@ -96,12 +96,11 @@ Bytes readWholeFile(const std::filesystem::path& path, std::uint64_t limit)
     }
     ::close(fd);
     bytes.resize(filled);
-    return bytes;
 }
 
 #else
 
-Bytes readWholeFile(const std::filesystem::path& path, std::uint64_t limit)
+void readWholeFileInto(const std::filesystem::path& path, Bytes& bytes, std::uint64_t limit)
 {
     // Shared for every use, deleting and renaming included, so that reading
     // never stands in the way of a job that replaces the file.
@@ -124,7 +123,7 @@ Bytes readWholeFile(const std::filesystem::path& path, std::uint64_t limit)
 
     // Read straight into the result; a file that grows meanwhile is read to
     // its new end, up to the limit.
-    Bytes bytes(static_cast<std::size_t>(std::min<std::uint64_t>(expected, limit)) + 1);
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(expected, limit)) + 1);
     std::size_t filled = 0;
     for (;;) {
         const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
@@ -141,9 +140,15 @@ Bytes readWholeFile(const std::filesystem::path& path, std::uint64_t limit)
     }
     ::CloseHandle(file);
     bytes.resize(filled);
-    return bytes;
 }
 
 #endif
+
+Bytes readWholeFile(const std::filesystem::path& path, std::uint64_t limit)
+{
+    Bytes bytes;
+    readWholeFileInto(path, bytes, limit);
+    return bytes;
+}
 
 }  // namespace vaultix

@@ -40,5 +40,8 @@ inline constexpr std::uint64_t NoSizeLimit = UINT64_MAX;
 // is read into memory. Record files are at most a few megabytes, so reading
 // them whole is both the simplest and the fastest way to decode them.
 Bytes readWholeFile(const std::filesystem::path& path, std::uint64_t limit = NoSizeLimit);
+// The same into `bytes`, whose memory is used again: reading many files
+// one after the other into one buffer spares fresh memory for each.
+void readWholeFileInto(const std::filesystem::path& path, Bytes& bytes, std::uint64_t limit = NoSizeLimit);
 
 }  // namespace vaultix

@@ -49,6 +49,11 @@ Bytes RealFileSystem::readFile(const fs::path& path, std::uint64_t limit)
     return readWholeFile(path, limit);
 }
 
+void RealFileSystem::readFileInto(const fs::path& path, Bytes& bytes, std::uint64_t limit)
+{
+    readWholeFileInto(path, bytes, limit);
+}
+
 void RealFileSystem::remove(const fs::path& path)
 {
     std::error_code ec;
@@ -78,9 +83,12 @@ bool RealFileSystem::removeEmptyFolder(const fs::path& path)
 
 namespace {
 
-// Writes all the bytes at `offset`, makes them reach the disk and closes
-// the file, which is closed whatever fails.
-void writeSyncClose(int fd, const fs::path& path, const Bytes& bytes, std::int64_t offset, bool sync)
+enum class Sync { Wait, Start, None };
+
+// Writes all the bytes at `offset`, makes them reach the disk (or, with
+// Sync::Start, sets them on their way there) and closes the file, which is
+// closed whatever fails.
+void writeSyncClose(int fd, const fs::path& path, const Bytes& bytes, std::int64_t offset, Sync sync)
 {
     const auto fail = [&](const char* what) {
         const IoError error = ioErrorFromErrno(what, path);
@@ -97,10 +105,21 @@ void writeSyncClose(int fd, const fs::path& path, const Bytes& bytes, std::int64
             throw fail("Cannot write");
         written += static_cast<std::size_t>(n);
     }
-    if (sync && ::fsync(fd) != 0)
+    if (sync == Sync::Wait && ::fsync(fd) != 0)
         throw fail("Cannot write");
+#ifdef __linux__
+    // The disk starts on these bytes while the program goes on; the fsync
+    // of syncFiles then finds them written, or nearly.
+    if (sync == Sync::Start)
+        (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     if (::close(fd) != 0)
         throw ioErrorFromErrno("Cannot close", path);
+}
+
+Sync syncOf(bool syncs, Sync wanted)
+{
+    return syncs ? wanted : Sync::None;
 }
 
 }  // namespace
@@ -138,7 +157,33 @@ void RealFileSystem::createFile(const fs::path& path, const Bytes& bytes)
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         throw ioErrorFromErrno("Cannot create", path);
-    writeSyncClose(fd, path, bytes, 0, syncs_);
+    writeSyncClose(fd, path, bytes, 0, syncOf(syncs_, Sync::Wait));
+}
+
+void RealFileSystem::createFileUnsynced(const fs::path& path, const Bytes& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw ioErrorFromErrno("Cannot create", path);
+    writeSyncClose(fd, path, bytes, 0, syncOf(syncs_, Sync::Start));
+}
+
+void RealFileSystem::syncFiles(const std::vector<fs::path>& paths)
+{
+    if (!syncs_)
+        return;
+    for (const fs::path& path : paths) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            throw ioErrorFromErrno("Cannot open", path);
+        const int synced = ::fsync(fd);
+        const int code = errno;
+        ::close(fd);
+        if (synced != 0) {
+            errno = code;
+            throw ioErrorFromErrno("Cannot write", path);
+        }
+    }
 }
 
 void RealFileSystem::writeAt(const fs::path& path, std::int64_t offset, const Bytes& bytes)
@@ -151,7 +196,7 @@ void RealFileSystem::writeAt(const fs::path& path, std::int64_t offset, const By
         ::close(fd);
         throw IoError("Cannot write " + path.string() + ": not a regular file");
     }
-    writeSyncClose(fd, path, bytes, offset, syncs_);
+    writeSyncClose(fd, path, bytes, offset, syncOf(syncs_, Sync::Wait));
 }
 
 void RealFileSystem::rename(const fs::path& from, const fs::path& to)
@@ -278,6 +323,29 @@ void RealFileSystem::createFile(const fs::path& path, const Bytes& bytes)
     if (file == INVALID_HANDLE_VALUE)
         throw lastErrorText("Cannot create", path);
     writeSyncClose(file, path, bytes, 0, syncs_);
+}
+
+void RealFileSystem::createFileUnsynced(const fs::path& path, const Bytes& bytes)
+{
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw lastErrorText("Cannot create", path);
+    writeSyncClose(file, path, bytes, 0, false);
+}
+
+void RealFileSystem::syncFiles(const std::vector<fs::path>& paths)
+{
+    if (!syncs_)
+        return;
+    for (const fs::path& path : paths) {
+        HANDLE file = openExisting(path, GENERIC_WRITE);
+        if (!::FlushFileBuffers(file)) {
+            const IoError error = lastErrorText("Cannot write", path);
+            ::CloseHandle(file);
+            throw error;
+        }
+        ::CloseHandle(file);
+    }
 }
 
 void RealFileSystem::writeAt(const fs::path& path, std::int64_t offset, const Bytes& bytes)

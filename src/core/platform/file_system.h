@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace vaultix {
 
@@ -23,6 +24,11 @@ public:
 
     // A whole regular file, refused when longer than `limit` bytes.
     virtual Bytes readFile(const std::filesystem::path& path, std::uint64_t limit = NoSizeLimit) = 0;
+    // The same into `bytes`, whose memory is used again.
+    virtual void readFileInto(const std::filesystem::path& path, Bytes& bytes, std::uint64_t limit = NoSizeLimit)
+    {
+        bytes = readFile(path, limit);
+    }
     // `size` bytes at `offset`; fails when the file is shorter.
     virtual Bytes readAt(const std::filesystem::path& path, std::int64_t offset, std::size_t size) = 0;
 
@@ -30,6 +36,13 @@ public:
     // when anything of that name exists: a file is never truncated, a link
     // never followed.
     virtual void createFile(const std::filesystem::path& path, const Bytes& bytes) = 0;
+    // Makes a new file as createFile does, but only sets its bytes on their
+    // way to the disk: they are there once syncFiles has returned for it.
+    // Many files written so and synced together wait for the disk about
+    // once, where createFile waits once for each.
+    virtual void createFileUnsynced(const std::filesystem::path& path, const Bytes& bytes) = 0;
+    // Makes the bytes of these files reach the disk.
+    virtual void syncFiles(const std::vector<std::filesystem::path>& paths) = 0;
     // Overwrites bytes inside an existing regular file (never through a
     // link), on the disk when it returns.
     virtual void writeAt(const std::filesystem::path& path, std::int64_t offset, const Bytes& bytes) = 0;
@@ -61,8 +74,11 @@ public:
     explicit RealFileSystem(bool syncs = true) : syncs_(syncs) {}
 
     Bytes readFile(const std::filesystem::path& path, std::uint64_t limit = NoSizeLimit) override;
+    void readFileInto(const std::filesystem::path& path, Bytes& bytes, std::uint64_t limit = NoSizeLimit) override;
     Bytes readAt(const std::filesystem::path& path, std::int64_t offset, std::size_t size) override;
     void createFile(const std::filesystem::path& path, const Bytes& bytes) override;
+    void createFileUnsynced(const std::filesystem::path& path, const Bytes& bytes) override;
+    void syncFiles(const std::vector<std::filesystem::path>& paths) override;
     void writeAt(const std::filesystem::path& path, std::int64_t offset, const Bytes& bytes) override;
     void rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
     void replace(const std::filesystem::path& from, const std::filesystem::path& to) override;

@@ -62,9 +62,20 @@ std::optional<RecordHeader> RecordHeader::decode(const DataFile& data, std::int6
 
 void RecordHeader::appendTo(Bytes& out) const
 {
-    appendLittleEndian16(out, ownRin);
-    appendLittleEndian16(out, deleted ? blocks | DeletedMark : blocks);
-    appendLittleEndian16(out, dataLength);
+    const std::size_t at = out.size();
+    out.resize(at + RecordHeaderSize);
+    encodeTo(out.data() + at);
+}
+
+void RecordHeader::encodeTo(std::uint8_t* bytes) const
+{
+    const auto store = [bytes](int offset, std::uint32_t value) {
+        bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
+        bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+    };
+    store(OwnRinOffset, ownRin);
+    store(BlocksOffset, deleted ? blocks | DeletedMark : blocks);
+    store(DataLengthOffset, dataLength);
 }
 
 }  // namespace vaultix

@@ -183,6 +183,8 @@ struct RecordHeader {
     // Nothing when the header does not lie wholly inside the file.
     [[nodiscard]] static std::optional<RecordHeader> decode(const DataFile& data, std::int64_t position);
     void appendTo(Bytes& out) const;
+    // Writes the header over the RecordHeaderSize bytes at `bytes`.
+    void encodeTo(std::uint8_t* bytes) const;
 
     // The byte at DeletedMarkByteOffset with its mark cleared.
     [[nodiscard]] static std::uint8_t withoutDeletedMark(std::uint8_t markByte)
