@@ -16,20 +16,20 @@ Session::~Session() = default;
 OpenResult Session::openFolder(const std::filesystem::path& folder)
 {
     database_.path = folder;
-    maintenanceEnabled_ = false;
-    advancedBoxEnabled_ = false;
+    buttons_.maintenance = false;
+    buttons_.advancedBox = false;
     showAdvice();
-    errorBits_ = 0;
-    warningBits_ = 0;
+    findings_.errorBits = 0;
+    findings_.warningBits = 0;
     if (defs_) {
         defs_.reset();
-        backupEnabled_ = false;
+        buttons_.backup = false;
     }
     freeSheets();
     clearSummary();
     statusLine_.clear();
     caption_ = "Stirpex Vaultix";
-    listsFileMissing_ = false;
+    findings_.listsFileMissing = false;
 
     FolderMatch match = matchDatabaseFolder(folder);
     if (match.kind == FolderKind::PlainFolder)
@@ -54,7 +54,7 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
     observer_->stateChanged();
 
     defs_.emplace(database_.controlGed(), ui_);
-    backupEnabled_ = true;
+    buttons_.backup = true;
     if (!defs_->isComplete()) {
         // The window keeps saying what is wrong once the box has gone.
         statusLine_ = "File control.ged not complete: restore it from a backup";
@@ -63,19 +63,19 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
         return OpenResult::Incomplete;
     }
 
-    advancedBoxEnabled_ = true;
+    buttons_.advancedBox = true;
     const bool scanned = scanRecordTypes();
     if (scanned) {
-        maintenanceEnabled_ = !hasErrors_;
-        backupEnabled_ = true;
+        buttons_.maintenance = !findings_.hasErrors;
+        buttons_.backup = true;
     } else {
-        maintenanceEnabled_ = false;
+        buttons_.maintenance = false;
         if (sizeCheck_ == SizeCheck::WrongSizeType)
             statusLine_ = "Wrong size-type: rename or resize the database";
     }
     observer_->stateChanged();
-    if (checkListsFileOnOpen_)
-        listsFileMissing_ = checkListsFile(database_, ui_, *fs_);
+    if (options_.checkListsFileOnOpen)
+        findings_.listsFileMissing = checkListsFile(database_, ui_, *fs_);
     return scanned ? OpenResult::Open : OpenResult::ScanStopped;
 }
 
@@ -84,15 +84,15 @@ bool Session::scanRecordTypes()
     freeSheets();
     clearSummary();
     observer_->walkStarted();
-    spaceFileMissing_ = false;
-    otherWarningBits_ = 0;
-    sizeCheck_ = advanced_ ? SizeCheck::Pending : SizeCheck::None;
+    findings_.spaceFileMissing = false;
+    findings_.otherWarningBits = 0;
+    sizeCheck_ = options_.advanced ? SizeCheck::Pending : SizeCheck::None;
 
     int code = 0;
     for (; code < MaxTypesPerCategory && !defs().typeName(code).empty(); ++code) {
         observer_->recordTypeStarted(code);
         auto scanner = std::make_unique<RecordScanner>(*this, database_.path, code);
-        scanner->setShowAll(showAllRecords_);
+        scanner->setShowAll(options_.showAllRecords);
         if (scanner->checkRecords(sizeCheck_)) {
             noteSpaceWarnings(*scanner);
             scanners_.push_back(std::move(scanner));
@@ -125,12 +125,12 @@ void Session::showSummaryRow(const SummaryRow& row)
         else if (count == 0)
             bits = static_cast<std::uint16_t>(bits & ~bit);
     };
-    update(errorBits_, row.errors);
-    update(warningBits_, row.warnings);
-    hasWarnings_ = warningBits_ != 0;
-    hasErrors_ = errorBits_ != 0;
-    if (!hasErrors_)
-        maintenanceEnabled_ = true;
+    update(findings_.errorBits, row.errors);
+    update(findings_.warningBits, row.warnings);
+    findings_.hasWarnings = findings_.warningBits != 0;
+    findings_.hasErrors = findings_.errorBits != 0;
+    if (!findings_.hasErrors)
+        buttons_.maintenance = true;
     updateStatusLine();
     observer_->summaryChanged();
 }
@@ -141,9 +141,9 @@ void Session::noteSpaceWarnings(const RecordScanner& scanner)
     bool space = false;
     for (const RecordRow& row : scanner.recordRows())
         space = space || row.kind() == RowKind::Space;
-    otherWarningBits_ = static_cast<std::uint16_t>(space || scanner.totals().warnings == 0
-                                                       ? otherWarningBits_ & ~bit
-                                                       : otherWarningBits_ | bit);
+    findings_.otherWarningBits = static_cast<std::uint16_t>(space || scanner.totals().warnings == 0
+                                                       ? findings_.otherWarningBits & ~bit
+                                                       : findings_.otherWarningBits | bit);
     const std::string before = statusLine_;
     updateStatusLine();
     if (statusLine_ != before)
@@ -152,13 +152,13 @@ void Session::noteSpaceWarnings(const RecordScanner& scanner)
 
 void Session::updateStatusLine()
 {
-    if (hasErrors_)
+    if (findings_.hasErrors)
         statusLine_ = "Errors must be removed";
-    else if (spaceFileMissing_)
+    else if (findings_.spaceFileMissing)
         statusLine_ = "Reorganise to add missing Space-file(s)";
     else if (hasSpaceWarnings())
         statusLine_ = "Reorganise to clear space warnings";
-    else if (hasWarnings_)
+    else if (findings_.hasWarnings)
         // Few RINs left, or a record's own warning: Reorganise cannot help.
         statusLine_ = "Warnings found: see the record-type pages";
     else
@@ -173,23 +173,23 @@ void Session::scanProgress(int recordType, int position, int maximum)
 std::string Session::adviceText() const
 {
     std::string text;
-    if (hasErrors_)
+    if (findings_.hasErrors)
         text = "Errors must be removed";
-    if (recordsChanged_) {
+    if (work_.recordsChanged) {
         text = "Record(s) have been erased or added";
-        if (hasErrors_)
+        if (findings_.hasErrors)
             text += ", but you needed\nto remove all errors before proceeding.";
     }
-    if (spaceFileMissing_ && !hasErrors_ && !reorganised_) {
+    if (findings_.spaceFileMissing && !findings_.hasErrors && !work_.reorganised) {
         if (!text.empty())
             text += ".\n";
         text += "You MUST use Reorganise to\nrestore missing Space-file(s) before proceeding.";
-    } else if (hasSpaceWarnings() && !hasErrors_ && !reorganised_) {
+    } else if (hasSpaceWarnings() && !findings_.hasErrors && !work_.reorganised) {
         if (!text.empty())
             text += ".\n";
         text += "Use Reorganise to clear space warnings.";
     }
-    if (recordsChanged_ && !hasErrors_ && !spaceFileMissing_)
+    if (work_.recordsChanged && !findings_.hasErrors && !findings_.spaceFileMissing)
         text += " Use Stirpview to\ncheck this database and correct any faulty links.";
     return text;
 }
@@ -199,12 +199,12 @@ void Session::showAdvice()
     const std::string text = adviceText();
     if (!text.empty())
         ui_.message(MessageKind::Information, text, Buttons::Ok, help::Advice);
-    recordsChanged_ = false;
-    hasWarnings_ = false;
-    hasErrors_ = false;
-    spaceFileMissing_ = false;
-    otherWarningBits_ = 0;
-    reorganised_ = false;
+    work_.recordsChanged = false;
+    findings_.hasWarnings = false;
+    findings_.hasErrors = false;
+    findings_.spaceFileMissing = false;
+    findings_.otherWarningBits = 0;
+    work_.reorganised = false;
 }
 
 void Session::freeSheets()
@@ -226,16 +226,16 @@ std::string Session::recordListText(const RecordScanner& scanner) const
     std::vector<std::vector<std::string>> rows;
     rows.reserve(scanner.recordRows().size());
     for (const RecordRow& row : scanner.recordRows())
-        rows.push_back(row.items(advanced_));
-    return listText(caption_ + ": " + scanner.name(), recordColumns(advanced_), rows);
+        rows.push_back(row.items(options_.advanced));
+    return listText(caption_ + ": " + scanner.name(), recordColumns(options_.advanced), rows);
 }
 
 std::string Session::fieldListText(const RecordScanner& scanner, const RecordDisplay& display) const
 {
     std::vector<std::vector<std::string>> rows;
     for (const FieldRow& row : display.fields)
-        rows.push_back(row.items(advanced_));
-    return listText(caption_ + ": " + scanner.name(), fieldColumns(advanced_, display.title), rows);
+        rows.push_back(row.items(options_.advanced));
+    return listText(caption_ + ": " + scanner.name(), fieldColumns(options_.advanced, display.title), rows);
 }
 
 RecordScanner* Session::scanner(const std::string& recordTypeName) const

@@ -89,7 +89,7 @@ public:
 
     // ScanHost
     [[nodiscard]] const DatabaseDefinitions& defs() const override { return defs_ ? *defs_ : emptyDefs_; }
-    [[nodiscard]] bool advanced() const override { return advanced_; }
+    [[nodiscard]] bool advanced() const override { return options_.advanced; }
     [[nodiscard]] int sizeType() const override { return database_.sizeType; }
     RecordCounts& recordCounts() override { return recordCounts_; }
     UserInterface& ui() override { return ui_; }
@@ -98,13 +98,13 @@ public:
     // test gives another.
     void useFileSystem(FileSystem& fs) { fs_ = &fs; }
     void showSummaryRow(const SummaryRow& row) override;
-    void setSpaceFileMissing() override { spaceFileMissing_ = true; }
+    void setSpaceFileMissing() override { findings_.spaceFileMissing = true; }
     void scanProgress(int recordType, int position, int maximum) override;
 
-    void setAdvanced(bool advanced) { advanced_ = advanced; }
+    void setAdvanced(bool advanced) { options_.advanced = advanced; }
     // Whether new record-type scans list every record ("All Records") from
     // their first scan on; the window's pages start with problems only.
-    void setShowAllRecords(bool showAll) { showAllRecords_ = showAll; }
+    void setShowAllRecords(bool showAll) { options_.showAllRecords = showAll; }
 
     [[nodiscard]] bool hasDefinitions() const { return defs_.has_value(); }
     [[nodiscard]] const DatabaseFolder& database() const { return database_; }
@@ -117,42 +117,42 @@ public:
     [[nodiscard]] const std::string& caption() const { return caption_; }
     [[nodiscard]] const std::string& statusLine() const { return statusLine_; }
     [[nodiscard]] SizeCheck sizeCheck() const { return sizeCheck_; }
-    [[nodiscard]] bool listsFileMissing() const { return listsFileMissing_; }
+    [[nodiscard]] bool listsFileMissing() const { return findings_.listsFileMissing; }
 
-    [[nodiscard]] std::uint16_t errorBits() const { return errorBits_; }
-    [[nodiscard]] std::uint16_t warningBits() const { return warningBits_; }
-    [[nodiscard]] bool hasErrors() const { return hasErrors_; }
-    [[nodiscard]] bool hasWarnings() const { return hasWarnings_; }
-    [[nodiscard]] bool spaceFileMissing() const { return spaceFileMissing_; }
+    [[nodiscard]] std::uint16_t errorBits() const { return findings_.errorBits; }
+    [[nodiscard]] std::uint16_t warningBits() const { return findings_.warningBits; }
+    [[nodiscard]] bool hasErrors() const { return findings_.hasErrors; }
+    [[nodiscard]] bool hasWarnings() const { return findings_.hasWarnings; }
+    [[nodiscard]] bool spaceFileMissing() const { return findings_.spaceFileMissing; }
     // Some warning is about a space file, which Reorganise can clear; the
     // others (few RINs left, a record's own) it cannot.
-    [[nodiscard]] bool hasSpaceWarnings() const { return hasWarnings_ && (warningBits_ & ~otherWarningBits_) != 0; }
-    [[nodiscard]] bool recordsChanged() const { return recordsChanged_; }
-    [[nodiscard]] bool reorganised() const { return reorganised_; }
+    [[nodiscard]] bool hasSpaceWarnings() const { return findings_.hasWarnings && (findings_.warningBits & ~findings_.otherWarningBits) != 0; }
+    [[nodiscard]] bool recordsChanged() const { return work_.recordsChanged; }
+    [[nodiscard]] bool reorganised() const { return work_.reorganised; }
 
     // Set by the repairs and the maintenance run.
-    void setRecordsChanged() override { recordsChanged_ = true, reorganised_ = false; }
-    void setReorganised(bool reorganised) { reorganised_ = reorganised; }
+    void setRecordsChanged() override { work_.recordsChanged = true, work_.reorganised = false; }
+    void setReorganised(bool reorganised) { work_.reorganised = reorganised; }
     // Set by a restore: the database is opened anew when the backup page is
     // left, until the program ends.
-    [[nodiscard]] bool rescanNeeded() const { return rescanNeeded_; }
-    void setRescanNeeded() { rescanNeeded_ = true; }
+    [[nodiscard]] bool rescanNeeded() const { return work_.rescanNeeded; }
+    void setRescanNeeded() { work_.rescanNeeded = true; }
     // After a reorganise or resize run: the advice and the status line know.
     void reorganisationFinished(bool allOk)
     {
-        reorganised_ = allOk;
+        work_.reorganised = allOk;
         if (!allOk)
             statusLine_ = "Reorganisation failed";
     }
 
     // The buttons' states that opening leaves.
-    [[nodiscard]] bool maintenanceEnabled() const { return maintenanceEnabled_; }
-    [[nodiscard]] bool backupEnabled() const { return backupEnabled_; }
-    [[nodiscard]] bool advancedBoxEnabled() const { return advancedBoxEnabled_; }
+    [[nodiscard]] bool maintenanceEnabled() const { return buttons_.maintenance; }
+    [[nodiscard]] bool backupEnabled() const { return buttons_.backup; }
+    [[nodiscard]] bool advancedBoxEnabled() const { return buttons_.advancedBox; }
 
     // Whether to ask about a missing lists file while opening; the command
     // line leaves it to its own option.
-    void setCheckListsFile(bool check) { checkListsFileOnOpen_ = check; }
+    void setCheckListsFile(bool check) { options_.checkListsFileOnOpen = check; }
 
 private:
     void clearSummary();
@@ -175,25 +175,39 @@ private:
 
     std::string caption_ = "Stirpex Vaultix";
     std::string statusLine_;
-    bool advanced_ = false;
-    bool showAllRecords_ = false;
     SizeCheck sizeCheck_ = SizeCheck::None;
-    std::uint16_t errorBits_ = 0;
-    std::uint16_t warningBits_ = 0;
-    // Record types whose warnings are none of them a space file's.
-    std::uint16_t otherWarningBits_ = 0;
-    bool hasErrors_ = false;
-    bool hasWarnings_ = false;
-    bool spaceFileMissing_ = false;
-    bool recordsChanged_ = false;
-    bool reorganised_ = false;
-    bool rescanNeeded_ = false;
-    bool listsFileMissing_ = false;
-    bool checkListsFileOnOpen_ = true;
 
-    bool maintenanceEnabled_ = false;
-    bool backupEnabled_ = false;
-    bool advancedBoxEnabled_ = false;
+    // How the session opens and scans; the window or the command line
+    // sets it.
+    struct Options {
+        bool advanced = false;
+        bool showAllRecords = false;
+        bool checkListsFileOnOpen = true;
+    } options_;
+    // What the scans of the open database found, record type by record
+    // type (bit n: record type n).
+    struct Findings {
+        std::uint16_t errorBits = 0;
+        std::uint16_t warningBits = 0;
+        // Record types whose warnings are none of them a space file's.
+        std::uint16_t otherWarningBits = 0;
+        bool hasErrors = false;
+        bool hasWarnings = false;
+        bool spaceFileMissing = false;
+        bool listsFileMissing = false;
+    } findings_;
+    // What the work on the open database did to it; the advice reads it.
+    struct WorkDone {
+        bool recordsChanged = false;
+        bool reorganised = false;
+        bool rescanNeeded = false;
+    } work_;
+    // The buttons' states that opening leaves.
+    struct OpeningButtons {
+        bool maintenance = false;
+        bool backup = false;
+        bool advancedBox = false;
+    } buttons_;
 };
 
 }  // namespace vaultix

@@ -77,6 +77,8 @@ MainWindow::MainWindow(Options options, QWidget* parent)
     pages->addTab(summaryPage, QStringLiteral("Summary"));
     buildSummaryPage();
     setTabOrder();
+    // The buttons whose pages need an open database wait for one.
+    showButtons();
 
     connectGuarded(exitButton, &QPushButton::clicked, this, &MainWindow::exitButtonClicked);
     connectGuarded(helpButton, &QPushButton::clicked, this, &MainWindow::helpButtonClicked);
@@ -115,9 +117,6 @@ void MainWindow::buildSummaryPage()
     maintenanceButton->setToolTip(QStringLiteral("Click to go to maitenace."));
     backupButton = button(page, "backupBut", "Back-up", 512, 64, 75, 25);
     backupButton->setToolTip(QStringLiteral("Open the backup and Restore Sheet."));
-    // Their pages need an open database.
-    maintenanceButton->setEnabled(false);
-    backupButton->setEnabled(false);
 
     advancedBox = placed(new QCheckBox(QStringLiteral("Advanced"), page), "expertBox", 318, 70, 68, 19);
     // The box keeps its fixed width; a narrower gap after the tick keeps
@@ -200,7 +199,7 @@ void MainWindow::startUpOnce()
 void MainWindow::startUp()
 {
     session_->setAdvanced(false);
-    backupButton->setEnabled(false);
+    showButtons();
 
     settings_ = Settings::openForProgram(options_.settingsLocation, options_.programFile, std::cerr);
 
