@@ -8,7 +8,9 @@
 
 #include <functional>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 using vaultix::gui::DirectoryListBox;
 using vaultix::gui::MainWindow;
@@ -58,6 +60,12 @@ QString statusLine(const MainWindow& form)
 // every file, so it is given one the system never lets anyone read.
 bool makeUnreadable(const std::filesystem::path& path)
 {
+#ifdef _WIN32
+    // Wine reads what its user's Linux account reads; permissions do not
+    // carry over as Windows would have them.
+    (void)path;
+    return false;
+#else
     if (::geteuid() != 0) {
         std::filesystem::permissions(path, std::filesystem::perms::none);
         return true;
@@ -68,6 +76,7 @@ bool makeUnreadable(const std::filesystem::path& path)
     std::filesystem::remove(path);
     std::filesystem::create_symlink(writeOnly, path);
     return true;
+#endif
 }
 
 void selectFolder(MainWindow& form, const std::filesystem::path& path)
