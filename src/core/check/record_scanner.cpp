@@ -21,6 +21,14 @@ namespace {
 constexpr int kShortestSpareCopy = RecordHeaderSize + 1;
 constexpr int kMostSurplusBlocks = 2000;
 
+// The memory of the last data file a scan read, kept for the next scan to
+// read into: fresh memory for each file costs a page fault per page.
+Bytes& spareDataBuffer()
+{
+    thread_local Bytes buffer;
+    return buffer;
+}
+
 }  // namespace
 
 RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int recordType)
@@ -28,13 +36,16 @@ RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int
       advanced_(host.advanced()), dbFolder_(std::move(dbFolder)), recordType_(recordType),
       name_(defs_.typeName(recordType)), usedRins_(MaxRin + 1, false)
 {
+    buildFieldTable();
 }
 
 
 void RecordScanner::loadFiles()
 {
     index_ = IndexFile::load(paths_.index);
-    data_ = DataFile::load(paths_.data);
+    Bytes bytes = std::move(spareDataBuffer());
+    readWholeFileInto(paths_.data, bytes, MaxDataFileBytes);
+    data_ = DataFile(std::move(bytes));
     dataLoaded_ = true;
     filesFresh_ = true;
 }
@@ -129,7 +140,9 @@ void RecordScanner::scanRecords()
     host_.scanProgress(recordType_, progressMaximum, progressMaximum);
 
     // The data file is held only while it is needed: a database of eight
-    // full record types would otherwise keep 75 MB in memory.
+    // full record types would otherwise keep 75 MB in memory. Its memory
+    // is what the next scan reads into.
+    spareDataBuffer() = data_.takeBytes();
     data_ = DataFile();
     dataLoaded_ = false;
 
