@@ -29,6 +29,13 @@ Bytes& spareDataBuffer()
     return buffer;
 }
 
+// The same for the log of the stretches the records' fields take.
+std::vector<std::pair<std::int64_t, char>>& spareExtentLog()
+{
+    thread_local std::vector<std::pair<std::int64_t, char>> log;
+    return log;
+}
+
 }  // namespace
 
 RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int recordType)
@@ -99,8 +106,13 @@ void RecordScanner::scanRecords()
     extentLog_.clear();
     spareFound_.clear();
     host_.recordCounts().resetCounts(recordType_);
-    if (advanced)
+    if (advanced) {
+        // Two marks for each index entry, and the two ends.
+        extentLog_ = std::move(spareExtentLog());
+        extentLog_.clear();
+        extentLog_.reserve(2 * static_cast<std::size_t>(entryCount) + 2);
         extentLog_.emplace_back(0, 'e');
+    }
 
     for (int k = 0; k < entryCount; ++k) {
         const std::uint16_t entry = index_.entry(k);
@@ -128,8 +140,11 @@ void RecordScanner::scanRecords()
     if (advanced && entryCount > 0)
         extentLog_.emplace_back(dataFileSize, 's');
 
-    if (advanced)
+    if (advanced) {
         checkGaps();
+        spareExtentLog() = std::move(extentLog_);
+        extentLog_.clear();
+    }
     checkSpaceFile(totals_.warnings);
     if (MaxRin - totals_.lastRin < 10) {
         ++totals_.warnings;
