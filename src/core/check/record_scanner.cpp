@@ -21,6 +21,21 @@ namespace {
 constexpr int kShortestSpareCopy = RecordHeaderSize + 1;
 constexpr int kMostSurplusBlocks = 2000;
 
+// The memory of the last data file a scan read, kept for the next scan to
+// read into: fresh memory for each file costs a page fault per page.
+Bytes& spareDataBuffer()
+{
+    thread_local Bytes buffer;
+    return buffer;
+}
+
+// The same for the log of the stretches the records' fields take.
+std::vector<std::pair<std::int64_t, char>>& spareExtentLog()
+{
+    thread_local std::vector<std::pair<std::int64_t, char>> log;
+    return log;
+}
+
 }  // namespace
 
 RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int recordType)
@@ -28,13 +43,16 @@ RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int
       advanced_(host.advanced()), dbFolder_(std::move(dbFolder)), recordType_(recordType),
       name_(defs_.typeName(recordType)), usedRins_(MaxRin + 1, false)
 {
+    buildFieldTable();
 }
 
 
 void RecordScanner::loadFiles()
 {
     index_ = IndexFile::load(paths_.index);
-    data_ = DataFile::load(paths_.data);
+    Bytes bytes = std::move(spareDataBuffer());
+    readWholeFileInto(paths_.data, bytes, MaxDataFileBytes);
+    data_ = DataFile(std::move(bytes));
     dataLoaded_ = true;
     filesFresh_ = true;
 }
@@ -88,8 +106,13 @@ void RecordScanner::scanRecords()
     extentLog_.clear();
     spareFound_.clear();
     host_.recordCounts().resetCounts(recordType_);
-    if (advanced)
+    if (advanced) {
+        // Two marks for each index entry, and the two ends.
+        extentLog_ = std::move(spareExtentLog());
+        extentLog_.clear();
+        extentLog_.reserve(2 * static_cast<std::size_t>(entryCount) + 2);
         extentLog_.emplace_back(0, 'e');
+    }
 
     for (int k = 0; k < entryCount; ++k) {
         const std::uint16_t entry = index_.entry(k);
@@ -117,8 +140,11 @@ void RecordScanner::scanRecords()
     if (advanced && entryCount > 0)
         extentLog_.emplace_back(dataFileSize, 's');
 
-    if (advanced)
+    if (advanced) {
         checkGaps();
+        spareExtentLog() = std::move(extentLog_);
+        extentLog_.clear();
+    }
     checkSpaceFile(totals_.warnings);
     if (MaxRin - totals_.lastRin < 10) {
         ++totals_.warnings;
@@ -129,7 +155,9 @@ void RecordScanner::scanRecords()
     host_.scanProgress(recordType_, progressMaximum, progressMaximum);
 
     // The data file is held only while it is needed: a database of eight
-    // full record types would otherwise keep 75 MB in memory.
+    // full record types would otherwise keep 75 MB in memory. Its memory
+    // is what the next scan reads into.
+    spareDataBuffer() = data_.takeBytes();
     data_ = DataFile();
     dataLoaded_ = false;
 

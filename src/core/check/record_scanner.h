@@ -94,9 +94,28 @@ private:
     template <class Findings>
     bool checkFields(int type, int level, Findings& findings, std::int64_t& pos, int depth = 0);
     RecordHeader readHeader(std::int64_t position);
-    // The length of a value of the type; a length in front of it is read,
-    // and pos moved past it.
-    std::int64_t readValueWidth(int fieldType, std::int64_t& pos);
+    // The entries of the record and group types as one table, so that the
+    // walk looks a field up with one read: the field's type, and how its
+    // value's width is found.
+    struct FieldEntry {
+        int fieldType = 0;
+        std::int8_t fixedWidth = 0;  // the value's width, when it has no length in front
+        std::int8_t lengthWidth = 0; // the width of the length in front of the value, or 0
+        bool known = false;          // the definitions hold the entry
+    };
+    static constexpr int TableCodes = 128;  // codes without the repeated-item flag
+    void buildFieldTable();
+    [[nodiscard]] const FieldEntry& fieldEntry(int type, int code) const;
+    // The length of a value of the entry's type; a length in front of it is
+    // read, and pos moved past it.
+    std::int64_t readValueWidth(const FieldEntry& entry, std::int64_t& pos)
+    {
+        if (entry.lengthWidth == 0)
+            return entry.fixedWidth;
+        const std::int64_t width = readValue(pos, entry.lengthWidth);
+        pos += entry.lengthWidth;
+        return width;
+    }
     void showField(int type, int code, int level, std::int64_t pos, std::int64_t itemStart,
                    std::int64_t width, int fieldType);
     // A positioned read of the data file; past its end, reported once for
@@ -129,6 +148,7 @@ private:
     int recordType_;
     std::string name_;
     RecordFilePaths paths_;
+    std::vector<FieldEntry> fieldTable_;  // [type * TableCodes + code]
 
     IndexFile index_;
     DataFile data_;

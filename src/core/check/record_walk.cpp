@@ -81,8 +81,16 @@ public:
         RecordScanner& s = scanner_;
         const int key = static_cast<int>(position);
         if (found.errors == 0 && found.warnings == 0) {
-            if (s.showAll_)
-                s.addRecordRow(key, "OK", "", position, recordLength);
+            if (s.showAll_) {
+                // The row of every sound record when all are shown: built in
+                // place, as there can be 32767 of them.
+                RecordRow& row = s.rows_.emplace_back();
+                row.key = key;
+                row.rin = s.currentRin_;
+                row.status.assign("OK", 2);
+                row.start = position;
+                row.size = recordLength;
+            }
         } else if (!found.headerOk) {
             s.addRecordRow(key, "Corrupt", "Header Errors", position, recordLength);
         } else if (!found.fieldsOk) {
@@ -221,25 +229,36 @@ RecordScanner::RecordCheck RecordScanner::checkRecord(std::int64_t position, Fin
     return {found.errors > 0, found.warnings > 0};
 }
 
-std::int64_t RecordScanner::readValueWidth(int fieldType, std::int64_t& pos)
+void RecordScanner::buildFieldTable()
 {
-    if (isRecordType(fieldType))
-        return 2;
-    if (isChoiceType(fieldType))
-        return 1;
-    if (fieldType == typecode::Date)
-        return 4;
-    // Groups, texts and longtexts carry their length in front of the value.
-    int prefix = 0;
-    if (isGroupType(fieldType) || fieldType == typecode::LongText)
-        prefix = 2;
-    else if (fieldType == typecode::Text)
-        prefix = 1;
-    else
-        return 0;
-    const std::int64_t width = readValue(pos, prefix);
-    pos += prefix;
-    return width;
+    fieldTable_.assign(static_cast<std::size_t>(typecode::TableSize) * TableCodes, FieldEntry{});
+    for (int type = 0; type < typecode::TableSize; ++type) {
+        for (int code = 0; code < TableCodes && defs_.isEntry(type, code); ++code) {
+            FieldEntry& entry = fieldTable_[static_cast<std::size_t>(type * TableCodes + code)];
+            const int fieldType = defs_.entryType(type, code);
+            entry.fieldType = fieldType;
+            entry.known = true;
+            // Groups, texts and longtexts carry their length in front of the value.
+            if (isRecordType(fieldType))
+                entry.fixedWidth = 2;
+            else if (isChoiceType(fieldType))
+                entry.fixedWidth = 1;
+            else if (fieldType == typecode::Date)
+                entry.fixedWidth = 4;
+            else if (isGroupType(fieldType) || fieldType == typecode::LongText)
+                entry.lengthWidth = 2;
+            else if (fieldType == typecode::Text)
+                entry.lengthWidth = 1;
+        }
+    }
+}
+
+const RecordScanner::FieldEntry& RecordScanner::fieldEntry(int type, int code) const
+{
+    static const FieldEntry unknown;
+    if (type < 0 || type >= typecode::TableSize || code < 0 || code >= TableCodes) [[unlikely]]
+        return unknown;
+    return fieldTable_[static_cast<std::size_t>(type * TableCodes + code)];
 }
 
 template <class Findings>
@@ -256,16 +275,17 @@ bool RecordScanner::checkFields(int type, int level, Findings& findings, std::in
     }
     if (readFailed_)
         return false;
-    if (!defs_.isEntry(type, code)) {
+    const FieldEntry& entry = fieldEntry(type, code);
+    if (!entry.known) {
         findings.unknownField(pos, code);
         return false;
     }
 
-    const int fieldType = defs_.entryType(type, code);
+    const int fieldType = entry.fieldType;
     bool ok = true;
     while (ok && count > 0) {
         --count;
-        const std::int64_t width = readValueWidth(fieldType, pos);
+        const std::int64_t width = readValueWidth(entry, pos);
         // A value that the data file does not hold ends the record's walk.
         if (!readFailed_ && !data_.contains(pos, width))
             reportReadFailure(pos, width);

@@ -40,10 +40,10 @@ bool RecordRow::erasable() const
 
 std::string RecordRow::caption() const
 {
-    switch (kind()) {
-    case RowKind::Space:
+    switch (key) {
+    case rowkey::Space:
         return "space";
-    case RowKind::RinLimit:
+    case rowkey::RinLimit:
         return "RINs";
     default:
         break;
@@ -93,12 +93,13 @@ std::vector<std::string> fieldColumns(bool advanced, const std::string& textTitl
 namespace {
 
 // The caption order as a number, where it can be one: right-aligned RINs of
-// up to five digits sort as numbers, then "RINs", then "space".
+// up to five digits sort as numbers, then "RINs", then "space". The key
+// alone tells those two apart from the numbered rows.
 std::optional<long> captionRank(const RecordRow& row)
 {
-    if (row.kind() == RowKind::RinLimit)
+    if (row.key == rowkey::RinLimit)
         return 100000;
-    if (row.kind() == RowKind::Space)
+    if (row.key == rowkey::Space)
         return 100001;
     if (row.rin < 0 || row.rin > 99999)
         return std::nullopt;
@@ -109,9 +110,23 @@ std::optional<long> captionRank(const RecordRow& row)
 
 void sortByCaption(std::vector<RecordRow>& rows)
 {
-    const auto rankLess = [](const RecordRow& a, const RecordRow& b) { return *captionRank(a) < *captionRank(b); };
-    if (std::all_of(rows.begin(), rows.end(), [](const RecordRow& r) { return captionRank(r).has_value(); })) {
-        if (!std::is_sorted(rows.begin(), rows.end(), rankLess))
+    // One pass finds whether every caption has a rank and whether the rows
+    // are in order already, as a scan adds them in RIN order.
+    bool ranked = true;
+    bool inOrder = true;
+    long previous = -1;
+    for (const RecordRow& row : rows) {
+        const std::optional<long> rank = captionRank(row);
+        if (!rank) {
+            ranked = false;
+            break;
+        }
+        inOrder = inOrder && previous <= *rank;
+        previous = *rank;
+    }
+    if (ranked) {
+        const auto rankLess = [](const RecordRow& a, const RecordRow& b) { return *captionRank(a) < *captionRank(b); };
+        if (!inOrder)
             std::stable_sort(rows.begin(), rows.end(), rankLess);
         return;
     }

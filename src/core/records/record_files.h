@@ -133,6 +133,13 @@ public:
         return readLittleEndian(bytes_.data() + position, width);
     }
     [[nodiscard]] const Bytes& bytes() const { return bytes_; }
+    // Hands the memory over, to be read into again; the file is left empty.
+    [[nodiscard]] Bytes takeBytes()
+    {
+        Bytes bytes = std::move(bytes_);
+        bytes_ = Bytes();
+        return bytes;
+    }
 
 private:
     Bytes bytes_;

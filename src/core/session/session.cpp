@@ -4,6 +4,8 @@
 #include "recovery/interrupted_jobs.h"
 #include "session/lists_file.h"
 
+#include <algorithm>
+
 namespace vaultix {
 
 Session::Session(UserInterface& ui, SessionObserver* observer)
@@ -138,9 +140,9 @@ void Session::showSummaryRow(const SummaryRow& row)
 void Session::noteSpaceWarnings(const RecordScanner& scanner)
 {
     const auto bit = static_cast<std::uint16_t>(1u << scanner.recordType());
-    bool space = false;
-    for (const RecordRow& row : scanner.recordRows())
-        space = space || row.kind() == RowKind::Space;
+    // Space rows are told by their key alone.
+    const auto& rows = scanner.recordRows();
+    const bool space = std::any_of(rows.begin(), rows.end(), [](const RecordRow& row) { return row.key == rowkey::Space; });
     findings_.otherWarningBits = static_cast<std::uint16_t>(space || scanner.totals().warnings == 0
                                                        ? findings_.otherWarningBits & ~bit
                                                        : findings_.otherWarningBits | bit);
