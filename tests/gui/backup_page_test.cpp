@@ -115,13 +115,13 @@ struct Fixture {
             writeFile(backups() / name, std::string());
     }
 
-    // Every file below a folder with its bytes, by relative path.
+    // Every file below a folder with its bytes, by relative path (with forward slashes on every platform).
     static std::map<std::string, vaultix::Bytes> files(const fs::path& folder)
     {
         std::map<std::string, vaultix::Bytes> result;
         for (const auto& entry : fs::recursive_directory_iterator(folder))
             if (entry.is_regular_file())
-                result[fs::relative(entry.path(), folder).string()] = vaultix::readWholeFile(entry.path());
+                result[fs::relative(entry.path(), folder).generic_string()] = vaultix::readWholeFile(entry.path());
         return result;
     }
 
@@ -406,13 +406,15 @@ private slots:
     {
         Fixture fixture;
         fixture.open();
+        // No two names have equal keys: how those two come out depends on
+        // the order the file system lists them in (the core's tests hold it).
         fixture.emptyArchives({"Other.stx(240101-1200).zip", "Test.stx(250306-0900).zip", "Test.stx(250305-1407).zip",
-                               "Test.stx(250305x1407).zip", "Test.stx.zip", "notes.txt"});
+                               "Test.stx(250305x1408).zip", "Test.stx.zip", "notes.txt"});
         fs::create_directory(fixture.backups() / "Folder.stx(250101-0000).zip");
         auto page = fixture.page();
         const QStringList alphabetic{"Other.stx(240101-1200).zip", "Test.stx(250305-1407).zip",
-                                     "Test.stx(250305x1407).zip", "Test.stx(250306-0900).zip"};
-        const QStringList byDate{"Other.stx(240101-1200).zip", "Test.stx(250305-1407).zip", "Test.stx(250305x1407).zip",
+                                     "Test.stx(250305x1408).zip", "Test.stx(250306-0900).zip"};
+        const QStringList byDate{"Other.stx(240101-1200).zip", "Test.stx(250305-1407).zip", "Test.stx(250305x1408).zip",
                                  "Test.stx(250306-0900).zip"};
         QCOMPARE(listed(*page), alphabetic);
 

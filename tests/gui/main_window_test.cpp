@@ -8,6 +8,7 @@
 #include "window/summary_image.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -56,6 +58,53 @@ struct Fixture {
         std::ostringstream quiet;
         return vaultix::Settings(iniFile(), quiet).readInteger("Form", key, -1);
     }
+};
+
+// The folder a window starts in when the one before it is missing: the
+// home folder on Linux, the system drive's root on Windows.
+std::filesystem::path fallbackFolder(const Fixture& fixture)
+{
+#ifdef Q_OS_WIN
+    (void)fixture;
+    return qgetenv("SystemDrive").toStdString() + "\\";
+#else
+    return fixture.home.path();
+#endif
+}
+
+// While it lives, the folder a missing start folder falls back to is
+// missing as well.
+class MissingFallback {
+public:
+    explicit MissingFallback(const Fixture& fixture)
+    {
+#ifdef Q_OS_WIN
+        (void)fixture;
+        QString drive = QStringLiteral("Q:");
+        while (QFileInfo::exists(drive + QLatin1Char('/')))
+            drive[0] = QChar(drive[0].unicode() + 1);
+        set(drive.toLocal8Bit());
+#else
+        set((fixture.home / "gone").string().c_str());
+#endif
+    }
+    ~MissingFallback() { set(saved_); }
+    MissingFallback(const MissingFallback&) = delete;
+    MissingFallback& operator=(const MissingFallback&) = delete;
+
+private:
+#ifdef Q_OS_WIN
+    static constexpr const char* kName = "SystemDrive";
+    static void set(const QByteArray& value)
+    {
+        qputenv(kName, value);
+        ::_wputenv_s(L"SystemDrive", QString::fromLocal8Bit(value).toStdWString().c_str());
+    }
+#else
+    static constexpr const char* kName = "HOME";
+    static void set(const QByteArray& value) { qputenv(kName, value); }
+#endif
+    QByteArray saved_ = qgetenv(kName);
 };
 
 }  // namespace
@@ -146,7 +195,13 @@ private slots:
         QCOMPARE(form->geometry().topLeft(), QPoint((screen.width() - 618) / 2, (screen.height() - 451) / 2));
         QVERIFY(!form->advanced());
         QVERIFY(!control<QCheckBox>(*form, "expertBox")->isChecked());
-        const auto expected = stirpexFolderExists ? fixture.home / "Stirpex" : fixture.home.path();
+#ifdef Q_OS_WIN
+        // Windows starts in C:\Stirpex, whatever the home folder holds.
+        const std::filesystem::path stirpex = "C:\\Stirpex";
+        const auto expected = std::filesystem::is_directory(stirpex) ? stirpex : fallbackFolder(fixture);
+#else
+        const auto expected = stirpexFolderExists ? fixture.home / "Stirpex" : fallbackFolder(fixture);
+#endif
         QCOMPARE(control<vaultix::gui::DirectoryListBox>(*form, "folderOutline")->directory(), canonicalFolder(expected));
         QCOMPARE(form->dbFolder(), canonicalFolder(expected));
     }
@@ -175,19 +230,19 @@ private slots:
         const TempFolder given;
         fixture.writeIni("[Folder]\nStartFolder=" + saved.path().string() + "/\n");
         QCOMPARE(fixture.window(qPath(given.path()))->dbFolder(), canonicalFolder(given.path()));
-        QCOMPARE(fixture.window(qPath(given / "gone"))->dbFolder(), canonicalFolder(fixture.home.path()));
+        QCOMPARE(fixture.window(qPath(given / "gone"))->dbFolder(), canonicalFolder(fallbackFolder(fixture)));
     }
 
     void aStartFolderThatCannotBeShownIsToldAndStartUpEnds()
     {
         Fixture fixture;
-        // Neither the given folder nor the home folder it falls back to
-        // exists: the folder list cannot show either.
-        const QByteArray home = qgetenv("HOME");
-        qputenv("HOME", (fixture.home / "gone").string().c_str());
+        // Neither the given folder nor the one it falls back to exists: the
+        // folder list cannot show either.
         vaultix::testing::AnsweredBoxes boxes;
-        auto form = fixture.window(qPath(fixture.home / "also gone"));
-        qputenv("HOME", home);
+        const auto form = [&] {
+            const MissingFallback missing(fixture);
+            return fixture.window(qPath(fixture.home / "also gone"));
+        }();
         QVERIFY(form->started());
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(boxes.shownMessages[0].kind, vaultix::MessageKind::Error);

@@ -11,6 +11,11 @@
 
 #include <fstream>
 
+#ifdef Q_OS_WIN
+#define NOMINMAX
+#include <windows.h>
+#endif
+
 using namespace vaultix::gui;
 using namespace vaultix::testing;
 
@@ -32,12 +37,50 @@ QStringList texts(const QComboBox& combo)
     return result;
 }
 
-// The chain of folder names from the root down to a folder.
+// The root of the file system the tests run in: "/", or the system drive's.
+QString rootFolder()
+{
+#ifdef Q_OS_WIN
+    return QString::fromLocal8Bit(qgetenv("SystemDrive")) + QLatin1Char('\\');
+#else
+    return QStringLiteral("/");
+#endif
+}
+
+// The chain of folder names from the root down to a folder; the root ends
+// with its separator ("/", "C:\\").
 QStringList chainOf(const QString& folder)
 {
+#ifdef Q_OS_WIN
+    QStringList pieces = folder.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    pieces.first() += QLatin1Char('\\');
+#else
     QStringList pieces = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     pieces.prepend(QStringLiteral("/"));
+#endif
     return pieces;
+}
+
+// A folder as the pickers compare folders: Windows ignores case (and the
+// drive picker shows drive letters in lower case).
+QString folderKey(const QString& folder)
+{
+#ifdef Q_OS_WIN
+    return folder.toLower();
+#else
+    return folder;
+#endif
+}
+
+// Hides a folder from the system's own file lists: its name begins with a
+// dot on Linux, its hidden attribute is set on Windows.
+void makeHidden(const std::filesystem::path& folder)
+{
+#ifdef Q_OS_WIN
+    ::SetFileAttributesW(folder.c_str(), ::GetFileAttributesW(folder.c_str()) | FILE_ATTRIBUTE_HIDDEN);
+#else
+    (void)folder;
+#endif
 }
 
 }  // namespace
@@ -52,6 +95,7 @@ private slots:
         const auto database = temp / "Stirpex" / "Family.stx";
         for (const char* name : {"b", "A", "c", ".hidden"})
             std::filesystem::create_directories(database / name);
+        makeHidden(database / ".hidden");
         std::ofstream(database / "control.ged") << "0 EOF\n";
 
         DirectoryListBox list;
@@ -78,7 +122,7 @@ private slots:
             QCOMPARE(list.itemIndent(i), (current + 1) * 4 + 2);
             QCOMPARE(list.itemKind(i), DirectoryListBox::ItemKind::ClosedFolder);
         }
-        QCOMPARE(list.itemPath(0), QStringLiteral("/"));
+        QCOMPARE(list.itemPath(0), chain.first());
         QCOMPARE(list.itemPath(current - 1), canonicalFolder(temp / "Stirpex"));
         QCOMPARE(list.itemPath(current + 2), canonicalFolder(database / "b"));
     }
@@ -86,15 +130,15 @@ private slots:
     void theRootIsTheCurrentFolderAtTheFirstIndent()
     {
         DirectoryListBox list;
-        list.setDirectory(QStringLiteral("/"));
-        QCOMPARE(list.item(0)->text(), QStringLiteral("/"));
+        list.setDirectory(rootFolder());
+        QCOMPARE(list.item(0)->text(), rootFolder());
         QCOMPARE(list.currentFolderIndex(), 0);
         QCOMPARE(list.currentRow(), 0);
         QCOMPARE(list.itemKind(0), DirectoryListBox::ItemKind::CurrentFolder);
         QCOMPARE(list.itemIndent(0), 2);
         QVERIFY(list.count() > 1);
         QCOMPARE(list.itemIndent(1), 6);
-        QCOMPARE(list.itemPath(1), QStringLiteral("/") + list.item(1)->text());
+        QCOMPARE(folderKey(list.itemPath(1)), folderKey(rootFolder() + list.item(1)->text()));
     }
 
     void settingTheSameFolderDoesNothingAndAFileMeansItsFolder()
@@ -248,7 +292,7 @@ private slots:
         auto list = std::make_unique<DirectoryListBox>();
         list->setDirectory(qPath(temp.path()));
         auto combo = std::make_unique<DriveComboBox>();
-        combo->setVolumes({{QStringLiteral("/"), DriveKind::Fixed, QString(), QString()},
+        combo->setVolumes({{rootFolder(), DriveKind::Fixed, QString(), QString()},
                            {canonicalFolder(other.path()), DriveKind::Removable, QString(), QString()}});
         combo->setDirList(list.get());
         QCOMPARE(list->driveCombo(), combo.get());
@@ -256,7 +300,7 @@ private slots:
         QSignalSpy listChanged(list.get(), &DirectoryListBox::changed);
         QSignalSpy driveChanged(combo.get(), &DriveComboBox::changed);
         combo->setDrive(canonicalFolder(other.path()));
-        QCOMPARE(list->directory(), canonicalFolder(other.path()));
+        QCOMPARE(folderKey(list->directory()), folderKey(canonicalFolder(other.path())));
         QCOMPARE(listChanged.count(), 1);
         QCOMPARE(driveChanged.count(), 1);
         QCOMPARE(combo->currentIndex(), 1);

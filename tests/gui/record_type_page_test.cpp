@@ -118,7 +118,7 @@ private slots:
         };
         for (const auto& c : controls) {
             auto* widget = control<QWidget>(*page, c.name);
-            QVERIFY2(widget->geometry() == c.geometry, c.name);
+            QVERIFY2(placedAsDesigned(*widget, c.geometry), c.name);
             if (c.caption)
                 QCOMPARE(widget->property(widget->inherits("QGroupBox") ? "title" : "text").toString(),
                          QString::fromLatin1(c.caption));

@@ -1,5 +1,6 @@
 #include "pages/record_type_page.h"
 
+#include "common/caption_width.h"
 #include "common/control_placing.h"
 #include "common/message_boxes.h"
 #include "common/path_conversion.h"
@@ -137,7 +138,11 @@ void RecordTypePage::buildControls()
         const int top = 180 + 20 * i;
         const QByteArray captionName = "totalLabel" + QByteArray::number(i);
         const QByteArray valueName = "totalValue" + QByteArray::number(i);
-        totalLabels[static_cast<std::size_t>(i)] = placedLabel(this, captionName.constData(), captions[i], 420, top, 50, 20);
+        QLabel* caption = placedLabel(this, captionName.constData(), captions[i], 420, top, 50, 20);
+        // A font a little wider than the designed one widens the caption
+        // towards its value, never over it.
+        growToCaption(caption, 520);
+        totalLabels[static_cast<std::size_t>(i)] = caption;
         QLabel* value = placedLabel(this, valueName.constData(), "", 520, top, 50, 20);
         value->setAlignment(Qt::AlignRight | Qt::AlignTop);
         totalLabels[static_cast<std::size_t>(4 + i)] = value;

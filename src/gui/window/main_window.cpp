@@ -155,24 +155,6 @@ void MainWindow::setTabOrder()
     QWidget::setTabOrder(backupButton, advancedBox);
 }
 
-QString MainWindow::defaultStartFolder()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("C:\\Stirpex");
-#else
-    return QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/Stirpex"));
-#endif
-}
-
-QString MainWindow::fallbackFolder()
-{
-#ifdef Q_OS_WIN
-    return QDir::toNativeSeparators(QDir::rootPath());
-#else
-    return QDir::toNativeSeparators(QDir::homePath());
-#endif
-}
-
 bool MainWindow::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate && !started_)
@@ -219,11 +201,14 @@ void MainWindow::startUp()
 
     helpHook_ = std::make_unique<HelpHook>(helpWindow_.get());
 
+    // The command line's folder, else the saved one, else the default; a
+    // folder that is missing gives way to the system drive's root (Windows)
+    // or the home folder.
     QString start = options_.startFolder;
     if (start.isEmpty())
-        start = QString::fromStdString(settings_->readString(kFolder, kStartFolder, defaultStartFolder().toStdString()));
+        start = QString::fromStdString(settings_->readString(kFolder, kStartFolder, Settings::defaultStartFolder()));
     if (!QFileInfo(start).isDir())
-        start = fallbackFolder();
+        start = QString::fromStdString(Settings::fallbackStartFolder());
     const int changesBefore = folderChanges_;
     folderList->setDirectory(start);
     // The list may already show the start folder (the program started in

@@ -66,12 +66,6 @@ public:
     [[nodiscard]] MaintenancePage* maintenancePage() const { return maintenancePage_; }
     [[nodiscard]] BackupPage* backupPage() const { return backupPage_; }
 
-    // The folder where the window starts: the command line's, else the
-    // saved one, else the default; a folder that is missing gives way to the
-    // system drive's root (Windows) or the home folder.
-    [[nodiscard]] static QString defaultStartFolder();
-    [[nodiscard]] static QString fallbackFolder();
-
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
