@@ -7,6 +7,9 @@
 ; the settings under %APPDATA%\Stirpex Software and every database stay.
 
 Unicode true
+; A 64-bit installer for a 64-bit program: Windows runs it without its
+; 32-bit layer, and it sees the 64-bit Program Files and registry.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
@@ -38,10 +41,13 @@ Function .onInit
     Abort
   ${EndIf}
   SetRegView 64
+  ; The Start-menu entries are every user's, as the program is.
+  SetShellVarContext all
 FunctionEnd
 
 Function un.onInit
   SetRegView 64
+  SetShellVarContext all
 FunctionEnd
 
 Section "Install"

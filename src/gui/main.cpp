@@ -1,5 +1,5 @@
-#include "common/dialog_responders.h"
 #include "window/main_window.h"
+#include "window/window_screenshot.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 #include <cstring>
-#include <iostream>
 
 namespace {
 
@@ -21,30 +20,6 @@ void drawOffScreenWithoutDisplay(int argc, char** argv)
     if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-int takeScreenshot(vaultix::gui::MainWindow& window, const QString& file)
-{
-    // Nobody is there to answer a box: each goes to stderr and takes its
-    // first button.
-    vaultix::gui::dialogResponders().message = [](const vaultix::gui::ShownMessage& shown) {
-        std::cerr << shown.text.toStdString() << '\n';
-        switch (shown.buttons) {
-        case vaultix::Buttons::YesNo:
-        case vaultix::Buttons::YesNoCancel: return vaultix::Answer::Yes;
-        default: return vaultix::Answer::Ok;
-        }
-    };
-    window.show();
-    window.startUpOnce();
-    QApplication::processEvents();
-    const bool saved = window.grab().save(file, "PNG");
-    window.close();
-    if (!saved) {
-        std::cerr << "Cannot save the screenshot " << file.toStdString() << '\n';
-        return 1;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -63,6 +38,13 @@ int main(int argc, char** argv)
                                         QStringLiteral("Save the main window as a PNG <file> and close."),
                                         QStringLiteral("file"));
     parser.addOption(screenshot);
+    const QCommandLineOption page(QStringLiteral("page"),
+                                  QStringLiteral("With --screenshot: show the page whose tab is <caption>."),
+                                  QStringLiteral("caption"));
+    parser.addOption(page);
+    const QCommandLineOption driveList(QStringLiteral("drive-list"),
+                                       QStringLiteral("With --screenshot: open the drive list over the window."));
+    parser.addOption(driveList);
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("Start in <folder> in place of the saved start folder."));
     parser.process(app);
@@ -77,7 +59,9 @@ int main(int argc, char** argv)
 
     vaultix::gui::MainWindow window(options);
     if (parser.isSet(screenshot))
-        return takeScreenshot(window, parser.value(screenshot));
+        return vaultix::gui::saveScreenshot(window, {parser.value(screenshot), parser.value(page), parser.isSet(driveList)})
+                   ? 0
+                   : 1;
     window.show();
     return QApplication::exec();
 }
