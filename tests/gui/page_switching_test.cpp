@@ -6,6 +6,10 @@
 
 #include "pages/backup_page.h"
 #include "pages/maintenance_page.h"
+#include "window/window_screenshot.h"
+
+#include <QFileInfo>
+#include <QImage>
 
 using vaultix::testing::control;
 
@@ -176,6 +180,29 @@ private slots:
         QVERIFY(!w.form->maintenancePage());
         QCOMPARE(w.maintenance->text(), QStringLiteral("Maintenance"));
         QVERIFY(!w.maintenance->isEnabled());
+    }
+
+    // The program's --screenshot: the page asked for by its caption, the
+    // drive list open over it when asked; an unknown page saves nothing.
+    // Each shot closes its window.
+    void aScreenshotShowsTheAskedPageOrNothing()
+    {
+        const vaultix::testing::TempFolder shots;
+        const auto shoot = [&](const QString& name, const QString& page, bool driveList) {
+            Window w;
+            const QString file = vaultix::testing::qPath(shots / (name.toStdString() + ".png"));
+            return vaultix::gui::saveScreenshot(*w.form, {file, page, driveList}) ? QImage(file) : QImage();
+        };
+        const QImage summary = shoot(QStringLiteral("summary"), {}, false);
+        const QImage person = shoot(QStringLiteral("person"), QStringLiteral("Person"), false);
+        const QImage drives = shoot(QStringLiteral("drives"), {}, true);
+        for (const QImage& image : {summary, person, drives})
+            QCOMPARE(image.size(), QSize(618, 451));
+        QVERIFY(person != summary);
+        QVERIFY(drives != summary);
+
+        QVERIFY(shoot(QStringLiteral("none"), QStringLiteral("Nowhere"), false).isNull());
+        QVERIFY(!QFileInfo::exists(vaultix::testing::qPath(shots / "none.png")));
     }
 };
 

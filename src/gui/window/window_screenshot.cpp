@@ -11,22 +11,34 @@
 #include <QTabWidget>
 
 #include <iostream>
+#include <utility>
 
 namespace vaultix::gui {
 
 namespace {
 
-void answerEveryBoxWithItsFirstButton()
-{
-    dialogResponders().message = [](const ShownMessage& shown) {
+// Nobody is there to answer a box while the screenshot is taken; the
+// answerer before it comes back afterwards.
+class BoxesAnsweredWithTheirFirstButton {
+public:
+    BoxesAnsweredWithTheirFirstButton() : before_(std::exchange(dialogResponders().message, answer)) {}
+    ~BoxesAnsweredWithTheirFirstButton() { dialogResponders().message = std::move(before_); }
+    BoxesAnsweredWithTheirFirstButton(const BoxesAnsweredWithTheirFirstButton&) = delete;
+    BoxesAnsweredWithTheirFirstButton& operator=(const BoxesAnsweredWithTheirFirstButton&) = delete;
+
+private:
+    static Answer answer(const ShownMessage& shown)
+    {
         std::cerr << shown.text.toStdString() << '\n';
         switch (shown.buttons) {
         case Buttons::YesNo:
         case Buttons::YesNoCancel: return Answer::Yes;
         default: return Answer::Ok;
         }
-    };
-}
+    }
+
+    std::function<Answer(const ShownMessage&)> before_;
+};
 
 bool showPage(MainWindow& window, const QString& caption)
 {
@@ -63,7 +75,7 @@ QPixmap windowWithDriveList(MainWindow& window)
 
 bool saveScreenshot(MainWindow& window, const ScreenshotRequest& request)
 {
-    answerEveryBoxWithItsFirstButton();
+    const BoxesAnsweredWithTheirFirstButton answered;
     window.show();
     window.startUpOnce();
     QApplication::processEvents();
