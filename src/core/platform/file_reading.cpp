@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -54,6 +57,38 @@ IoError lastErrorText(const std::string& what, const std::filesystem::path& path
 }
 #endif
 
+#ifdef __linux__
+
+void* allocateLargeBuffer(std::size_t bytes)
+{
+    // Whole huge pages, asked for before the first touch.
+    const std::size_t rounded = (bytes + LargeBufferBytes - 1) / LargeBufferBytes * LargeBufferBytes;
+    void* memory = std::aligned_alloc(LargeBufferBytes, rounded);
+    if (!memory)
+        throw std::bad_alloc();
+    ::madvise(memory, rounded, MADV_HUGEPAGE);
+    return memory;
+}
+
+void freeLargeBuffer(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+#else
+
+void* allocateLargeBuffer(std::size_t bytes)
+{
+    return ::operator new(bytes);
+}
+
+void freeLargeBuffer(void* memory, std::size_t) noexcept
+{
+    ::operator delete(memory);
+}
+
+#endif
+
 #ifndef _WIN32
 
 void readWholeFileInto(const std::filesystem::path& path, Bytes& bytes, std::uint64_t limit)
@@ -77,7 +112,9 @@ void readWholeFileInto(const std::filesystem::path& path, Bytes& bytes, std::uin
         fail(tooLong(path, expected, limit));
 
     // Read straight into the result; a file that grows meanwhile is read to
-    // its new end, up to the limit.
+    // its new end, up to the limit. What the buffer held is not kept, nor
+    // copied should it need more memory.
+    bytes.clear();
     bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(expected, limit)) + 1);
     std::size_t filled = 0;
     for (;;) {
@@ -122,7 +159,9 @@ void readWholeFileInto(const std::filesystem::path& path, Bytes& bytes, std::uin
         fail(tooLong(path, expected, limit));
 
     // Read straight into the result; a file that grows meanwhile is read to
-    // its new end, up to the limit.
+    // its new end, up to the limit. What the buffer held is not kept, nor
+    // copied should it need more memory.
+    bytes.clear();
     bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(expected, limit)) + 1);
     std::size_t filled = 0;
     for (;;) {
