@@ -1,5 +1,7 @@
 #include "check/record_scanner.h"
 
+#include "check/data_buffers.h"
+#include "check/read_ahead.h"
 #include "check/scan_host.h"
 #include "check/scan_text.h"
 #include "definitions/database_definitions.h"
@@ -21,15 +23,7 @@ namespace {
 constexpr int kShortestSpareCopy = RecordHeaderSize + 1;
 constexpr int kMostSurplusBlocks = 2000;
 
-// The memory of the last data file a scan read, kept for the next scan to
-// read into: fresh memory for each file costs a page fault per page.
-Bytes& spareDataBuffer()
-{
-    thread_local Bytes buffer;
-    return buffer;
-}
-
-// The same for the log of the stretches the records' fields take.
+// The memory of the last log of the stretches the records' fields take.
 std::vector<std::pair<std::int64_t, char>>& spareExtentLog()
 {
     thread_local std::vector<std::pair<std::int64_t, char>> log;
@@ -50,18 +44,28 @@ RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int
 void RecordScanner::loadFiles()
 {
     index_ = IndexFile::load(paths_.index);
-    Bytes bytes = std::move(spareDataBuffer());
+    Bytes bytes = DataBuffers::take();
     readWholeFileInto(paths_.data, bytes, MaxDataFileBytes);
     data_ = DataFile(std::move(bytes));
     dataLoaded_ = true;
     filesFresh_ = true;
 }
 
-bool RecordScanner::checkRecords(SizeCheck& sizeCheck)
+void RecordScanner::useFiles(RecordTypeFiles files)
+{
+    paths_ = std::move(files.paths);
+    if (files.failure)
+        std::rethrow_exception(files.failure);
+    index_ = std::move(files.index);
+    data_ = DataFile(std::move(files.data));
+    dataLoaded_ = true;
+    filesFresh_ = true;
+}
+
+bool RecordScanner::checkRecords(SizeCheck& sizeCheck, RecordTypeFiles files)
 {
     try {
-        paths_ = recordFilePaths(dbFolder_, name_);
-        loadFiles();
+        useFiles(std::move(files));
         if (sizeCheck == SizeCheck::Pending) {
             sizeCheck = checkSizeType(index_, data_, host_.sizeType(), host_.ui()).result;
             if (sizeCheck == SizeCheck::WrongSizeType)
@@ -157,7 +161,7 @@ void RecordScanner::scanRecords()
     // The data file is held only while it is needed: a database of eight
     // full record types would otherwise keep 75 MB in memory. Its memory
     // is what the next scan reads into.
-    spareDataBuffer() = data_.takeBytes();
+    DataBuffers::giveBack(data_.takeBytes());
     data_ = DataFile();
     dataLoaded_ = false;
 

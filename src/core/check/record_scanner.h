@@ -16,6 +16,7 @@
 namespace vaultix {
 
 class ScanHost;
+struct RecordTypeFiles;
 
 // What selecting a row of the record list shows.
 struct RecordDisplay {
@@ -33,11 +34,12 @@ class RecordScanner {
 public:
     RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int recordType);
 
-    // Opens the files and runs the first scan. False when the record type is
-    // to be left out: its files could not be scanned (reported, with a
-    // summary row of one error), or it has the wrong size-type (reported by
-    // the check, no summary row).
-    bool checkRecords(SizeCheck& sizeCheck);
+    // Runs the first scan on the files as they were read for it
+    // (readRecordTypeFiles). False when the record type is to be left out:
+    // its files could not be read or scanned (reported, with a summary row
+    // of one error), or it has the wrong size-type (reported by the check,
+    // no summary row).
+    bool checkRecords(SizeCheck& sizeCheck, RecordTypeFiles files);
 
     // A complete scan of the files as they are now.
     void scanRecords();
@@ -82,6 +84,8 @@ private:
     class FieldListing;
 
     void loadFiles();
+    // Takes the files read for the first scan; throws what reading them threw.
+    void useFiles(RecordTypeFiles files);
     // The walk over one record, for the scan and for the record display.
     RecordCheck scanRecord(std::int64_t position);
     void listRecord(std::int64_t position);

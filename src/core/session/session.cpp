@@ -1,5 +1,6 @@
 #include "session/session.h"
 
+#include "check/read_ahead.h"
 #include "platform/user_interface.h"
 #include "recovery/interrupted_jobs.h"
 #include "session/lists_file.h"
@@ -90,12 +91,17 @@ bool Session::scanRecordTypes()
     findings_.otherWarningBits = 0;
     sizeCheck_ = options_.advanced ? SizeCheck::Pending : SizeCheck::None;
 
+    std::vector<std::string> names;
+    for (int code = 0; code < MaxTypesPerCategory && !defs().typeName(code).empty(); ++code)
+        names.push_back(defs().typeName(code));
+    // The files of the next record type are read while one is walked.
+    ReadAhead files(database_.path, names);
     int code = 0;
-    for (; code < MaxTypesPerCategory && !defs().typeName(code).empty(); ++code) {
+    for (; code < static_cast<int>(names.size()); ++code) {
         observer_->recordTypeStarted(code);
         auto scanner = std::make_unique<RecordScanner>(*this, database_.path, code);
         scanner->setShowAll(options_.showAllRecords);
-        if (scanner->checkRecords(sizeCheck_)) {
+        if (scanner->checkRecords(sizeCheck_, files.take(static_cast<std::size_t>(code)))) {
             noteSpaceWarnings(*scanner);
             scanners_.push_back(std::move(scanner));
             observer_->recordTypeFinished(code, true);
