@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ public:
         if (session)
             for (const auto& row : session->summaryRows())
                 rows += row ? std::to_string(row->records) + "," + std::to_string(row->errors) + "," +
-                                  std::to_string(row->warnings) + " "
+                                  std::to_string(row->warnings) + "," + row->remark + " "
                             : "- ";
         events.push_back("summary " + rows + "| " + (session ? session->statusLine() : ""));
     }
@@ -63,16 +64,13 @@ public:
 
 // Opens the folder through a session that reports to `log`; the events of
 // leaving the empty session before are not kept.
-OpenResult openLogged(ScanLog& log, const std::filesystem::path& folder, bool advanced)
+OpenResult openLogged(ScanLog& log, Session& session, const std::filesystem::path& folder, bool advanced)
 {
-    Session session(log, &log);
     session.setAdvanced(advanced);
     session.setCheckListsFile(false);
     log.session = &session;
     log.events.clear();
-    const OpenResult result = session.openFolder(folder);
-    log.session = nullptr;
-    return result;
+    return session.openFolder(folder);
 }
 
 support::DatabaseBuilder fourRecordTypes()
@@ -85,56 +83,90 @@ support::DatabaseBuilder fourRecordTypes()
     return db;
 }
 
+// A record whose last text runs past the end of the data file: the last
+// record added to its record type.
+void addCutRecord(support::DatabaseBuilder& db, const std::string& recordType, int rin)
+{
+    auto& cut = db.add(recordType, rin, {});
+    cut.rawFields = Bytes{0x00, 0x10, 'a', 'b'};
+    cut.dataLength = 18;
+    cut.headerBlocks = 2;
+}
+
 TEST(ScanOrder, EveryRecordTypeIsHeardOfInTurn)
 {
     support::TempFolder dir;
     support::DatabaseBuilder db = fourRecordTypes();
-    // Person: its last record's text runs past the end of the data file.
+    // Person: a record cut off by the end of its file.
     db.add("Person", 1, {{"Name", "Ann"}});
-    auto& cut = db.add("Person", 2, {});
-    cut.rawFields = Bytes{0x00, 0x10, 'a', 'b'};
-    cut.dataLength = 18;
-    cut.headerBlocks = 2;
+    db.add("Person", 2, {{"Name", "Bob"}});
+    addCutRecord(db, "Person", 3);
     // Family: enough records for progress on the way, and no space file.
     for (int rin = 1; rin <= 150; ++rin)
         db.add("Family", rin, {{"Husband", 1}});
     db.withoutSpaceFile("Family");
-    // Source: its index file goes; Note is sound.
+    // Source: its index file goes. Note: a record cut off too.
     db.add("Source", 1, {{"Title", "Letters"}});
     db.add("Note", 1, {{"Text", "Kept"}});
+    addCutRecord(db, "Note", 2);
     db.write(dir / "Order.stx", 0);
     std::filesystem::remove(dir / "Order.stx" / "Source.ind");
 
-    ScanLog log;
-    EXPECT_EQ(openLogged(log, dir / "Order.stx", false), OpenResult::Open);
+    // What the record types tell, one after the other. Without Advanced the
+    // helper scans Family and Note; with it, the size-type check is decided
+    // by Person first, and the helper scans Source.
+    const std::string errors = "| Errors must be removed";
     const std::vector<std::string> expected = {
         "summary - - - - - - - - | ",
         "summary - - - - - - - - | ",
         "walk started",
         "started 0",
         "progress 0 0/0",
-        "message Cannot read posn 24 width 16",
+        "message Cannot read posn 40 width 16",
         "progress 0 0/0",
-        "summary 2,1,1 - - - - - - - | Errors must be removed",
+        "summary 3,1,1,0% - - - - - - - " + errors,
         "finished 0 kept",
         "started 1",
         "progress 1 0/1",
         "progress 1 1/1",
         "progress 1 1/1",
-        "summary 2,1,1 150,0,1 - - - - - - | Errors must be removed",
+        "summary 3,1,1,0% 150,0,1,0% - - - - - - " + errors,
         "finished 1 kept",
         "started 2",
         "message CheckRecords error : ... in Source record-type",
-        "summary 2,1,1 150,0,1 0,1,0 - - - - - | Errors must be removed",
+        "summary 3,1,1,0% 150,0,1,0% 0,1,0, - - - - - " + errors,
         "finished 2 left out",
         "started 3",
         "progress 3 0/0",
+        "message Cannot read posn 24 width 16",
         "progress 3 0/0",
-        "summary 2,1,1 150,0,1 0,1,0 1,0,0 - - - - | Errors must be removed",
+        "summary 3,1,1,0% 150,0,1,0% 0,1,0, 2,1,1,0% - - - - " + errors,
         "finished 3 kept",
         "walk ended",
     };
-    EXPECT_EQ(log.events, expected);
+    for (const bool advanced : {false, true}) {
+        // However the scans of the record types overlap, each walk tells the
+        // same in the same order.
+        for (int walk = 0; walk < 10; ++walk) {
+            ScanLog log;
+            Session session(log, &log);
+            EXPECT_EQ(openLogged(log, session, dir / "Order.stx", advanced), OpenResult::Open);
+            EXPECT_EQ(log.events, expected) << "advanced " << advanced << ", walk " << walk;
+
+            // The record counts are the session's, and a scanner scanned on
+            // the other core tells the session of its next scan.
+            for (const auto& [code, records] : {std::pair{0, 3}, {1, 150}, {3, 2}})
+                EXPECT_EQ(session.recordCounts().recordCount(code), records) << code;
+            ASSERT_NE(session.scanner("Note"), nullptr);
+            log.events.clear();
+            session.scanner("Note")->scanRecords();
+            const auto from = std::find(expected.begin(), expected.end(), "started 3");
+            const auto to = std::find(expected.begin(), expected.end(), "finished 3 kept");
+            ASSERT_LT(from, to);
+            EXPECT_EQ(log.events, std::vector<std::string>(from + 1, to));
+            log.session = nullptr;
+        }
+    }
 }
 
 TEST(ScanOrder, WrongSizeTypeStopsTheWalkWhereItIsFound)
@@ -152,7 +184,9 @@ TEST(ScanOrder, WrongSizeTypeStopsTheWalkWhereItIsFound)
     std::filesystem::remove(dir / "Wrong.stm" / "Source.ind");
 
     ScanLog log;
-    EXPECT_EQ(openLogged(log, dir / "Wrong.stm", true), OpenResult::ScanStopped);
+    Session stopped(log, &log);
+    EXPECT_EQ(openLogged(log, stopped, dir / "Wrong.stm", true), OpenResult::ScanStopped);
+    log.session = nullptr;
     const std::vector<std::string> expected = {
         "summary - - - - - - - - | ",
         "summary - - - - - - - - | ",
@@ -160,7 +194,7 @@ TEST(ScanOrder, WrongSizeTypeStopsTheWalkWhereItIsFound)
         "started 0",
         "progress 0 0/0",
         "progress 0 0/0",
-        "summary 1,0,0 - - - - - - - | ",
+        "summary 1,0,0,0% - - - - - - - | ",
         "finished 0 kept",
         "started 1",
         "message This database appears to have the wrong size-type\nit should have extension .stg",

@@ -1,7 +1,6 @@
 #include "check/record_scanner.h"
 
 #include "check/data_buffers.h"
-#include "check/read_ahead.h"
 #include "check/scan_host.h"
 #include "check/scan_text.h"
 #include "definitions/database_definitions.h"
@@ -33,7 +32,7 @@ std::vector<std::pair<std::int64_t, char>>& spareExtentLog()
 }  // namespace
 
 RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int recordType)
-    : host_(host), defs_(host.defs()), blockSize_(blockSizeOf(host.sizeType())),
+    : host_(&host), defs_(host.defs()), blockSize_(blockSizeOf(host.sizeType())),
       advanced_(host.advanced()), dbFolder_(std::move(dbFolder)), recordType_(recordType),
       name_(defs_.typeName(recordType)), usedRins_(MaxRin + 1, false)
 {
@@ -51,23 +50,13 @@ void RecordScanner::loadFiles()
     filesFresh_ = true;
 }
 
-void RecordScanner::useFiles(RecordTypeFiles files)
-{
-    paths_ = std::move(files.paths);
-    if (files.failure)
-        std::rethrow_exception(files.failure);
-    index_ = std::move(files.index);
-    data_ = DataFile(std::move(files.data));
-    dataLoaded_ = true;
-    filesFresh_ = true;
-}
-
-bool RecordScanner::checkRecords(SizeCheck& sizeCheck, RecordTypeFiles files)
+bool RecordScanner::checkRecords(SizeCheck& sizeCheck)
 {
     try {
-        useFiles(std::move(files));
+        paths_ = recordFilePaths(dbFolder_, name_);
+        loadFiles();
         if (sizeCheck == SizeCheck::Pending) {
-            sizeCheck = checkSizeType(index_, data_, host_.sizeType(), host_.ui()).result;
+            sizeCheck = checkSizeType(index_, data_, host_->sizeType(), host_->ui()).result;
             if (sizeCheck == SizeCheck::WrongSizeType)
                 return false;
         }
@@ -75,11 +64,11 @@ bool RecordScanner::checkRecords(SizeCheck& sizeCheck, RecordTypeFiles files)
         reScanEnabled_ = sizeCheck != SizeCheck::WrongSizeType;
         return true;
     } catch (const std::exception& error) {
-        host_.ui().message(MessageKind::Error,
+        host_->ui().message(MessageKind::Error,
                            "CheckRecords error : " + std::string(error.what()) + " in " + name_ +
                                " record-type",
                            Buttons::Ok, help::ScanFailure);
-        host_.showSummaryRow({recordType_, 0, 1, 0, {}});
+        host_->showSummaryRow({recordType_, 0, 1, 0, {}});
         return false;
     }
 }
@@ -96,7 +85,7 @@ void RecordScanner::scanRecords()
     const int blockSize = blockSize_;
     const bool advanced = advanced_;
     const int progressMaximum = entryCount / 100;
-    host_.scanProgress(recordType_, 0, progressMaximum);
+    host_->scanProgress(recordType_, 0, progressMaximum);
 
     currentRin_ = 0;
     endBlock_ = 0;
@@ -109,7 +98,7 @@ void RecordScanner::scanRecords()
     clashes_.clear();
     extentLog_.clear();
     spareFound_.clear();
-    host_.recordCounts().resetCounts(recordType_);
+    host_->recordCounts().resetCounts(recordType_);
     if (advanced) {
         // Two marks for each index entry, and the two ends.
         extentLog_ = std::move(spareExtentLog());
@@ -122,7 +111,7 @@ void RecordScanner::scanRecords()
         const std::uint16_t entry = index_.entry(k);
         ++currentRin_;
         if (currentRin_ % 100 == 0)
-            host_.scanProgress(recordType_, currentRin_ / 100, progressMaximum);
+            host_->scanProgress(recordType_, currentRin_ / 100, progressMaximum);
         if (entry != NoBlock) {
             if (currentRin_ >= static_cast<int>(usedRins_.size()))
                 usedRins_.resize(static_cast<std::size_t>(currentRin_) + 1, false);
@@ -156,7 +145,7 @@ void RecordScanner::scanRecords()
     }
     // The list is kept in caption order, as the record list shows it.
     sortByCaption(rows_);
-    host_.scanProgress(recordType_, progressMaximum, progressMaximum);
+    host_->scanProgress(recordType_, progressMaximum, progressMaximum);
 
     // The data file is held only while it is needed: a database of eight
     // full record types would otherwise keep 75 MB in memory. Its memory
@@ -165,13 +154,13 @@ void RecordScanner::scanRecords()
     data_ = DataFile();
     dataLoaded_ = false;
 
-    host_.showSummaryRow({recordType_, totals_.records, totals_.errors, totals_.warnings, usageRemark()});
+    host_->showSummaryRow({recordType_, totals_.records, totals_.errors, totals_.warnings, usageRemark()});
 }
 
 void RecordScanner::reportReadFailure(std::int64_t position, std::int64_t width)
 {
     if (!readFailed_ && !quietReads_)
-        host_.ui().message(MessageKind::Information,
+        host_->ui().message(MessageKind::Information,
                            format("Cannot read posn %lld width %lld", static_cast<long long>(position),
                                   static_cast<long long>(width)),
                            Buttons::Ok, help::ReadWriteFailure);
@@ -205,7 +194,7 @@ void RecordScanner::checkSpaceFile(int& warnings)
     try {
         space = SpaceFile::load(paths_.space);
     } catch (const std::exception&) {
-        host_.setSpaceFileMissing();
+        host_->setSpaceFileMissing();
         ++warnings;
         addRecordRow(rowkey::Space, "no file", "", 0, 0);
         return;
@@ -294,7 +283,7 @@ void RecordScanner::findSpareRecords(std::int64_t start, std::int64_t length)
 std::string RecordScanner::usageRemark() const
 {
     const int used = percent(endBlock_, MaxBlocks);
-    const int needed = percent(host_.recordCounts().blockCount(recordType_, host_.sizeType()), MaxBlocks);
+    const int needed = percent(host_->recordCounts().blockCount(recordType_, host_->sizeType()), MaxBlocks);
     return used == needed ? format("%d%%", used) : format("%d%%/%d%%", used, needed);
 }
 

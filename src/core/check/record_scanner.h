@@ -16,7 +16,6 @@
 namespace vaultix {
 
 class ScanHost;
-struct RecordTypeFiles;
 
 // What selecting a row of the record list shows.
 struct RecordDisplay {
@@ -34,12 +33,15 @@ class RecordScanner {
 public:
     RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int recordType);
 
-    // Runs the first scan on the files as they were read for it
-    // (readRecordTypeFiles). False when the record type is to be left out:
-    // its files could not be read or scanned (reported, with a summary row
-    // of one error), or it has the wrong size-type (reported by the check,
-    // no summary row).
-    bool checkRecords(SizeCheck& sizeCheck, RecordTypeFiles files);
+    // Opens the files and runs the first scan. False when the record type is
+    // to be left out: its files could not be scanned (reported, with a
+    // summary row of one error), or it has the wrong size-type (reported by
+    // the check, no summary row).
+    bool checkRecords(SizeCheck& sizeCheck);
+
+    // From now on the scanner tells `host` what it finds, and asks it; a
+    // scan run on a host of its own moves to the database's.
+    void attachTo(ScanHost& host) { host_ = &host; }
 
     // A complete scan of the files as they are now.
     void scanRecords();
@@ -84,8 +86,6 @@ private:
     class FieldListing;
 
     void loadFiles();
-    // Takes the files read for the first scan; throws what reading them threw.
-    void useFiles(RecordTypeFiles files);
     // The walk over one record, for the scan and for the record display.
     RecordCheck scanRecord(std::int64_t position);
     void listRecord(std::int64_t position);
@@ -144,7 +144,7 @@ private:
     void addFieldRow(std::string name, std::string type, std::int64_t start, std::int64_t length,
                      std::string flag, std::string text);
 
-    ScanHost& host_;
+    ScanHost* host_;
     const DatabaseDefinitions& defs_;
     const int blockSize_;
     const bool advanced_;  // a page is built again when the setting changes

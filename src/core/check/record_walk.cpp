@@ -56,7 +56,7 @@ public:
     bool claimBlocks(std::int64_t position, std::int64_t blocks, std::int64_t recordLength)
     {
         RecordScanner& s = scanner_;
-        s.host_.recordCounts().countRecord(s.recordType_, static_cast<int>(recordLength));
+        s.host_->recordCounts().countRecord(s.recordType_, static_cast<int>(recordLength));
         const int clashCount = s.spaceMap_.mark(position / s.blockSize_, blocks);
         if (clashCount > 0)
             s.clashes_.addClash(s.currentRin_, position, clashCount);

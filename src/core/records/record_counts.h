@@ -14,6 +14,8 @@ class RecordCounts {
 public:
     void resetCounts(int recordType);
     void countRecord(int recordType, int length);
+    // A record type's counts as `other` holds them.
+    void copyCounts(int recordType, const RecordCounts& other) { types_.at(recordType) = other.types_.at(recordType); }
     [[nodiscard]] int recordCount(int recordType) const { return types_.at(recordType).records; }
     [[nodiscard]] int blockCount(int recordType, int sizeType) const
     {
