@@ -66,7 +66,7 @@ public:
     [[nodiscard]] int recordType() const { return recordType_; }
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] const RecordFilePaths& paths() const { return paths_; }
-    [[nodiscard]] const std::vector<RecordRow>& recordRows() const { return rows_; }
+    [[nodiscard]] const RecordRows& recordRows() const { return rows_; }
     [[nodiscard]] const ScanTotals& totals() const { return totals_; }
     [[nodiscard]] const IndexFile& index() const { return index_; }
 
@@ -175,7 +175,7 @@ private:
     bool readFailed_ = false;
     bool quietReads_ = false;
 
-    std::vector<RecordRow> rows_;
+    RecordRows rows_;
     std::vector<FieldRow> fieldRows_;
     ScanTotals totals_;
 };

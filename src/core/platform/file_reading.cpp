@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -15,7 +13,6 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -55,38 +52,6 @@ IoError lastErrorText(const std::string& what, const std::filesystem::path& path
     std::string reason = text.empty() ? "system error " + std::to_string(code) : utf8Of(std::filesystem::path(text));
     return IoError(what + " " + path.string() + ": " + reason);
 }
-#endif
-
-#ifdef __linux__
-
-void* allocateLargeBuffer(std::size_t bytes)
-{
-    // Whole huge pages, asked for before the first touch.
-    const std::size_t rounded = (bytes + LargeBufferBytes - 1) / LargeBufferBytes * LargeBufferBytes;
-    void* memory = std::aligned_alloc(LargeBufferBytes, rounded);
-    if (!memory)
-        throw std::bad_alloc();
-    ::madvise(memory, rounded, MADV_HUGEPAGE);
-    return memory;
-}
-
-void freeLargeBuffer(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-#else
-
-void* allocateLargeBuffer(std::size_t bytes)
-{
-    return ::operator new(bytes);
-}
-
-void freeLargeBuffer(void* memory, std::size_t) noexcept
-{
-    ::operator delete(memory);
-}
-
 #endif
 
 #ifndef _WIN32

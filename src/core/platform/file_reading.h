@@ -1,46 +1,24 @@
 #pragma once
 
-#include <cstddef>
+#include "platform/large_buffer.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <utility>
 #include <vector>
 
 namespace vaultix {
 
-// Memory for a buffer of `bytes` bytes, at least LargeBufferBytes: where
-// the system offers it, in whole huge pages, which a large buffer fills with
-// a few page faults instead of one per page. Freed with freeLargeBuffer and
-// the same size. Throws std::bad_alloc.
-inline constexpr std::size_t LargeBufferBytes = std::size_t{2} << 20;
-[[nodiscard]] void* allocateLargeBuffer(std::size_t bytes);
-void freeLargeBuffer(void* memory, std::size_t bytes) noexcept;
-
 // Leaves new elements uninitialised, so that a buffer about to be filled
 // from a file is not cleared first; large buffers take their memory from
 // allocateLargeBuffer.
 template <typename T>
-struct DefaultInitAllocator : std::allocator<T> {
+struct DefaultInitAllocator : LargeBufferAllocator<T> {
     template <typename U>
     struct rebind {
         using other = DefaultInitAllocator<U>;
     };
-    using std::allocator<T>::allocator;
-
-    [[nodiscard]] T* allocate(std::size_t n)
-    {
-        if (n >= LargeBufferBytes / sizeof(T) && n <= SIZE_MAX / sizeof(T))
-            return static_cast<T*>(allocateLargeBuffer(n * sizeof(T)));
-        return std::allocator<T>::allocate(n);
-    }
-    void deallocate(T* p, std::size_t n) noexcept
-    {
-        if (n >= LargeBufferBytes / sizeof(T) && n <= SIZE_MAX / sizeof(T))
-            freeLargeBuffer(p, n * sizeof(T));
-        else
-            std::allocator<T>::deallocate(p, n);
-    }
+    using LargeBufferAllocator<T>::LargeBufferAllocator;
 
     template <typename U>
     void construct(U* p) noexcept
