@@ -213,8 +213,8 @@ RecordScanner::RecordCheck RecordScanner::checkRecord(std::int64_t position, Fin
 
     std::int64_t pos = position + RecordHeaderSize;
     findings.fieldsBegin(pos);
-    while (found.fieldsOk && pos < recordEnd)
-        found.fieldsOk = checkFields(recordType_, 0, findings, pos);
+    if (found.fieldsOk)
+        found.fieldsOk = checkFields(recordType_, 0, findings, pos, recordEnd);
     if (found.fieldsOk) {
         findings.fieldsEnd(blockSize_ * ((pos - 1) / blockSize_ + 1));
         if (pos != recordEnd) {
@@ -262,7 +262,19 @@ const RecordScanner::FieldEntry& RecordScanner::fieldEntry(int type, int code) c
 }
 
 template <class Findings>
-bool RecordScanner::checkFields(int type, int level, Findings& findings, std::int64_t& pos, int depth)
+bool RecordScanner::checkFields(int type, int level, Findings& findings, std::int64_t& pos, std::int64_t end,
+                                int depth)
+{
+    // One call for all the items of a record or a group: the walk makes
+    // one for each of them otherwise.
+    while (pos < end)
+        if (!checkItem(type, level, findings, pos, depth))
+            return false;
+    return true;
+}
+
+template <class Findings>
+bool RecordScanner::checkItem(int type, int level, Findings& findings, std::int64_t& pos, int depth)
 {
     std::int64_t itemStart = pos;
     auto code = static_cast<int>(readValue(pos, 1));
@@ -303,8 +315,7 @@ bool RecordScanner::checkFields(int type, int level, Findings& findings, std::in
                 findings.groupsTooDeep(sub);
                 return false;
             }
-            while (ok && sub < pos)
-                ok = checkFields(fieldType, 1, findings, sub, depth + 1);
+            ok = checkFields(fieldType, 1, findings, sub, pos, depth + 1);
             if (readFailed_)
                 return false;
             if (ok && sub != pos) {
@@ -357,10 +368,7 @@ void RecordScanner::listRecord(std::int64_t position)
 bool RecordScanner::fieldsAddUp(std::int64_t& pos, std::int64_t end)
 {
     ScanFindings findings(*this);
-    bool plausible = true;
-    while (plausible && pos < end)
-        plausible = checkFields(recordType_, 0, findings, pos);
-    return plausible;
+    return checkFields(recordType_, 0, findings, pos, end);
 }
 
 }  // namespace vaultix
