@@ -95,13 +95,10 @@ private:
     RecordCheck checkRecord(std::int64_t position, Findings& findings);
     template <class Findings>
     RecordFindings checkHeader(std::int64_t position, const RecordHeader& header, Findings& findings);
-    // The field items from pos to end, one after the other, until one does
+    // The field items from pos to end, groups walked within, until one does
     // not decode; pos ends after the last one walked.
     template <class Findings>
     bool checkFields(int type, int level, Findings& findings, std::int64_t& pos, std::int64_t end, int depth = 0);
-    // One field item and its occurrences, groups walked within.
-    template <class Findings>
-    bool checkItem(int type, int level, Findings& findings, std::int64_t& pos, int depth);
     RecordHeader readHeader(std::int64_t position);
     // The entries of the record and group types as one table, so that the
     // walk looks a field up with one read: the field's type, and how its

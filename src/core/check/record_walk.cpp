@@ -265,67 +265,64 @@ template <class Findings>
 bool RecordScanner::checkFields(int type, int level, Findings& findings, std::int64_t& pos, std::int64_t end,
                                 int depth)
 {
-    // One call for all the items of a record or a group: the walk makes
-    // one for each of them otherwise.
-    while (pos < end)
-        if (!checkItem(type, level, findings, pos, depth))
-            return false;
-    return true;
-}
-
-template <class Findings>
-bool RecordScanner::checkItem(int type, int level, Findings& findings, std::int64_t& pos, int depth)
-{
-    std::int64_t itemStart = pos;
-    auto code = static_cast<int>(readValue(pos, 1));
-    ++pos;
-    int count = 1;
-    if (code & RepeatedItemFlag) {
-        count = static_cast<int>(readValue(pos, 1));
+    // All the items of a record or a group in one call: a call for each
+    // item would cost more than most items' own walk.
+    while (pos < end) {
+        std::int64_t itemStart = pos;
+        auto code = static_cast<int>(readValue(pos, 1));
         ++pos;
-        code &= ~RepeatedItemFlag;
-    }
-    if (readFailed_)
-        return false;
-    const FieldEntry& entry = fieldEntry(type, code);
-    if (!entry.known) {
-        findings.unknownField(pos, code);
-        return false;
-    }
-
-    const int fieldType = entry.fieldType;
-    bool ok = true;
-    while (ok && count > 0) {
-        --count;
-        const std::int64_t width = readValueWidth(entry, pos);
-        // A value that the data file does not hold ends the record's walk.
-        if (!readFailed_ && !data_.contains(pos, width))
-            reportReadFailure(pos, width);
+        int count = 1;
+        if (code & RepeatedItemFlag) {
+            count = static_cast<int>(readValue(pos, 1));
+            ++pos;
+            code &= ~RepeatedItemFlag;
+        }
         if (readFailed_)
             return false;
+        const FieldEntry& entry = fieldEntry(type, code);
+        if (!entry.known) {
+            findings.unknownField(pos, code);
+            return false;
+        }
 
-        findings.field(type, code, level, pos, itemStart, width, fieldType);
-
-        if (!isGroupType(fieldType)) {
-            pos += width;
-        } else {
-            std::int64_t sub = pos;
-            pos += width;
-            if (depth + 1 >= kMaxGroupDepth) {
-                findings.groupsTooDeep(sub);
-                return false;
-            }
-            ok = checkFields(fieldType, 1, findings, sub, pos, depth + 1);
+        const int fieldType = entry.fieldType;
+        bool ok = true;
+        while (ok && count > 0) {
+            --count;
+            const std::int64_t width = readValueWidth(entry, pos);
+            // A value that the data file does not hold ends the record's walk.
+            if (!readFailed_ && !data_.contains(pos, width))
+                reportReadFailure(pos, width);
             if (readFailed_)
                 return false;
-            if (ok && sub != pos) {
-                ok = false;
-                findings.groupLengthWrong(pos, sub - (pos - width), width);
+
+            findings.field(type, code, level, pos, itemStart, width, fieldType);
+
+            if (!isGroupType(fieldType)) {
+                pos += width;
+            } else {
+                std::int64_t sub = pos;
+                pos += width;
+                if (depth + 1 >= kMaxGroupDepth) {
+                    findings.groupsTooDeep(sub);
+                    return false;
+                }
+                ok = checkFields(fieldType, 1, findings, sub, pos, depth + 1);
+                if (readFailed_)
+                    return false;
+                if (ok && sub != pos) {
+                    ok = false;
+                    findings.groupLengthWrong(pos, sub - (pos - width), width);
+                }
             }
+            itemStart = pos;
         }
-        itemStart = pos;
+        // A damaged group ends the scan's walk of the record; the record
+        // display lists the items after it.
+        if (Findings::StopsAtDamagedGroup && !ok)
+            return false;
     }
-    return Findings::StopsAtDamagedGroup ? ok : true;
+    return true;
 }
 
 void RecordScanner::showField(int type, int code, int level, std::int64_t pos, std::int64_t itemStart,
