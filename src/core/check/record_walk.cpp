@@ -162,8 +162,8 @@ private:
 
 RecordHeader RecordScanner::readHeader(std::int64_t position)
 {
-    if (const auto header = RecordHeader::decode(data_, position)) [[likely]]
-        return *header;
+    if (data_.contains(position, RecordHeaderSize)) [[likely]]
+        return RecordHeader::decode(data_.bytes().data() + position);
     // Cut off by the end of the file: the fields it holds, 0 for the rest,
     // and the first that is missing reported.
     std::array<std::uint8_t, RecordHeaderSize> bytes{};
