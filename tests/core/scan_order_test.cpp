@@ -1,4 +1,4 @@
-// The walk over the record types reads ahead, but the user and the window
+// The walk scans two record types side by side, but the user and the window
 // hear of each record type in turn, exactly as a walk one record type after
 // the other tells them, and a wrong size-type stops it where it always has.
 

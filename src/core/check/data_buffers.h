@@ -6,8 +6,8 @@ namespace vaultix {
 
 // The memory of the data files read before, kept for the next ones to be
 // read into: fresh memory costs a page fault for every page. Two buffers
-// are kept, the one a walk reads and the one the next record type is read
-// into meanwhile. Safe to use from any thread.
+// are kept, one for each of the two record types scanned side by side
+// (ScanAhead). Safe to use from any thread.
 class DataBuffers {
 public:
     // A kept buffer (its contents are left over), or an empty one.
