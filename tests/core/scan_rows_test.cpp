@@ -33,7 +33,7 @@ TEST(ScanRows, FieldRowTextForms)
 
 TEST(ScanRows, SortByCaptionKeepsEqualCaptionsInOrder)
 {
-    std::vector<RecordRow> rows{{rowkey::Space, 0, "no file", "", 0, 0},
+    RecordRows rows{{rowkey::Space, 0, "no file", "", 0, 0},
                                 {100, 12, "spare", "", 100, 20},
                                 {rowkey::RinLimit, 0, "9 left", "", -1, 0},
                                 {50, 12, "1 warning", "", 50, 20},
@@ -49,7 +49,7 @@ TEST(ScanRows, SortByCaptionKeepsEqualCaptionsInOrder)
 
 TEST(ScanRows, SortFallsBackToTextForWideRins)
 {
-    std::vector<RecordRow> rows{{1, 100000, "a", "", 0, 0}, {2, 99999, "b", "", 0, 0}, {3, 5, "c", "", 0, 0}};
+    RecordRows rows{{1, 100000, "a", "", 0, 0}, {2, 99999, "b", "", 0, 0}, {3, 5, "c", "", 0, 0}};
     sortByCaption(rows);
     // "100000" sorts before "    5" and "99999" as text does.
     EXPECT_EQ(rows[0].status, "c");

@@ -129,7 +129,7 @@ void runScanInput(const std::uint8_t* bytes, std::size_t size)
         return;  // a file name the file system refuses
     }
     for (const auto& scanner : session.scanners()) {
-        const std::vector<RecordRow> rows = scanner->recordRows();
+        const RecordRows rows = scanner->recordRows();
         for (const RecordRow& row : rows)
             (void)session.fieldListText(*scanner, scanner->selectRow(row));
         for (int rin = 0; rin <= 3; ++rin)

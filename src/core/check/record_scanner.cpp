@@ -1,5 +1,6 @@
 #include "check/record_scanner.h"
 
+#include "check/data_buffers.h"
 #include "check/scan_host.h"
 #include "check/scan_text.h"
 #include "definitions/database_definitions.h"
@@ -21,15 +22,7 @@ namespace {
 constexpr int kShortestSpareCopy = RecordHeaderSize + 1;
 constexpr int kMostSurplusBlocks = 2000;
 
-// The memory of the last data file a scan read, kept for the next scan to
-// read into: fresh memory for each file costs a page fault per page.
-Bytes& spareDataBuffer()
-{
-    thread_local Bytes buffer;
-    return buffer;
-}
-
-// The same for the log of the stretches the records' fields take.
+// The memory of the last log of the stretches the records' fields take.
 std::vector<std::pair<std::int64_t, char>>& spareExtentLog()
 {
     thread_local std::vector<std::pair<std::int64_t, char>> log;
@@ -39,7 +32,7 @@ std::vector<std::pair<std::int64_t, char>>& spareExtentLog()
 }  // namespace
 
 RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int recordType)
-    : host_(host), defs_(host.defs()), blockSize_(blockSizeOf(host.sizeType())),
+    : host_(&host), defs_(host.defs()), blockSize_(blockSizeOf(host.sizeType())),
       advanced_(host.advanced()), dbFolder_(std::move(dbFolder)), recordType_(recordType),
       name_(defs_.typeName(recordType)), usedRins_(MaxRin + 1, false)
 {
@@ -50,7 +43,7 @@ RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int
 void RecordScanner::loadFiles()
 {
     index_ = IndexFile::load(paths_.index);
-    Bytes bytes = std::move(spareDataBuffer());
+    Bytes bytes = DataBuffers::take();
     readWholeFileInto(paths_.data, bytes, MaxDataFileBytes);
     data_ = DataFile(std::move(bytes));
     dataLoaded_ = true;
@@ -63,7 +56,7 @@ bool RecordScanner::checkRecords(SizeCheck& sizeCheck)
         paths_ = recordFilePaths(dbFolder_, name_);
         loadFiles();
         if (sizeCheck == SizeCheck::Pending) {
-            sizeCheck = checkSizeType(index_, data_, host_.sizeType(), host_.ui()).result;
+            sizeCheck = checkSizeType(index_, data_, host_->sizeType(), host_->ui()).result;
             if (sizeCheck == SizeCheck::WrongSizeType)
                 return false;
         }
@@ -71,11 +64,11 @@ bool RecordScanner::checkRecords(SizeCheck& sizeCheck)
         reScanEnabled_ = sizeCheck != SizeCheck::WrongSizeType;
         return true;
     } catch (const std::exception& error) {
-        host_.ui().message(MessageKind::Error,
+        host_->ui().message(MessageKind::Error,
                            "CheckRecords error : " + std::string(error.what()) + " in " + name_ +
                                " record-type",
                            Buttons::Ok, help::ScanFailure);
-        host_.showSummaryRow({recordType_, 0, 1, 0, {}});
+        host_->showSummaryRow({recordType_, 0, 1, 0, {}});
         return false;
     }
 }
@@ -92,7 +85,7 @@ void RecordScanner::scanRecords()
     const int blockSize = blockSize_;
     const bool advanced = advanced_;
     const int progressMaximum = entryCount / 100;
-    host_.scanProgress(recordType_, 0, progressMaximum);
+    host_->scanProgress(recordType_, 0, progressMaximum);
 
     currentRin_ = 0;
     endBlock_ = 0;
@@ -105,7 +98,7 @@ void RecordScanner::scanRecords()
     clashes_.clear();
     extentLog_.clear();
     spareFound_.clear();
-    host_.recordCounts().resetCounts(recordType_);
+    host_->recordCounts().resetCounts(recordType_);
     if (advanced) {
         // Two marks for each index entry, and the two ends.
         extentLog_ = std::move(spareExtentLog());
@@ -118,7 +111,7 @@ void RecordScanner::scanRecords()
         const std::uint16_t entry = index_.entry(k);
         ++currentRin_;
         if (currentRin_ % 100 == 0)
-            host_.scanProgress(recordType_, currentRin_ / 100, progressMaximum);
+            host_->scanProgress(recordType_, currentRin_ / 100, progressMaximum);
         if (entry != NoBlock) {
             if (currentRin_ >= static_cast<int>(usedRins_.size()))
                 usedRins_.resize(static_cast<std::size_t>(currentRin_) + 1, false);
@@ -152,22 +145,22 @@ void RecordScanner::scanRecords()
     }
     // The list is kept in caption order, as the record list shows it.
     sortByCaption(rows_);
-    host_.scanProgress(recordType_, progressMaximum, progressMaximum);
+    host_->scanProgress(recordType_, progressMaximum, progressMaximum);
 
     // The data file is held only while it is needed: a database of eight
     // full record types would otherwise keep 75 MB in memory. Its memory
     // is what the next scan reads into.
-    spareDataBuffer() = data_.takeBytes();
+    DataBuffers::giveBack(data_.takeBytes());
     data_ = DataFile();
     dataLoaded_ = false;
 
-    host_.showSummaryRow({recordType_, totals_.records, totals_.errors, totals_.warnings, usageRemark()});
+    host_->showSummaryRow({recordType_, totals_.records, totals_.errors, totals_.warnings, usageRemark()});
 }
 
 void RecordScanner::reportReadFailure(std::int64_t position, std::int64_t width)
 {
     if (!readFailed_ && !quietReads_)
-        host_.ui().message(MessageKind::Information,
+        host_->ui().message(MessageKind::Information,
                            format("Cannot read posn %lld width %lld", static_cast<long long>(position),
                                   static_cast<long long>(width)),
                            Buttons::Ok, help::ReadWriteFailure);
@@ -201,7 +194,7 @@ void RecordScanner::checkSpaceFile(int& warnings)
     try {
         space = SpaceFile::load(paths_.space);
     } catch (const std::exception&) {
-        host_.setSpaceFileMissing();
+        host_->setSpaceFileMissing();
         ++warnings;
         addRecordRow(rowkey::Space, "no file", "", 0, 0);
         return;
@@ -290,7 +283,7 @@ void RecordScanner::findSpareRecords(std::int64_t start, std::int64_t length)
 std::string RecordScanner::usageRemark() const
 {
     const int used = percent(endBlock_, MaxBlocks);
-    const int needed = percent(host_.recordCounts().blockCount(recordType_, host_.sizeType()), MaxBlocks);
+    const int needed = percent(host_->recordCounts().blockCount(recordType_, host_->sizeType()), MaxBlocks);
     return used == needed ? format("%d%%", used) : format("%d%%/%d%%", used, needed);
 }
 

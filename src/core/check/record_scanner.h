@@ -39,6 +39,10 @@ public:
     // the check, no summary row).
     bool checkRecords(SizeCheck& sizeCheck);
 
+    // From now on the scanner tells `host` what it finds, and asks it; a
+    // scan run on a host of its own moves to the database's.
+    void attachTo(ScanHost& host) { host_ = &host; }
+
     // A complete scan of the files as they are now.
     void scanRecords();
 
@@ -62,7 +66,7 @@ public:
     [[nodiscard]] int recordType() const { return recordType_; }
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] const RecordFilePaths& paths() const { return paths_; }
-    [[nodiscard]] const std::vector<RecordRow>& recordRows() const { return rows_; }
+    [[nodiscard]] const RecordRows& recordRows() const { return rows_; }
     [[nodiscard]] const ScanTotals& totals() const { return totals_; }
     [[nodiscard]] const IndexFile& index() const { return index_; }
 
@@ -91,8 +95,10 @@ private:
     RecordCheck checkRecord(std::int64_t position, Findings& findings);
     template <class Findings>
     RecordFindings checkHeader(std::int64_t position, const RecordHeader& header, Findings& findings);
+    // The field items from pos to end, groups walked within, until one does
+    // not decode; pos ends after the last one walked.
     template <class Findings>
-    bool checkFields(int type, int level, Findings& findings, std::int64_t& pos, int depth = 0);
+    bool checkFields(int type, int level, Findings& findings, std::int64_t& pos, std::int64_t end, int depth = 0);
     RecordHeader readHeader(std::int64_t position);
     // The entries of the record and group types as one table, so that the
     // walk looks a field up with one read: the field's type, and how its
@@ -140,7 +146,7 @@ private:
     void addFieldRow(std::string name, std::string type, std::int64_t start, std::int64_t length,
                      std::string flag, std::string text);
 
-    ScanHost& host_;
+    ScanHost* host_;
     const DatabaseDefinitions& defs_;
     const int blockSize_;
     const bool advanced_;  // a page is built again when the setting changes
@@ -171,7 +177,7 @@ private:
     bool readFailed_ = false;
     bool quietReads_ = false;
 
-    std::vector<RecordRow> rows_;
+    RecordRows rows_;
     std::vector<FieldRow> fieldRows_;
     ScanTotals totals_;
 };

@@ -56,7 +56,7 @@ public:
     bool claimBlocks(std::int64_t position, std::int64_t blocks, std::int64_t recordLength)
     {
         RecordScanner& s = scanner_;
-        s.host_.recordCounts().countRecord(s.recordType_, static_cast<int>(recordLength));
+        s.host_->recordCounts().countRecord(s.recordType_, static_cast<int>(recordLength));
         const int clashCount = s.spaceMap_.mark(position / s.blockSize_, blocks);
         if (clashCount > 0)
             s.clashes_.addClash(s.currentRin_, position, clashCount);
@@ -162,8 +162,8 @@ private:
 
 RecordHeader RecordScanner::readHeader(std::int64_t position)
 {
-    if (const auto header = RecordHeader::decode(data_, position)) [[likely]]
-        return *header;
+    if (data_.contains(position, RecordHeaderSize)) [[likely]]
+        return RecordHeader::decode(data_.bytes().data() + position);
     // Cut off by the end of the file: the fields it holds, 0 for the rest,
     // and the first that is missing reported.
     std::array<std::uint8_t, RecordHeaderSize> bytes{};
@@ -213,8 +213,8 @@ RecordScanner::RecordCheck RecordScanner::checkRecord(std::int64_t position, Fin
 
     std::int64_t pos = position + RecordHeaderSize;
     findings.fieldsBegin(pos);
-    while (found.fieldsOk && pos < recordEnd)
-        found.fieldsOk = checkFields(recordType_, 0, findings, pos);
+    if (found.fieldsOk)
+        found.fieldsOk = checkFields(recordType_, 0, findings, pos, recordEnd);
     if (found.fieldsOk) {
         findings.fieldsEnd(blockSize_ * ((pos - 1) / blockSize_ + 1));
         if (pos != recordEnd) {
@@ -262,59 +262,67 @@ const RecordScanner::FieldEntry& RecordScanner::fieldEntry(int type, int code) c
 }
 
 template <class Findings>
-bool RecordScanner::checkFields(int type, int level, Findings& findings, std::int64_t& pos, int depth)
+bool RecordScanner::checkFields(int type, int level, Findings& findings, std::int64_t& pos, std::int64_t end,
+                                int depth)
 {
-    std::int64_t itemStart = pos;
-    auto code = static_cast<int>(readValue(pos, 1));
-    ++pos;
-    int count = 1;
-    if (code & RepeatedItemFlag) {
-        count = static_cast<int>(readValue(pos, 1));
+    // All the items of a record or a group in one call: a call for each
+    // item would cost more than most items' own walk.
+    while (pos < end) {
+        std::int64_t itemStart = pos;
+        auto code = static_cast<int>(readValue(pos, 1));
         ++pos;
-        code &= ~RepeatedItemFlag;
-    }
-    if (readFailed_)
-        return false;
-    const FieldEntry& entry = fieldEntry(type, code);
-    if (!entry.known) {
-        findings.unknownField(pos, code);
-        return false;
-    }
-
-    const int fieldType = entry.fieldType;
-    bool ok = true;
-    while (ok && count > 0) {
-        --count;
-        const std::int64_t width = readValueWidth(entry, pos);
-        // A value that the data file does not hold ends the record's walk.
-        if (!readFailed_ && !data_.contains(pos, width))
-            reportReadFailure(pos, width);
+        int count = 1;
+        if (code & RepeatedItemFlag) {
+            count = static_cast<int>(readValue(pos, 1));
+            ++pos;
+            code &= ~RepeatedItemFlag;
+        }
         if (readFailed_)
             return false;
+        const FieldEntry& entry = fieldEntry(type, code);
+        if (!entry.known) {
+            findings.unknownField(pos, code);
+            return false;
+        }
 
-        findings.field(type, code, level, pos, itemStart, width, fieldType);
-
-        if (!isGroupType(fieldType)) {
-            pos += width;
-        } else {
-            std::int64_t sub = pos;
-            pos += width;
-            if (depth + 1 >= kMaxGroupDepth) {
-                findings.groupsTooDeep(sub);
-                return false;
-            }
-            while (ok && sub < pos)
-                ok = checkFields(fieldType, 1, findings, sub, depth + 1);
+        const int fieldType = entry.fieldType;
+        bool ok = true;
+        while (ok && count > 0) {
+            --count;
+            const std::int64_t width = readValueWidth(entry, pos);
+            // A value that the data file does not hold ends the record's walk.
+            if (!readFailed_ && !data_.contains(pos, width))
+                reportReadFailure(pos, width);
             if (readFailed_)
                 return false;
-            if (ok && sub != pos) {
-                ok = false;
-                findings.groupLengthWrong(pos, sub - (pos - width), width);
+
+            findings.field(type, code, level, pos, itemStart, width, fieldType);
+
+            if (!isGroupType(fieldType)) {
+                pos += width;
+            } else {
+                std::int64_t sub = pos;
+                pos += width;
+                if (depth + 1 >= kMaxGroupDepth) {
+                    findings.groupsTooDeep(sub);
+                    return false;
+                }
+                ok = checkFields(fieldType, 1, findings, sub, pos, depth + 1);
+                if (readFailed_)
+                    return false;
+                if (ok && sub != pos) {
+                    ok = false;
+                    findings.groupLengthWrong(pos, sub - (pos - width), width);
+                }
             }
+            itemStart = pos;
         }
-        itemStart = pos;
+        // A damaged group ends the scan's walk of the record; the record
+        // display lists the items after it.
+        if (Findings::StopsAtDamagedGroup && !ok)
+            return false;
     }
-    return Findings::StopsAtDamagedGroup ? ok : true;
+    return true;
 }
 
 void RecordScanner::showField(int type, int code, int level, std::int64_t pos, std::int64_t itemStart,
@@ -357,10 +365,7 @@ void RecordScanner::listRecord(std::int64_t position)
 bool RecordScanner::fieldsAddUp(std::int64_t& pos, std::int64_t end)
 {
     ScanFindings findings(*this);
-    bool plausible = true;
-    while (plausible && pos < end)
-        plausible = checkFields(recordType_, 0, findings, pos);
-    return plausible;
+    return checkFields(recordType_, 0, findings, pos, end);
 }
 
 }  // namespace vaultix

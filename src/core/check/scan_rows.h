@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/large_buffer.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +55,10 @@ struct RecordRow {
     [[nodiscard]] std::vector<std::string> items(bool advanced) const;
 };
 
+// A record type's rows: with All Records one for every record, megabytes
+// that are kept in large pages where the system offers them.
+using RecordRows = std::vector<RecordRow, LargeBufferAllocator<RecordRow>>;
+
 // One row of a record's field list: an occurrence of a field, or a finding.
 struct FieldRow {
     std::string name;
@@ -88,7 +94,7 @@ struct SummaryRow {
 
 // Sorts record rows by caption, ignoring case, keeping rows with equal
 // captions in the order they were added.
-void sortByCaption(std::vector<RecordRow>& rows);
+void sortByCaption(RecordRows& rows);
 
 // A list as text: the title, an empty line, the column captions and one
 // line per row, fields separated by tabs, lines by a bare CR, no line end

@@ -77,7 +77,9 @@ void readWholeFileInto(const std::filesystem::path& path, Bytes& bytes, std::uin
         fail(tooLong(path, expected, limit));
 
     // Read straight into the result; a file that grows meanwhile is read to
-    // its new end, up to the limit.
+    // its new end, up to the limit. What the buffer held is not kept, nor
+    // copied should it need more memory.
+    bytes.clear();
     bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(expected, limit)) + 1);
     std::size_t filled = 0;
     for (;;) {
@@ -122,7 +124,9 @@ void readWholeFileInto(const std::filesystem::path& path, Bytes& bytes, std::uin
         fail(tooLong(path, expected, limit));
 
     // Read straight into the result; a file that grows meanwhile is read to
-    // its new end, up to the limit.
+    // its new end, up to the limit. What the buffer held is not kept, nor
+    // copied should it need more memory.
+    bytes.clear();
     bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(expected, limit)) + 1);
     std::size_t filled = 0;
     for (;;) {

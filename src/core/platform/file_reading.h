@@ -1,22 +1,24 @@
 #pragma once
 
+#include "platform/large_buffer.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <utility>
 #include <vector>
 
 namespace vaultix {
 
 // Leaves new elements uninitialised, so that a buffer about to be filled
-// from a file is not cleared first.
+// from a file is not cleared first; large buffers take their memory from
+// allocateLargeBuffer.
 template <typename T>
-struct DefaultInitAllocator : std::allocator<T> {
+struct DefaultInitAllocator : LargeBufferAllocator<T> {
     template <typename U>
     struct rebind {
         using other = DefaultInitAllocator<U>;
     };
-    using std::allocator<T>::allocator;
+    using LargeBufferAllocator<T>::LargeBufferAllocator;
 
     template <typename U>
     void construct(U* p) noexcept

@@ -13,7 +13,17 @@ namespace vaultix {
 class RecordCounts {
 public:
     void resetCounts(int recordType);
-    void countRecord(int recordType, int length);
+    void countRecord(int recordType, int length)
+    {
+        Totals& totals = types_.at(recordType);
+        ++totals.records;
+        if (length <= 0)
+            return;
+        for (int i = 0; i < SizeTypeCount; ++i)
+            totals.blocks[i] += (length + SizeTypes[i].blockSize - 1) / SizeTypes[i].blockSize;
+    }
+    // A record type's counts as `other` holds them.
+    void copyCounts(int recordType, const RecordCounts& other) { types_.at(recordType) = other.types_.at(recordType); }
     [[nodiscard]] int recordCount(int recordType) const { return types_.at(recordType).records; }
     [[nodiscard]] int blockCount(int recordType, int sizeType) const
     {

@@ -42,17 +42,6 @@ SpaceFile::SpaceFile(const Bytes& bytes)
     }
 }
 
-RecordHeader RecordHeader::decode(const std::uint8_t* bytes)
-{
-    RecordHeader header;
-    header.ownRin = static_cast<std::uint16_t>(readLittleEndian(bytes + OwnRinOffset, FieldSize));
-    const auto blocks = static_cast<std::uint16_t>(readLittleEndian(bytes + BlocksOffset, FieldSize));
-    header.deleted = (blocks & DeletedMark) != 0;
-    header.blocks = static_cast<std::uint16_t>(blocks & ~DeletedMark);
-    header.dataLength = static_cast<std::uint16_t>(readLittleEndian(bytes + DataLengthOffset, FieldSize));
-    return header;
-}
-
 std::optional<RecordHeader> RecordHeader::decode(const DataFile& data, std::int64_t position)
 {
     if (!data.contains(position, RecordHeaderSize))

@@ -36,6 +36,11 @@ inline constexpr std::uint64_t MaxSpaceFileBytes = 4 * 65536;
 // Little-endian unsigned value of 1 to 4 bytes.
 [[nodiscard]] inline std::uint32_t readLittleEndian(const std::uint8_t* bytes, int width)
 {
+    // The widths the record files use most, without a loop.
+    if (width == 1)
+        return bytes[0];
+    if (width == 2)
+        return static_cast<std::uint32_t>(bytes[0] | (bytes[1] << 8));
     std::uint32_t value = 0;
     for (int i = width - 1; i >= 0; --i)
         value = (value << 8) | bytes[i];
@@ -186,7 +191,16 @@ struct RecordHeader {
     [[nodiscard]] int recordLength() const { return dataLength + RecordHeaderSize; }
 
     // From RecordHeaderSize bytes.
-    [[nodiscard]] static RecordHeader decode(const std::uint8_t* bytes);
+    [[nodiscard]] static RecordHeader decode(const std::uint8_t* bytes)
+    {
+        RecordHeader header;
+        header.ownRin = static_cast<std::uint16_t>(readLittleEndian(bytes + OwnRinOffset, FieldSize));
+        const auto blocks = static_cast<std::uint16_t>(readLittleEndian(bytes + BlocksOffset, FieldSize));
+        header.deleted = (blocks & DeletedMark) != 0;
+        header.blocks = static_cast<std::uint16_t>(blocks & ~DeletedMark);
+        header.dataLength = static_cast<std::uint16_t>(readLittleEndian(bytes + DataLengthOffset, FieldSize));
+        return header;
+    }
     // Nothing when the header does not lie wholly inside the file.
     [[nodiscard]] static std::optional<RecordHeader> decode(const DataFile& data, std::int64_t position);
     void appendTo(Bytes& out) const;

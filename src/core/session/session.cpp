@@ -1,5 +1,6 @@
 #include "session/session.h"
 
+#include "check/scan_ahead.h"
 #include "platform/user_interface.h"
 #include "recovery/interrupted_jobs.h"
 #include "session/lists_file.h"
@@ -90,12 +91,20 @@ bool Session::scanRecordTypes()
     findings_.otherWarningBits = 0;
     sizeCheck_ = options_.advanced ? SizeCheck::Pending : SizeCheck::None;
 
+    int count = 0;
+    while (count < MaxTypesPerCategory && !defs().typeName(count).empty())
+        ++count;
+    // Two record types are scanned side by side once the size-type check
+    // has been decided; the window and the user hear of them in turn.
+    ScanAhead scans(*this, database_.path, count, options_.showAllRecords);
     int code = 0;
-    for (; code < MaxTypesPerCategory && !defs().typeName(code).empty(); ++code) {
+    for (; code < count; ++code) {
+        if (sizeCheck_ != SizeCheck::Pending)
+            scans.startHelper();
         observer_->recordTypeStarted(code);
-        auto scanner = std::make_unique<RecordScanner>(*this, database_.path, code);
-        scanner->setShowAll(options_.showAllRecords);
-        if (scanner->checkRecords(sizeCheck_)) {
+        ScanAhead::Scan scan = scans.scan(code, sizeCheck_);
+        std::unique_ptr<RecordScanner>& scanner = scan.scanner;
+        if (scan.kept) {
             noteSpaceWarnings(*scanner);
             scanners_.push_back(std::move(scanner));
             observer_->recordTypeFinished(code, true);

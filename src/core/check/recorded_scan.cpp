@@ -1,0 +1,132 @@
+#include "check/recorded_scan.h"
+
+#include <utility>
+
+namespace vaultix {
+
+void RecordedScan::record(Call call)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        calls_.push_back(std::move(call));
+    }
+    changed_.notify_all();
+}
+
+void RecordedScan::showSummaryRow(const SummaryRow& row)
+{
+    Call call(CallKind::Summary);
+    call.row = row;
+    record(std::move(call));
+}
+
+void RecordedScan::setSpaceFileMissing()
+{
+    record(Call(CallKind::SpaceFileMissing));
+}
+
+void RecordedScan::setRecordsChanged()
+{
+    record(Call(CallKind::RecordsChanged));
+}
+
+void RecordedScan::scanProgress(int, int position, int maximum)
+{
+    record(Call(CallKind::ScanProgress, position, maximum));
+}
+
+void RecordedScan::progress(int position, int maximum)
+{
+    record(Call(CallKind::Progress, position, maximum));
+}
+
+Answer RecordedScan::message(MessageKind kind, const std::string& text, Buttons buttons, int helpContext)
+{
+    std::unique_lock lock(mutex_);
+    if (abandoned_)
+        return Answer::Cancel;
+    answer_.reset();
+    Call& call = calls_.emplace_back(CallKind::Message);
+    call.messageKind = kind;
+    call.text = text;
+    call.buttons = buttons;
+    call.helpContext = helpContext;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return answer_.has_value() || abandoned_; });
+    return answer_.value_or(Answer::Cancel);
+}
+
+void RecordedScan::finish(std::unique_ptr<RecordScanner> scanner, bool kept, std::exception_ptr failure)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        scanner_ = std::move(scanner);
+        kept_ = kept;
+        failure_ = std::move(failure);
+        ended_ = true;
+    }
+    changed_.notify_all();
+}
+
+void RecordedScan::abandon()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        abandoned_ = true;
+    }
+    changed_.notify_all();
+}
+
+Answer RecordedScan::tell(const Call& call, int recordType)
+{
+    switch (call.kind) {
+    case CallKind::Summary:
+        // The counts the summary row's remark was made from are the
+        // host's from now on.
+        host_.recordCounts().copyCounts(recordType, counts_);
+        host_.showSummaryRow(call.row);
+        break;
+    case CallKind::SpaceFileMissing:
+        host_.setSpaceFileMissing();
+        break;
+    case CallKind::RecordsChanged:
+        host_.setRecordsChanged();
+        break;
+    case CallKind::ScanProgress:
+        host_.scanProgress(recordType, call.position, call.maximum);
+        break;
+    case CallKind::Progress:
+        host_.ui().progress(call.position, call.maximum);
+        break;
+    case CallKind::Message:
+        return host_.ui().message(call.messageKind, call.text, call.buttons, call.helpContext);
+    }
+    return Answer::Ok;
+}
+
+std::unique_ptr<RecordScanner> RecordedScan::replayTo(int recordType, bool& kept)
+{
+    std::unique_lock lock(mutex_);
+    for (std::size_t told = 0;;) {
+        changed_.wait(lock, [&] { return told < calls_.size() || ended_; });
+        if (told == calls_.size())
+            break;  // ended, and everything told
+        const Call call = calls_[told++];
+        lock.unlock();
+        const Answer answer = tell(call, recordType);
+        lock.lock();
+        if (call.kind == CallKind::Message) {
+            answer_ = answer;
+            changed_.notify_all();
+        }
+    }
+    host_.recordCounts().copyCounts(recordType, counts_);
+    if (failure_)
+        std::rethrow_exception(failure_);
+    kept = kept_;
+    if (scanner_)
+        scanner_->attachTo(host_);
+    return std::move(scanner_);
+}
+
+}  // namespace vaultix

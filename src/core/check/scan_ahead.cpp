@@ -1,0 +1,116 @@
+#include "check/scan_ahead.h"
+
+#include "check/recorded_scan.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+namespace vaultix {
+
+ScanAhead::ScanAhead(ScanHost& host, std::filesystem::path dbFolder, int count, bool showAll)
+    : host_(host), dbFolder_(std::move(dbFolder)), count_(count), showAll_(showAll),
+      ahead_(static_cast<std::size_t>(std::max(count, 0)))
+{
+}
+
+ScanAhead::~ScanAhead()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        for (const auto& recorded : ahead_)
+            if (recorded)
+                recorded->abandon();
+    }
+    changed_.notify_all();
+    if (helper_.joinable())
+        helper_.join();
+}
+
+void ScanAhead::startHelper()
+{
+    if (helper_.joinable() || count_ < 2)
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        started_ = true;
+    }
+    try {
+        helper_ = std::thread([this] { helperLoop(); });
+    } catch (const std::system_error&) {
+        // Without a helper the calling thread scans every record type.
+    }
+}
+
+void ScanAhead::helperLoop()
+{
+    for (;;) {
+        int k = 0;
+        RecordedScan* recorded = nullptr;
+        {
+            // The record type after the one the calling thread scans: the
+            // two are scanned side by side, and the calling thread tells the
+            // helper's when it has told its own.
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] {
+                return stopping_ || next_ >= count_ || (callerScanning_ >= 0 && next_ == callerScanning_ + 1);
+            });
+            if (stopping_ || next_ >= count_)
+                return;
+            k = next_++;
+            ahead_[static_cast<std::size_t>(k)] = std::make_unique<RecordedScan>(host_);
+            recorded = ahead_[static_cast<std::size_t>(k)].get();
+        }
+        std::unique_ptr<RecordScanner> scanner;
+        bool kept = false;
+        std::exception_ptr failure;
+        try {
+            // The size-type check has been decided before the helper starts.
+            SizeCheck decided = SizeCheck::None;
+            scanner = std::make_unique<RecordScanner>(*recorded, dbFolder_, k);
+            scanner->setShowAll(showAll_);
+            kept = scanner->checkRecords(decided);
+        } catch (...) {
+            failure = std::current_exception();
+            scanner.reset();
+        }
+        recorded->finish(std::move(scanner), kept, std::move(failure));
+    }
+}
+
+ScanAhead::Scan ScanAhead::scan(int k, SizeCheck& sizeCheck)
+{
+    RecordedScan* recorded = nullptr;
+    {
+        const std::lock_guard lock(mutex_);
+        if (k >= next_) {
+            // Nobody took it: scanned here, and the helper may take the next.
+            next_ = k + 1;
+            callerScanning_ = started_ ? k : -1;
+        } else {
+            recorded = ahead_.at(static_cast<std::size_t>(k)).get();
+        }
+    }
+    changed_.notify_all();
+    Scan result;
+    if (recorded) {
+        result.scanner = recorded->replayTo(k, result.kept);
+        return result;
+    }
+    // However it ends, the helper waits for the calling thread's next scan.
+    struct ScanEnd {
+        ScanAhead& ahead;
+        ~ScanEnd()
+        {
+            const std::lock_guard lock(ahead.mutex_);
+            ahead.callerScanning_ = -1;
+        }
+    } end{*this};
+    result.scanner = std::make_unique<RecordScanner>(host_, dbFolder_, k);
+    result.scanner->setShowAll(showAll_);
+    result.kept = result.scanner->checkRecords(sizeCheck);
+    return result;
+}
+
+}  // namespace vaultix

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "check/record_scanner.h"
+#include "records/size_type_check.h"
+
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vaultix {
+
+class RecordedScan;
+class ScanHost;
+
+// The first scans of a database's record types, on two cores. The calling
+// thread asks for the record types in order and scans each one nobody has
+// taken on its host. While it does, a helper thread takes the next record
+// type and scans it on a host of its own that only records what it is told
+// (RecordedScan); the calling thread, coming to that record type, tells its
+// host what was recorded, in the order it was recorded, as the helper goes
+// on. So the host hears of every record type exactly what, and in the order,
+// a scan of one record type after the other tells it. A message box waits in
+// the helper until the calling thread has shown it and has its answer.
+class ScanAhead {
+public:
+    struct Scan {
+        std::unique_ptr<RecordScanner> scanner;  // on the host, whoever scanned it
+        bool kept = false;                       // what checkRecords returned
+    };
+
+    // Record types 0 to count - 1 of the database in dbFolder.
+    ScanAhead(ScanHost& host, std::filesystem::path dbFolder, int count, bool showAll);
+    // Stops the helper once its scan has ended; what it scanned and nobody
+    // asked for is dropped unseen.
+    ~ScanAhead();
+    ScanAhead(const ScanAhead&) = delete;
+    ScanAhead& operator=(const ScanAhead&) = delete;
+
+    // From now on the helper takes record types. Until then every record
+    // type is scanned on the calling thread: while the size-type check is
+    // pending, each record type's scan decides whether the next is scanned.
+    void startHelper();
+
+    // Record type k's first scan, as checkRecords(sizeCheck, its files)
+    // on the host gives it; a scan that threw throws here.
+    Scan scan(int k, SizeCheck& sizeCheck);
+
+private:
+    void helperLoop();
+    Scan replay(int k);
+
+    ScanHost& host_;
+    const std::filesystem::path dbFolder_;
+    const int count_;
+    const bool showAll_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::unique_ptr<RecordedScan>> ahead_;  // [record type], once the helper took it
+    int next_ = 0;           // the first record type nobody has taken
+    int callerScanning_ = -1;  // the record type the calling thread scans, or -1
+    bool started_ = false;
+    bool stopping_ = false;
+    std::thread helper_;
+};
+
+}  // namespace vaultix

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace vaultix {
+
+// Memory for a buffer of `bytes` bytes, at least LargeBufferBytes: where
+// the system offers it, in whole huge pages, which a large buffer fills with
+// a few page faults instead of one per page. Freed with freeLargeBuffer and
+// the same size. Throws std::bad_alloc.
+inline constexpr std::size_t LargeBufferBytes = std::size_t{2} << 20;
+[[nodiscard]] void* allocateLargeBuffer(std::size_t bytes);
+void freeLargeBuffer(void* memory, std::size_t bytes) noexcept;
+
+// An allocator whose large blocks come from allocateLargeBuffer: for the
+// vectors that grow to megabytes (a data file, a list of every record).
+template <typename T>
+struct LargeBufferAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = LargeBufferAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+
+    [[nodiscard]] T* allocate(std::size_t n)
+    {
+        if (isLarge(n))
+            return static_cast<T*>(allocateLargeBuffer(n * sizeof(T)));
+        return std::allocator<T>::allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (isLarge(n))
+            freeLargeBuffer(p, n * sizeof(T));
+        else
+            std::allocator<T>::deallocate(p, n);
+    }
+
+private:
+    static constexpr bool isLarge(std::size_t n)
+    {
+        return n >= LargeBufferBytes / sizeof(T) && n <= SIZE_MAX / sizeof(T);
+    }
+};
+
+}  // namespace vaultix
