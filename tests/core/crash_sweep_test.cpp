@@ -313,7 +313,7 @@ const std::map<std::string, Sweep>& sweeps()
           [](const fs::path& f) {
               RealFileSystem real(false);
               OpenedDatabase opened(real, f);
-              const auto& data = support::recordUnits(f, {"Person"}).at("Person");
+              const std::string data = support::recordUnits(f, {"Person"}).at("Person");
               // Person 1's index entry still leads to block 0: the reuse is to do.
               if (data.find(std::string("|\0\0", 3)) != std::string::npos)
                   useSpareRecord(*opened.session.scanner("Person"), opened.session, opened.row("spare"));
