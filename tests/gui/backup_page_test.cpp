@@ -5,6 +5,7 @@
 
 #include "pages/backup_page.h"
 
+#include "crash_sweep.h"
 #include "database_builder.h"
 #include "gui_test_support.h"
 #include "help/help_hook.h"
@@ -113,16 +114,6 @@ struct Fixture {
     {
         for (const char* name : names)
             writeFile(backups() / name, std::string());
-    }
-
-    // Every file below a folder with its bytes, by relative path (with forward slashes on every platform).
-    static std::map<std::string, vaultix::Bytes> files(const fs::path& folder)
-    {
-        std::map<std::string, vaultix::Bytes> result;
-        for (const auto& entry : fs::recursive_directory_iterator(folder))
-            if (entry.is_regular_file())
-                result[fs::relative(entry.path(), folder).generic_string()] = vaultix::readWholeFile(entry.path());
-        return result;
     }
 
     TempFolder dir;
@@ -357,7 +348,7 @@ private slots:
         fixture.open();
         QCOMPARE(fixture.session.hasErrors(), faulty);
         fixture.emptyArchives({"Test.stx(000101-0000).zip"});
-        const auto before = Fixture::files(fixture.folder());
+        const auto before = allFiles(fixture.folder());
         auto page = fixture.page();
 
         button(*page, "backupBut")->click();
@@ -376,7 +367,7 @@ private slots:
         QVERIFY2(match.hasMatch(), qPrintable(names[1]));
         QCOMPARE(match.captured(1), marker);
         QVERIFY(vaultix::readWholeFile(fixture.backups() / names[1].toStdString()).size() > 100);
-        QVERIFY(Fixture::files(fixture.folder()) == before);
+        QVERIFY(allFiles(fixture.folder()) == before);
     }
 
     void aFailedBackupIsShownAndMayBeTriedAgain()
@@ -697,7 +688,7 @@ private slots:
     {
         Fixture fixture;
         fixture.open();
-        const auto original = Fixture::files(fixture.folder());
+        const auto original = allFiles(fixture.folder());
         auto page = fixture.page();
         QSignalSpy restored(page.get(), &BackupPage::restored);
         button(*page, "backupBut")->click();
@@ -720,7 +711,7 @@ private slots:
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(fixture.boxes.shownMessages[0].kind, MessageKind::Confirmation);
         QVERIFY(fixture.boxes.shownMessages[0].text.contains(text(*page, "restoreFile")));
-        QVERIFY(Fixture::files(fixture.folder()) != original);  // nothing restored yet
+        QVERIFY(allFiles(fixture.folder()) != original);  // nothing restored yet
         QVERIFY(!fixture.session.rescanNeeded());
         button(*page, "restoreBut")->click();
 
@@ -728,9 +719,8 @@ private slots:
         QCOMPARE(fixture.boxes.shownMessages[2].kind, MessageKind::Information);
         QVERIFY(fixture.boxes.shownMessages[2].text.contains(QStringLiteral("restored")));
         QVERIFY(!button(*page, "backupBut")->isEnabled());
-        auto now = Fixture::files(fixture.folder());
-        const vaultix::Bytes& kept = now["vtx$bk/flag"];
-        QCOMPARE(std::string(kept.begin(), kept.end()), std::string("kept"));
+        auto now = allFiles(fixture.folder());
+        QCOMPARE(now["vtx$bk/flag"], std::string("kept"));
         now.erase("vtx$bk/flag");
         QVERIFY(now == original);  // byte for byte, and no Temp left behind
         QVERIFY(!fs::exists(fixture.folder() / "Temp"));
@@ -743,7 +733,7 @@ private slots:
     {
         Fixture fixture;
         fixture.open();
-        const auto original = Fixture::files(fixture.folder());
+        const auto original = allFiles(fixture.folder());
         writeFile(fixture.backups() / "Test.stx(250101-0000).zip", std::string("no zip at all"));
         auto page = fixture.page();
         QSignalSpy restored(page.get(), &BackupPage::restored);
@@ -753,7 +743,7 @@ private slots:
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});  // the question, then
         QCOMPARE(fixture.boxes.shownMessages[1].text, QStringLiteral("Faulty ZIP archive"));
         QCOMPARE(fixture.boxes.shownMessages[1].helpContext, 100);
-        QVERIFY(Fixture::files(fixture.folder()) == original);
+        QVERIFY(allFiles(fixture.folder()) == original);
         QVERIFY(button(*page, "restoreBut")->isEnabled());
         QVERIFY(!fixture.session.rescanNeeded());
         QCOMPARE(restored.count(), 0);
@@ -774,7 +764,7 @@ private slots:
         vaultix::backUpDatabase(fixture.dir / "Other.stx", fixture.backups(), time, 'x');
         const auto otherGed = vaultix::readWholeFile(fixture.dir / "Other.stx" / "control.ged");
         writeFile(fixture.folder() / "lists.dat", std::string("some lists"));
-        auto original = Fixture::files(fixture.folder());
+        auto original = allFiles(fixture.folder());
         auto page = fixture.page();
         QSignalSpy restored(page.get(), &BackupPage::restored);
         const QString archive = QStringLiteral("Other.stx(250305x1407).zip");
@@ -787,15 +777,15 @@ private slots:
         control<QCheckBox>(*page, "ctrlGed")->setChecked(false);
         button(*page, "restoreBut")->click();
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
-        QVERIFY(Fixture::files(fixture.folder()) == original);
+        QVERIFY(allFiles(fixture.folder()) == original);
         QVERIFY(!fixture.session.rescanNeeded());
 
         control<QCheckBox>(*page, "ctrlGed")->setChecked(true);
         button(*page, "restoreBut")->click();
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{3});  // asked, then told
         QVERIFY(fixture.boxes.shownMessages[1].text.contains(QStringLiteral("control.ged")));
-        auto now = Fixture::files(fixture.folder());
-        QVERIFY(now["control.gbu"] == otherGed);
+        auto now = allFiles(fixture.folder());
+        QVERIFY(now["control.gbu"] == std::string(otherGed.begin(), otherGed.end()));
         QVERIFY(now["control.ged"] != original["control.ged"]);
         QVERIFY(now["lists.dat"].empty());
         for (const char* changed : {"control.gbu", "control.ged", "lists.dat"})
@@ -817,7 +807,7 @@ private slots:
         button(*page, "backupBut")->click();
         const QString made = listed(*page).value(1);
         fs::rename(fixture.backups() / made.toStdString(), elsewhere / made.toStdString());
-        const auto original = Fixture::files(fixture.folder());
+        const auto original = allFiles(fixture.folder());
         writeFile(fixture.folder() / "Person.ind", std::string("damaged"));
 
         // Delete is for list entries only; the dialog starts in the backup
@@ -837,7 +827,7 @@ private slots:
 
         button(*page, "restoreBut")->click();
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});  // asked, then told
-        QVERIFY(Fixture::files(fixture.folder()) == original);
+        QVERIFY(allFiles(fixture.folder()) == original);
         QVERIFY(fixture.session.rescanNeeded());
 
         button(*page, "browseBut")->click();
