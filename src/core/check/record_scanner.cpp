@@ -23,10 +23,18 @@ constexpr int kShortestSpareCopy = RecordHeaderSize + 1;
 constexpr int kMostSurplusBlocks = 2000;
 
 // The memory of the last log of the stretches the records' fields take.
-std::vector<std::pair<std::int64_t, char>>& spareExtentLog()
+ExtentLog& spareExtentLog()
 {
-    thread_local std::vector<std::pair<std::int64_t, char>> log;
+    thread_local ExtentLog log;
     return log;
+}
+
+// At least one large buffer's worth: a full record type's log fills half of
+// one with a single page fault, where ordinary pages would take hundreds.
+std::size_t extentLogCapacity(int entryCount)
+{
+    return std::max(2 * static_cast<std::size_t>(entryCount) + 2,
+                    LargeBufferBytes / sizeof(ExtentLog::value_type));
 }
 
 }  // namespace
@@ -103,7 +111,7 @@ void RecordScanner::scanRecords()
         // Two marks for each index entry, and the two ends.
         extentLog_ = std::move(spareExtentLog());
         extentLog_.clear();
-        extentLog_.reserve(2 * static_cast<std::size_t>(entryCount) + 2);
+        extentLog_.reserve(extentLogCapacity(entryCount));
         extentLog_.emplace_back(0, 'e');
     }
 

@@ -17,6 +17,10 @@ namespace vaultix {
 
 class ScanHost;
 
+// The log of the stretches the records' fields take, for the search for
+// spare copies: two marks for each record, megabytes in a full record type.
+using ExtentLog = std::vector<std::pair<std::int64_t, char>, LargeBufferAllocator<std::pair<std::int64_t, char>>>;
+
 // What selecting a row of the record list shows.
 struct RecordDisplay {
     std::string title;  // of the field list's text column
@@ -169,7 +173,7 @@ private:
     bool reScanEnabled_ = false;
     SpaceMap spaceMap_;
     ChunkRegister clashes_;
-    std::vector<std::pair<std::int64_t, char>> extentLog_;  // (position, 'e' or 's')
+    ExtentLog extentLog_;  // (position, 'e' or 's')
     std::vector<std::int64_t> spareFound_;
 
     // A read past the end of the data file is reported once for a record,
