@@ -9,9 +9,9 @@
 #include "platform/parallel_work.h"
 #include "platform/path_text.h"
 #include "platform/zip_files.h"
+#include "platform/zip_library.h"
 #include "records/database_folder.h"
 
-#include <zip.h>
 
 #include <cerrno>
 #include <fstream>
@@ -30,19 +30,21 @@ constexpr zip_uint32_t kCompressionLevel = 6;
 
 std::string zipError(zip_t* zip)
 {
-    return zip_strerror(zip);
+    return libzip().zip_strerror(zip);
 }
 
 // The whole of an in-memory archive that libzip has written.
 Bytes sourceBytes(zip_source_t* source)
 {
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(source, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) || zip_source_open(source) != 0)
-        throw IoError(std::string("Cannot read the archive just made: ") + zip_error_strerror(zip_source_error(source)));
+    libzip().zip_stat_init(&stat);
+    if (libzip().zip_source_stat(source, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        libzip().zip_source_open(source) != 0)
+        throw IoError(std::string("Cannot read the archive just made: ") +
+                      libzip().zip_error_strerror(libzip().zip_source_error(source)));
     Bytes bytes(static_cast<std::size_t>(stat.size));
-    const zip_int64_t read = zip_source_read(source, bytes.data(), stat.size);
-    zip_source_close(source);
+    const zip_int64_t read = libzip().zip_source_read(source, bytes.data(), stat.size);
+    libzip().zip_source_close(source);
     if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
         throw IoError("Cannot read the archive just made");
     return bytes;
@@ -54,24 +56,24 @@ public:
     explicit MemoryArchive(const std::string& what)
     {
         zip_error_t error;
-        zip_error_init(&error);
-        buffer_ = zip_source_buffer_create(nullptr, 0, 0, &error);
-        zip_ = buffer_ ? zip_open_from_source(buffer_, ZIP_TRUNCATE, &error) : nullptr;
+        libzip().zip_error_init(&error);
+        buffer_ = libzip().zip_source_buffer_create(nullptr, 0, 0, &error);
+        zip_ = buffer_ ? libzip().zip_open_from_source(buffer_, ZIP_TRUNCATE, &error) : nullptr;
         if (!zip_) {
-            const IoError failure("Cannot create " + what + ": " + zip_error_strerror(&error));
+            const IoError failure("Cannot create " + what + ": " + libzip().zip_error_strerror(&error));
             if (buffer_)
-                zip_source_free(buffer_);
-            zip_error_fini(&error);
+                libzip().zip_source_free(buffer_);
+            libzip().zip_error_fini(&error);
             throw failure;
         }
-        zip_error_fini(&error);
-        zip_source_keep(buffer_);
+        libzip().zip_error_fini(&error);
+        libzip().zip_source_keep(buffer_);
     }
     ~MemoryArchive()
     {
         if (zip_)
-            zip_discard(zip_);
-        zip_source_free(buffer_);
+            libzip().zip_discard(zip_);
+        libzip().zip_source_free(buffer_);
     }
     MemoryArchive(const MemoryArchive&) = delete;
     MemoryArchive& operator=(const MemoryArchive&) = delete;
@@ -83,19 +85,19 @@ public:
     {
         zip_int64_t index = -1;
         if (source) {
-            index = zip_file_add(zip_, name.c_str(), source, ZIP_FL_ENC_GUESS);
+            index = libzip().zip_file_add(zip_, name.c_str(), source, ZIP_FL_ENC_GUESS);
             if (index < 0)
-                zip_source_free(source);
+                libzip().zip_source_free(source);
         }
-        if (index < 0 ||
-            zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kCompressionLevel) != 0)
+        if (index < 0 || libzip().zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                                           kCompressionLevel) != 0)
             throw IoError("Cannot add " + what + ": " + zipError(zip_));
     }
 
     // Writes the archive out and gives its bytes.
     Bytes close(const std::string& what)
     {
-        if (zip_close(zip_) != 0)
+        if (libzip().zip_close(zip_) != 0)
             throw IoError("Cannot write " + what + ": " + zipError(zip_));
         zip_ = nullptr;
         return sourceBytes(buffer_);
@@ -112,19 +114,19 @@ public:
     ReadArchive(const Bytes& bytes, const std::string& what)
     {
         zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-        zip_ = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+        libzip().zip_error_init(&error);
+        zip_source_t* source = libzip().zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+        zip_ = source ? libzip().zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
         if (!zip_) {
-            const IoError failure("Cannot read back " + what + ": " + zip_error_strerror(&error));
+            const IoError failure("Cannot read back " + what + ": " + libzip().zip_error_strerror(&error));
             if (source)
-                zip_source_free(source);
-            zip_error_fini(&error);
+                libzip().zip_source_free(source);
+            libzip().zip_error_fini(&error);
             throw failure;
         }
-        zip_error_fini(&error);
+        libzip().zip_error_fini(&error);
     }
-    ~ReadArchive() { zip_discard(zip_); }
+    ~ReadArchive() { libzip().zip_discard(zip_); }
     ReadArchive(const ReadArchive&) = delete;
     ReadArchive& operator=(const ReadArchive&) = delete;
 
@@ -141,7 +143,7 @@ private:
 Bytes deflatedAlone(const fs::path& path, const std::string& member, const std::string& what)
 {
     MemoryArchive part(what);
-    part.add(member, zipFileSource(path, zip_get_error(part.zip())), what);
+    part.add(member, zipFileSource(path, libzip().zip_get_error(part.zip())), what);
     return part.close(what);
 }
 
@@ -203,8 +205,8 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string what = (databaseFolder / files[i]).string() + " to " + archive.string();
         parts.push_back(std::make_unique<ReadArchive>(deflated[i], what));
-        whole.add(name + "\\" + files[i], zip_source_zip(whole.zip(), parts.back()->zip(), 0, ZIP_FL_COMPRESSED, 0, -1),
-                  what);
+        whole.add(name + "\\" + files[i],
+                  libzip().zip_source_zip(whole.zip(), parts.back()->zip(), 0, ZIP_FL_COMPRESSED, 0, -1), what);
     }
     const Bytes bytes = whole.close(archive.string());
 

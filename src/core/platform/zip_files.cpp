@@ -1,5 +1,7 @@
 #include "platform/zip_files.h"
 
+#include "platform/zip_library.h"
+
 namespace vaultix {
 
 #ifdef _WIN32
@@ -7,21 +9,21 @@ namespace vaultix {
 zip_t* openZipArchive(const std::filesystem::path& archive, int flags, std::string& failure)
 {
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_win32w_create(archive.c_str(), 0, -1, &error);
-    zip_t* zip = source ? zip_open_from_source(source, flags, &error) : nullptr;
+    libzip().zip_error_init(&error);
+    zip_source_t* source = libzip().zip_source_win32w_create(archive.c_str(), 0, -1, &error);
+    zip_t* zip = source ? libzip().zip_open_from_source(source, flags, &error) : nullptr;
     if (!zip) {
-        failure = zip_error_strerror(&error);
+        failure = libzip().zip_error_strerror(&error);
         if (source)
-            zip_source_free(source);
+            libzip().zip_source_free(source);
     }
-    zip_error_fini(&error);
+    libzip().zip_error_fini(&error);
     return zip;
 }
 
 zip_source_t* zipFileSource(const std::filesystem::path& file, zip_error_t* error)
 {
-    return zip_source_win32w_create(file.c_str(), 0, -1, error);
+    return libzip().zip_source_win32w_create(file.c_str(), 0, -1, error);
 }
 
 #else
@@ -29,19 +31,19 @@ zip_source_t* zipFileSource(const std::filesystem::path& file, zip_error_t* erro
 zip_t* openZipArchive(const std::filesystem::path& archive, int flags, std::string& failure)
 {
     int code = 0;
-    zip_t* zip = zip_open(archive.c_str(), flags, &code);
+    zip_t* zip = libzip().zip_open(archive.c_str(), flags, &code);
     if (!zip) {
         zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        failure = zip_error_strerror(&error);
-        zip_error_fini(&error);
+        libzip().zip_error_init_with_code(&error, code);
+        failure = libzip().zip_error_strerror(&error);
+        libzip().zip_error_fini(&error);
     }
     return zip;
 }
 
 zip_source_t* zipFileSource(const std::filesystem::path& file, zip_error_t* error)
 {
-    return zip_source_file_create(file.c_str(), 0, -1, error);
+    return libzip().zip_source_file_create(file.c_str(), 0, -1, error);
 }
 
 #endif
