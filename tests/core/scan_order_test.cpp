@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vaultix;
@@ -43,6 +45,7 @@ public:
     }
     void scanProgress(int code, int position, int maximum) override
     {
+        std::this_thread::sleep_for(progressDelay);
         events.push_back("progress " + std::to_string(code) + " " + std::to_string(position) + "/" +
                          std::to_string(maximum));
     }
@@ -60,6 +63,8 @@ public:
 
     const Session* session = nullptr;
     std::vector<std::string> events;
+    // How long the window takes to show progress.
+    std::chrono::milliseconds progressDelay{0};
 };
 
 // Opens the folder through a session that reports to `log`; the events of
@@ -112,9 +117,9 @@ TEST(ScanOrder, EveryRecordTypeIsHeardOfInTurn)
     db.write(dir / "Order.stx", 0);
     std::filesystem::remove(dir / "Order.stx" / "Source.ind");
 
-    // What the record types tell, one after the other. Without Advanced the
-    // helper scans Family and Note; with it, the size-type check is decided
-    // by Person first, and the helper scans Source.
+    // What the record types tell, one after the other. The helper scans
+    // Family and Note; with Advanced its scan of Family guesses that
+    // Person's decides the size-type check, which it does.
     const std::string errors = "| Errors must be removed";
     const std::vector<std::string> expected = {
         "summary - - - - - - - - | ",
@@ -174,7 +179,11 @@ TEST(ScanOrder, WrongSizeTypeStopsTheWalkWhereItIsFound)
     support::TempFolder dir;
     support::DatabaseBuilder db = fourRecordTypes();
     // Person's one record is too few to tell the size-type by; Family's five
-    // tell it; Source and Note, read or not, are never heard of.
+    // tell it; Source and Note, read or not, are never heard of. The helper's
+    // guess at Family, made while Person's scan could still decide the check,
+    // is dropped: Family is scanned again where the check takes place. The
+    // window is slow to show Person's progress, so that the helper has made
+    // its guess by the time Person's scan ends.
     db.add("Person", 1, {{"Name", "Ann"}});
     for (int rin = 1; rin <= 5; ++rin)
         db.add("Family", rin, {{"Husband", 1}});
@@ -183,10 +192,6 @@ TEST(ScanOrder, WrongSizeTypeStopsTheWalkWhereItIsFound)
     db.write(dir / "Wrong.stm", 1);  // 48-byte blocks in a ".stm" folder
     std::filesystem::remove(dir / "Wrong.stm" / "Source.ind");
 
-    ScanLog log;
-    Session stopped(log, &log);
-    EXPECT_EQ(openLogged(log, stopped, dir / "Wrong.stm", true), OpenResult::ScanStopped);
-    log.session = nullptr;
     const std::vector<std::string> expected = {
         "summary - - - - - - - - | ",
         "summary - - - - - - - - | ",
@@ -201,7 +206,14 @@ TEST(ScanOrder, WrongSizeTypeStopsTheWalkWhereItIsFound)
         "finished 1 left out",
         "walk stopped",
     };
-    EXPECT_EQ(log.events, expected);
+    for (int walk = 0; walk < 10; ++walk) {
+        ScanLog log;
+        log.progressDelay = std::chrono::milliseconds(20);
+        Session stopped(log, &log);
+        EXPECT_EQ(openLogged(log, stopped, dir / "Wrong.stm", true), OpenResult::ScanStopped);
+        log.session = nullptr;
+        EXPECT_EQ(log.events, expected) << "walk " << walk;
+    }
 
     // The same database, walked again by one session: the scanners kept and
     // the rows shown are Person's alone.

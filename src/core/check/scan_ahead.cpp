@@ -22,6 +22,7 @@ ScanAhead::~ScanAhead()
         for (const auto& recorded : ahead_)
             if (recorded)
                 recorded->abandon();
+        // The dropped were abandoned when they were dropped.
     }
     changed_.notify_all();
     if (helper_.joinable())
@@ -66,7 +67,9 @@ void ScanAhead::helperLoop()
         bool kept = false;
         std::exception_ptr failure;
         try {
-            // The size-type check has been decided before the helper starts.
+            // Scanned as if the size-type check had been decided; should it
+            // not be by the time the calling thread comes here, the scan is
+            // dropped.
             SizeCheck decided = SizeCheck::None;
             scanner = std::make_unique<RecordScanner>(*recorded, dbFolder_, k);
             scanner->setShowAll(showAll_);
@@ -110,7 +113,22 @@ ScanAhead::Scan ScanAhead::scan(int k, SizeCheck& sizeCheck)
     result.scanner = std::make_unique<RecordScanner>(host_, dbFolder_, k);
     result.scanner->setShowAll(showAll_);
     result.kept = result.scanner->checkRecords(sizeCheck);
+    if (sizeCheck == SizeCheck::Pending)
+        dropGuess(k + 1);
     return result;
+}
+
+void ScanAhead::dropGuess(int k)
+{
+    const std::lock_guard lock(mutex_);
+    // The helper takes nothing more until the calling thread scans again.
+    callerScanning_ = -1;
+    if (k >= next_ || k >= count_)
+        return;
+    std::unique_ptr<RecordedScan>& guess = ahead_.at(static_cast<std::size_t>(k));
+    guess->abandon();
+    dropped_.push_back(std::move(guess));
+    next_ = k;
 }
 
 }  // namespace vaultix

@@ -24,6 +24,11 @@ class ScanHost;
 // on. So the host hears of every record type exactly what, and in the order,
 // a scan of one record type after the other tells it. A message box waits in
 // the helper until the calling thread has shown it and has its answer.
+//
+// While the size-type check is pending, the helper's scan is a guess that
+// the calling thread's scan decides it: a record type scanned while the
+// check is still pending afterwards is dropped unseen and scanned again on
+// the calling thread, where the check then takes place.
 class ScanAhead {
 public:
     struct Scan {
@@ -40,8 +45,7 @@ public:
     ScanAhead& operator=(const ScanAhead&) = delete;
 
     // From now on the helper takes record types. Until then every record
-    // type is scanned on the calling thread: while the size-type check is
-    // pending, each record type's scan decides whether the next is scanned.
+    // type is scanned on the calling thread.
     void startHelper();
 
     // Record type k's first scan, as checkRecords(sizeCheck, its files)
@@ -50,7 +54,9 @@ public:
 
 private:
     void helperLoop();
-    Scan replay(int k);
+    // The helper's scan of record type k, if it took it, is thrown away
+    // unseen: the calling thread scans k itself.
+    void dropGuess(int k);
 
     ScanHost& host_;
     const std::filesystem::path dbFolder_;
@@ -60,6 +66,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::unique_ptr<RecordedScan>> ahead_;  // [record type], once the helper took it
+    std::vector<std::unique_ptr<RecordedScan>> dropped_;  // guesses the helper may still be scanning
     int next_ = 0;           // the first record type nobody has taken
     int callerScanning_ = -1;  // the record type the calling thread scans, or -1
     bool started_ = false;

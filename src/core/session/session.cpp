@@ -94,13 +94,12 @@ bool Session::scanRecordTypes()
     int count = 0;
     while (count < MaxTypesPerCategory && !defs().typeName(count).empty())
         ++count;
-    // Two record types are scanned side by side once the size-type check
-    // has been decided; the window and the user hear of them in turn.
+    // Two record types are scanned side by side; the window and the user
+    // hear of them in turn.
     ScanAhead scans(*this, database_.path, count, options_.showAllRecords);
+    scans.startHelper();
     int code = 0;
     for (; code < count; ++code) {
-        if (sizeCheck_ != SizeCheck::Pending)
-            scans.startHelper();
         observer_->recordTypeStarted(code);
         ScanAhead::Scan scan = scans.scan(code, sizeCheck_);
         std::unique_ptr<RecordScanner>& scanner = scan.scanner;
