@@ -328,27 +328,28 @@ private:
 
 void ArchiveExtraction::extractTo(FileSystem& fs, const std::filesystem::path& target)
 {
-    // As many members at a time as there are cores are read, each core with
-    // a reader and a buffer of its own (kept from one member to the next),
-    // then written one after the other in the archive's order.
+    // The members are read on every core, each into a slot with a reader
+    // and a buffer of its own (kept from one member to the next), and
+    // written one after the other in the archive's order as they are read:
+    // the disk takes one member while the cores read the next ones.
     const std::vector<Member>& members = archive_->members;
-    const std::size_t cores = std::min(coreCount(), std::max<std::size_t>(members.size(), 1));
-    std::vector<std::unique_ptr<MemberReader>> readers(cores);
-    std::vector<Bytes> buffers(cores);
+    const std::size_t slots = coreCount() + 1;
+    std::vector<std::unique_ptr<MemberReader>> readers(slots);
+    std::vector<Bytes> buffers(slots);
     std::vector<std::filesystem::path> folders{target};
     std::vector<std::filesystem::path> files;
-    for (std::size_t first = 0; first < members.size(); first += cores) {
-        const std::size_t count = std::min(cores, members.size() - first);
-        runOnEveryCore(count, [&](std::size_t k) {
-            if (members[first + k].directory)
+    runPipelined(
+        members.size(), slots,
+        [&](std::size_t item, std::size_t slot) {
+            if (members[item].directory)
                 return;
-            if (!readers[k])
-                readers[k] = std::make_unique<MemberReader>(archive_->path);
-            readers[k]->read(members[first + k], buffers[k]);
+            if (!readers[slot])
+                readers[slot] = std::make_unique<MemberReader>(archive_->path);
+            readers[slot]->read(members[item], buffers[slot]);
+        },
+        [&](std::size_t item, std::size_t slot) {
+            writeMember(fs, target, members[item], buffers[slot], folders, files);
         });
-        for (std::size_t k = 0; k < count; ++k)
-            writeMember(fs, target, members[first + k], buffers[k], folders, files);
-    }
     try {
         fs.syncFiles(files);
     } catch (const IoError& error) {

@@ -11,6 +11,17 @@ namespace vaultix {
 // still run to their end.
 void runOnEveryCore(std::size_t count, const std::function<void(std::size_t)>& work);
 
+// Makes items 0 … count - 1 on the machine's cores and hands each, in
+// order, to `use` on the calling thread as soon as it and those before it
+// are made. An item is made into one of `slots` slots (item % slots), at
+// most `slots` items ahead of the one in use: make(item, slot) fills it,
+// use(item, slot) takes it. Should make or use throw, no further item is
+// begun, the items being made are waited for, and the exception of the
+// lowest item is rethrown; the items after it are never used.
+void runPipelined(std::size_t count, std::size_t slots,
+                  const std::function<void(std::size_t item, std::size_t slot)>& make,
+                  const std::function<void(std::size_t item, std::size_t slot)>& use);
+
 // The number of cores work is spread over: at least one.
 [[nodiscard]] std::size_t coreCount();
 
