@@ -25,10 +25,11 @@ class ScanHost;
 // a scan of one record type after the other tells it. A message box waits in
 // the helper until the calling thread has shown it and has its answer.
 //
-// While the size-type check is pending, the helper's scan is a guess that
-// the calling thread's scan decides it: a record type scanned while the
-// check is still pending afterwards is dropped unseen and scanned again on
-// the calling thread, where the check then takes place.
+// While the size-type check is pending, the helper's scan of the next
+// record type is a guess that the calling thread's scan will decide the
+// check. Should the check still be pending after it, the guess is dropped
+// unseen and the record type scanned again on the calling thread, where the
+// check then takes place.
 class ScanAhead {
 public:
     struct Scan {
