@@ -1,3 +1,4 @@
+#include "check/record_rows.h"
 #include "check/scan_rows.h"
 #include "check/space_map.h"
 #include "check/chunk_register.h"
@@ -33,7 +34,7 @@ TEST(ScanRows, FieldRowTextForms)
 
 TEST(ScanRows, SortByCaptionKeepsEqualCaptionsInOrder)
 {
-    RecordRows rows{{rowkey::Space, 0, "no file", "", 0, 0},
+    RecordRowList rows{{rowkey::Space, 0, "no file", "", 0, 0},
                                 {100, 12, "spare", "", 100, 20},
                                 {rowkey::RinLimit, 0, "9 left", "", -1, 0},
                                 {50, 12, "1 warning", "", 50, 20},
@@ -49,12 +50,68 @@ TEST(ScanRows, SortByCaptionKeepsEqualCaptionsInOrder)
 
 TEST(ScanRows, SortFallsBackToTextForWideRins)
 {
-    RecordRows rows{{1, 100000, "a", "", 0, 0}, {2, 99999, "b", "", 0, 0}, {3, 5, "c", "", 0, 0}};
+    RecordRowList rows{{1, 100000, "a", "", 0, 0}, {2, 99999, "b", "", 0, 0}, {3, 5, "c", "", 0, 0}};
     sortByCaption(rows);
     // "100000" sorts before "    5" and "99999" as text does.
     EXPECT_EQ(rows[0].status, "c");
     EXPECT_EQ(rows[1].status, "a");
     EXPECT_EQ(rows[2].status, "b");
+}
+
+TEST(RecordRows, SoundRowsAreMadeWhereTheyWereAddedWhenTheListIsRead)
+{
+    // Rows as a scan adds them: sound records and findings by RIN, a spare
+    // copy found afterwards under the RIN it carries, and the space rows.
+    const std::vector<RecordRow> added{
+        {10, 1, "OK", "", 10, 30},
+        {40, 2, "Corrupt", "Field Errors", 40, 20},
+        {60, 3, "OK", "", 60, 25},
+        {rowkey::Missing, 4, "missing", "beyond EOF", 9000, -1},
+        {90, 5, "OK", "", 90, 12},
+        {rowkey::Space, 5, "no file", "", 0, 0},
+        {300, 3, "spare", "", 300, 25},
+    };
+    RecordRows rows;
+    RecordRowList eager;
+    for (const RecordRow& row : added) {
+        if (row.status == "OK")
+            rows.addSound(row.key, row.rin, row.size);
+        else
+            rows.add(row);
+        eager.push_back(row);
+    }
+    sortByCaption(eager);
+
+    EXPECT_EQ(rows.size(), added.size());
+    EXPECT_TRUE(rows.containsKey(rowkey::Space));
+    EXPECT_TRUE(rows.containsKey(60));
+    EXPECT_FALSE(rows.containsKey(rowkey::RinLimit));
+    const auto texts = [](const auto& list) {
+        std::vector<Strings> all;
+        for (const RecordRow& row : list)
+            all.push_back(row.items(true));
+        return all;
+    };
+    ASSERT_EQ(texts(rows), texts(eager));
+    for (std::size_t i = 0; i < eager.size(); ++i) {
+        EXPECT_EQ(rows[i].key, eager[i].key) << i;
+        EXPECT_EQ(rows[i].start, eager[i].start) << i;
+    }
+
+    // A row taken out leaves the rest in order; rows added after reading
+    // take their place in it.
+    rows.remove(eager[2]);
+    eager.erase(eager.begin() + 2);
+    rows.add({rowkey::RinLimit, 5, "9 left", "", -1, 0});
+    rows.addSound(120, 6, 14);
+    eager.push_back({rowkey::RinLimit, 5, "9 left", "", -1, 0});
+    eager.push_back({120, 6, "OK", "", 120, 14});
+    sortByCaption(eager);
+    EXPECT_EQ(texts(rows), texts(eager));
+
+    rows.clear();
+    EXPECT_TRUE(rows.empty());
+    EXPECT_FALSE(rows.containsKey(rowkey::Space));
 }
 
 TEST(ScanRows, ListTextsSavedAndCopied)

@@ -100,7 +100,7 @@ void RecordScanner::scanRecords()
     totals_ = {};
     rows_.clear();
     if (showAll_)
-        rows_.reserve(static_cast<std::size_t>(entryCount) + 8);
+        rows_.reserveSound(static_cast<std::size_t>(entryCount));
     fieldRows_.clear();
     spaceMap_.clear();
     clashes_.clear();
@@ -151,8 +151,6 @@ void RecordScanner::scanRecords()
         ++totals_.warnings;
         addRecordRow(rowkey::RinLimit, format("%d left", MaxRin - totals_.lastRin), "", -1, 0);
     }
-    // The list is kept in caption order, as the record list shows it.
-    sortByCaption(rows_);
     host_->scanProgress(recordType_, progressMaximum, progressMaximum);
 
     // The data file is held only while it is needed: a database of eight
@@ -298,7 +296,7 @@ std::string RecordScanner::usageRemark() const
 void RecordScanner::addRecordRow(int key, std::string status, std::string remark, std::int64_t start,
                                  std::int64_t size)
 {
-    rows_.push_back({key, currentRin_, std::move(status), std::move(remark), start, size});
+    rows_.add({key, currentRin_, std::move(status), std::move(remark), start, size});
 }
 
 void RecordScanner::addFieldRow(std::string name, std::string type, std::int64_t start,
@@ -331,11 +329,7 @@ RecordDisplay RecordScanner::selectRow(const RecordRow& row)
 
 void RecordScanner::removeRow(const RecordRow& row)
 {
-    const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const RecordRow& r) {
-        return r.key == row.key && r.rin == row.rin && r.status == row.status;
-    });
-    if (found != rows_.end())
-        rows_.erase(found);
+    rows_.remove(row);
 }
 
 void RecordScanner::reloadData()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/record_rows.h"
 #include "check/scan_rows.h"
 #include "check/space_map.h"
 #include "check/chunk_register.h"

@@ -81,16 +81,9 @@ public:
         RecordScanner& s = scanner_;
         const int key = static_cast<int>(position);
         if (found.errors == 0 && found.warnings == 0) {
-            if (s.showAll_) {
-                // The row of every sound record when all are shown: built in
-                // place, as there can be 32767 of them.
-                RecordRow& row = s.rows_.emplace_back();
-                row.key = key;
-                row.rin = s.currentRin_;
-                row.status.assign("OK", 2);
-                row.start = position;
-                row.size = recordLength;
-            }
+            // The row of every sound record when all are shown.
+            if (s.showAll_)
+                s.rows_.addSound(key, s.currentRin_, recordLength);
         } else if (!found.headerOk) {
             s.addRecordRow(key, "Corrupt", "Header Errors", position, recordLength);
         } else if (!found.fieldsOk) {

@@ -108,7 +108,7 @@ std::optional<long> captionRank(const RecordRow& row)
 
 }  // namespace
 
-void sortByCaption(RecordRows& rows)
+void sortByCaption(RecordRowList& rows)
 {
     // One pass finds whether every caption has a rank and whether the rows
     // are in order already, as a scan adds them in RIN order.
@@ -145,7 +145,7 @@ void sortByCaption(RecordRows& rows)
                                             b.first.end(),
                                             [&](char x, char y) { return lower(x) < lower(y); });
     });
-    RecordRows sorted;
+    RecordRowList sorted;
     sorted.reserve(rows.size());
     for (const auto& entry : order)
         sorted.push_back(std::move(rows[entry.second]));

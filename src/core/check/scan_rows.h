@@ -55,9 +55,9 @@ struct RecordRow {
     [[nodiscard]] std::vector<std::string> items(bool advanced) const;
 };
 
-// A record type's rows: with All Records one for every record, megabytes
+// Record rows in a list: with All Records one for every record, megabytes
 // that are kept in large pages where the system offers them.
-using RecordRows = std::vector<RecordRow, LargeBufferAllocator<RecordRow>>;
+using RecordRowList = std::vector<RecordRow, LargeBufferAllocator<RecordRow>>;
 
 // One row of a record's field list: an occurrence of a field, or a finding.
 struct FieldRow {
@@ -94,7 +94,7 @@ struct SummaryRow {
 
 // Sorts record rows by caption, ignoring case, keeping rows with equal
 // captions in the order they were added.
-void sortByCaption(RecordRows& rows);
+void sortByCaption(RecordRowList& rows);
 
 // A list as text: the title, an empty line, the column captions and one
 // line per row, fields separated by tabs, lines by a bare CR, no line end

@@ -149,8 +149,7 @@ void Session::noteSpaceWarnings(const RecordScanner& scanner)
 {
     const auto bit = static_cast<std::uint16_t>(1u << scanner.recordType());
     // Space rows are told by their key alone.
-    const auto& rows = scanner.recordRows();
-    const bool space = std::any_of(rows.begin(), rows.end(), [](const RecordRow& row) { return row.key == rowkey::Space; });
+    const bool space = scanner.recordRows().containsKey(rowkey::Space);
     findings_.otherWarningBits = static_cast<std::uint16_t>(space || scanner.totals().warnings == 0
                                                        ? findings_.otherWarningBits & ~bit
                                                        : findings_.otherWarningBits | bit);
