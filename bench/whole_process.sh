@@ -9,6 +9,9 @@
 #   backup                     against  zip -r -6
 #   restore --yes              against  unzip -o + cp -r + sync
 #
+# and, when the window's benchmark is built, opening the largest database in
+# the window against the core's walk alone.
+#
 # Prints the median time of each over the rounds, the ratios, the two
 # archives' sizes and the peak memory of check --advanced --all.
 #
@@ -142,6 +145,15 @@ row "check --advanced --all vs cat" check-advanced cat-advanced "2.0"
 row "cp -r + reorganise vs cp -r + cp + sync" reorganise cp-sync "1.5"
 row "backup vs zip -r -6" backup zip "0.5"
 row "restore --yes vs unzip -o + cp + sync" restore unzip-cp-sync "0.5"
+
+# The window's opening is timed inside one process, against the core's walk
+# alone in the same run (bench/window_open_bench.cpp).
+window="$build/bench/bench_window_open"
+if [[ -x $window ]]; then
+    ratio=$(QT_QPA_PLATFORM=offscreen "$window" 2>/dev/null |
+        awk '$1 == "WindowOpenAdvancedAllRecords/real_time" && $2 ~ /x$/ { sub(/x$/, "", $2); print $2 }')
+    printf '%-44s %9s %9s %7s %7s\n' "window open vs the core's walk" "-" "-" "${ratio:-?}" "1.25"
+fi
 
 ours_size=$(stat -c %s "$made")
 zip_size=$(stat -c %s "$work/theirs.zip")
