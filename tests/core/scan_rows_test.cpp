@@ -114,6 +114,49 @@ TEST(RecordRows, SoundRowsAreMadeWhereTheyWereAddedWhenTheListIsRead)
     EXPECT_FALSE(rows.containsKey(rowkey::Space));
 }
 
+TEST(RecordRows, LongListsReadFromTheMiddleCopiedAndSortedAsText)
+{
+    // Over a few hundred rows, made in pieces: sound records and findings
+    // by RIN, then spare copies of earlier RINs; in one case a RIN too wide
+    // for a numbered caption, which sorts the list as text.
+    for (const bool wideRin : {false, true}) {
+        SCOPED_TRACE(wideRin ? "sorted as text" : "sorted by RIN");
+        RecordRows rows;
+        RecordRowList eager;
+        const auto addBoth = [&](const RecordRow& row) {
+            if (row.status == "OK")
+                rows.addSound(row.key, row.rin, row.size);
+            else
+                rows.add(row);
+            eager.push_back(row);
+        };
+        for (int rin = 1; rin <= 700; ++rin)
+            addBoth(rin % 97 == 0 ? RecordRow{rin * 16, rin, "1 error", "", rin * 16, 16}
+                                  : RecordRow{rin * 16, rin, "OK", "", rin * 16, 16});
+        for (int rin = 650; rin > 0; rin -= 130)
+            addBoth({20000 + rin, rin, "spare", "", 20000 + rin, 16});
+        if (wideRin)
+            addBoth({30000, 100000, "deleted", "", 30000, 16});
+        sortByCaption(eager);
+
+        const auto texts = [](const auto& list) {
+            std::vector<Strings> all;
+            for (const RecordRow& row : list)
+                all.push_back(row.items(true));
+            return all;
+        };
+        ASSERT_EQ(rows.size(), eager.size());
+        EXPECT_EQ(rows[400].items(true), eager[400].items(true));
+        const RecordRows copy = rows;
+        EXPECT_EQ(texts(rows), texts(eager));
+        EXPECT_EQ(texts(copy), texts(eager));
+        // A row read stays where it was while the list is read.
+        const RecordRow* first = &rows[0];
+        EXPECT_EQ(texts(rows), texts(eager));
+        EXPECT_EQ(&rows[0], first);
+    }
+}
+
 TEST(ScanRows, ListTextsSavedAndCopied)
 {
     const std::string text = listText("Stirpex Vaultix: Family.stx: Person", {"RIN", "Status"},

@@ -90,11 +90,6 @@ std::vector<std::string> fieldColumns(bool advanced, const std::string& textTitl
     return {"Field", "Type", textTitle};
 }
 
-namespace {
-
-// The caption order as a number, where it can be one: right-aligned RINs of
-// up to five digits sort as numbers, then "RINs", then "space". The key
-// alone tells those two apart from the numbered rows.
 std::optional<long> captionRank(const RecordRow& row)
 {
     if (row.key == rowkey::RinLimit)
@@ -105,8 +100,6 @@ std::optional<long> captionRank(const RecordRow& row)
         return std::nullopt;
     return row.rin;
 }
-
-}  // namespace
 
 void sortByCaption(RecordRowList& rows)
 {

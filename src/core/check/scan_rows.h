@@ -3,6 +3,7 @@
 #include "platform/large_buffer.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,11 @@ struct SummaryRow {
 // Column captions of the two lists.
 [[nodiscard]] std::vector<std::string> recordColumns(bool advanced);
 [[nodiscard]] std::vector<std::string> fieldColumns(bool advanced, const std::string& textTitle);
+
+// The caption order as a number, where it can be one: right-aligned RINs of
+// up to five digits sort as numbers, then "RINs", then "space". The key
+// alone tells those two apart from the numbered rows.
+[[nodiscard]] std::optional<long> captionRank(const RecordRow& row);
 
 // Sorts record rows by caption, ignoring case, keeping rows with equal
 // captions in the order they were added.
