@@ -50,9 +50,13 @@ void RecordRows::addSound(int position, int rin, std::int64_t length)
 
 void RecordRows::remove(const RecordRow& row)
 {
+    // The row may be one of the list's own, which flattening moves.
+    const int key = row.key;
+    const int rin = row.rin;
+    const std::string status = row.status;
     flatten();
     const auto found = std::find_if(added_.begin(), added_.end(), [&](const RecordRow& r) {
-        return r.key == row.key && r.rin == row.rin && r.status == row.status;
+        return r.key == key && r.rin == rin && r.status == status;
     });
     if (found != added_.end())
         added_.erase(found);
