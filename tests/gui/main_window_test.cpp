@@ -1,5 +1,6 @@
 #include "window/main_window.h"
 
+#include "common/window_fonts.h"
 #include "gui_test_support.h"
 #include "help/help_window.h"
 #include "pickers/directory_list_box.h"
@@ -341,6 +342,43 @@ private slots:
         QVERIFY(!inkInRows(45, 171, 0, 298));
         image->clearSummary();
         QVERIFY(!inkInRows(0, 171, 0, 298));
+    }
+
+    // Rows drawn over what an earlier walk drew look as if the table had
+    // been cleared and every row drawn afresh.
+    void summaryRowsDrawnOverOthersLookAsIfDrawnAfresh()
+    {
+        Fixture fixture;
+        auto form = fixture.window();
+        vaultix::gui::SummaryImage* image = form->summaryTable();
+        using Row = vaultix::gui::SummaryImage::Row;
+        const QFont usual = vaultix::gui::summaryFont();
+        QFont larger = usual;
+        larger.setPixelSize(usual.pixelSize() > 0 ? usual.pixelSize() + 3 : 16);
+        struct Step {
+            const char* what;
+            std::vector<Row> rows;
+            bool largerFont = false;
+        };
+        const Step steps[] = {
+            {"first row", {{0, "Person", 10, 0, 0, ""}}},
+            {"a row added", {{0, "Person", 10, 0, 0, ""}, {1, "Family", 5, 1, 0, "not mapped"}}},
+            {"a count changed", {{0, "Person", 11, 0, 0, ""}, {1, "Family", 5, 1, 0, "not mapped"}}},
+            {"a row gone, a remark gone", {{1, "Family", 5, 0, 0, ""}}},
+            {"the same rows in another font", {{1, "Family", 5, 0, 0, ""}}, true},
+            {"a row elsewhere", {{6, "Source", 1234, 5, 67, "lost"}}, true},
+            {"no rows", {}, true},
+        };
+        image->clearSummary();
+        for (const Step& step : steps) {
+            image->setSummaryFont(step.largerFont ? larger : usual);
+            image->showRows(step.rows);
+            const QImage drawn = image->image().copy();
+            image->clearSummary();
+            for (const Row& row : step.rows)
+                image->showRow(row.typeCode, row.name, row.records, row.errors, row.warnings, row.remark);
+            QVERIFY2(drawn == image->image(), step.what);
+        }
     }
 
     void helpButtonAndF1OpenTheHelpWindowWhichClosesWithTheWindow()

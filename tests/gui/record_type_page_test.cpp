@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
+
 using vaultix::Answer;
 using vaultix::Buttons;
 using vaultix::MessageKind;
@@ -665,6 +667,76 @@ private slots:
         QVERIFY(fieldList(page)->isHidden());
         QVERIFY(!eraseBut(page)->isEnabled());
         bar->removeEventFilter(&watch);
+    }
+
+    // The scan holds the event loop: the page shows its progress by painting
+    // at once, the bar at the position reached.
+    void theProgressBarIsPaintedWhereTheScanIs()
+    {
+        DatabaseWindow w;
+        for (int rin = 1; rin <= 1000; ++rin)
+            w.person(rin);
+        AnsweredBoxes boxes;
+        auto form = w.open(false);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        RecordTypePage* page = sheet(*form);
+        auto* bar = control<QProgressBar>(*page, "progressBar");
+        struct Watch : QObject {
+            QProgressBar* bar = nullptr;
+            std::vector<int> painted;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    painted.push_back(bar->value());
+                return false;
+            }
+        } watch;
+        watch.bar = bar;
+        bar->installEventFilter(&watch);
+        QTest::mouseClick(control<QPushButton>(*page, "reScanBut"), Qt::LeftButton);
+        bar->removeEventFilter(&watch);
+        // Painted with the page as the scan began, then as it moved on.
+        QVERIFY(!watch.painted.empty());
+        QCOMPARE(watch.painted.front(), 0);
+        QVERIFY(std::is_sorted(watch.painted.begin(), watch.painted.end()));
+        QVERIFY(watch.painted.back() <= 10);
+        QVERIFY(bar->isHidden());
+        // The bar paints itself again on the next scan.
+        QVERIFY(bar->updatesEnabled());
+    }
+
+    // The walk leaves its pages hidden behind the one that was active, and
+    // a list is laid out for its rows only when its page shows: it can be
+    // scrolled through them at once, before any event is handled.
+    void aListHiddenWhileItsRowsCameIsScrollableWhenShown()
+    {
+        DatabaseWindow w;
+        w.db.record("Family", {{"Husband", "Person"}});
+        for (int rin = 1; rin <= 200; ++rin)
+            w.person(rin);
+        w.db.add("Family", 1, {{"Husband", 1}});
+        AnsweredBoxes boxes;
+        auto form = w.open(true);
+        auto* tabs = control<QTabWidget>(*form, "pageControl1");
+        auto shownAndScrollable = [&](RecordTypePage* page) {
+            tabs->setCurrentWidget(page);
+            auto* list = recordList(page);
+            return list->verticalScrollBar()->maximum() > 0 && list->header()->height() > 0 &&
+                   list->indexAt(QPoint(1, 1)) == list->model()->index(0, 0);
+        };
+        // Rows that came with the walk.
+        form->session().setShowAllRecords(true);
+        control<QCheckBox>(*form, "expertBox")->setChecked(false);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(shownAndScrollable(form->recordTypePages().at(0)));
+        // Rows of a scan of the page shown, which then went behind another.
+        control<QCheckBox>(*form, "expertBox")->setChecked(true);
+        RecordTypePage* person = form->recordTypePages().at(0);
+        tabs->setCurrentWidget(person);
+        control<QRadioButton>(*person, "errorOnly")->click();
+        control<QRadioButton>(*person, "allRecs")->click();
+        tabs->setCurrentWidget(form->recordTypePages().at(1));
+        QVERIFY(shownAndScrollable(person));
     }
 
     void aScanThatFailsIsReportedAndThePageStays()

@@ -187,7 +187,14 @@ void RecordTypePage::showProgress(int position, int maximum)
     }
     if (!pacer_.due())
         return;
+    const int steps = std::max(maximum, 1);
+    if (pagePainted_ && progressBar->value() == position && progressBar->maximum() == steps)
+        return;  // the bar shows this already
+    // The bar would repaint itself as its value changes; it is painted once,
+    // below, with the page when the page is due.
+    progressBar->setUpdatesEnabled(false);
     setProgress(*progressBar, position, maximum);
+    progressBar->setUpdatesEnabled(true);
     // The page itself is painted once per scan: it has just become the
     // active page, or its list was emptied.
     if (!pagePainted_)

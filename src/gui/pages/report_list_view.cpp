@@ -31,6 +31,23 @@ void ReportListView::setColumnWidths(const std::vector<int>& widths)
         setColumnWidth(static_cast<int>(column), widths[column] > 0 ? widths[column] : DefaultColumnWidth);
 }
 
+void ReportListView::updateGeometries()
+{
+    if (!isVisible()) {
+        geometriesDue_ = true;
+        return;
+    }
+    geometriesDue_ = false;
+    QTreeView::updateGeometries();
+}
+
+void ReportListView::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    if (geometriesDue_)
+        updateGeometries();
+}
+
 void ReportListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTreeView::mouseDoubleClickEvent(event);

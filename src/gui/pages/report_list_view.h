@@ -28,6 +28,15 @@ signals:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // A hidden list is not measured: laying out a list of 32767 rows costs
+    // as much as scanning them, and a page is hidden each time the next
+    // record type's page comes to the front. The list is measured when it
+    // shows again.
+    void updateGeometries() override;
+
+private:
+    bool geometriesDue_ = false;
 };
 
 }  // namespace vaultix::gui

@@ -421,13 +421,12 @@ void MainWindow::stateChanged()
 
 void MainWindow::drawSummary()
 {
-    summaryTable_->clearSummary();
+    std::vector<SummaryImage::Row> rows;
     for (const auto& row : session_->summaryRows())
         if (row)
-            summaryTable_->showRow(row->recordType,
-                            QString::fromStdString(displayText(session_->defs().typeName(row->recordType))),
-                            row->records, row->errors, row->warnings,
-                            QString::fromStdString(displayText(row->remark)));
+            rows.push_back({row->recordType, QString::fromStdString(displayText(session_->defs().typeName(row->recordType))),
+                            row->records, row->errors, row->warnings, QString::fromStdString(displayText(row->remark))});
+    summaryTable_->showRows(rows);
 }
 
 void MainWindow::scanProgress(int code, int position, int maximum)

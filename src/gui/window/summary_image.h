@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QString>
 #include <QWidget>
+
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace vaultix::gui {
 
@@ -14,11 +20,26 @@ class SummaryImage : public QWidget {
 public:
     static constexpr int RowHeight = 15;
 
+    // What one row shows.
+    struct Row {
+        int typeCode = 0;
+        QString name;
+        int records = 0;
+        int errors = 0;
+        int warnings = 0;
+        QString remark;
+
+        bool operator==(const Row&) const = default;
+    };
+
     explicit SummaryImage(QWidget* parent = nullptr);
 
-    void setSummaryFont(const QFont& font) { font_ = font; }
+    void setSummaryFont(const QFont& font);
     void clearSummary();
     void showRow(int typeCode, const QString& name, int records, int errors, int warnings, const QString& remark);
+    // Leaves the table as clearSummary() followed by showRow() for each of
+    // `rows` would, drawing again only the rows that change.
+    void showRows(const std::vector<Row>& rows);
 
     [[nodiscard]] const QImage& image() const { return image_; }
 
@@ -27,8 +48,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void drawRow(const Row& row);
+    // The rows drawn must be drawn again, for they were drawn differently.
+    void forgetDrawnRows();
+
     QImage image_;
     QFont font_;
+    // What each row drawn since the table was last all white shows, by type
+    // code; none where the row must be drawn again.
+    std::map<int, std::optional<Row>> drawn_;
+    QColor drawnInk_;
 };
 
 }  // namespace vaultix::gui
