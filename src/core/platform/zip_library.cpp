@@ -1,6 +1,7 @@
 #include "platform/zip_library.h"
 
 #include <string>
+#include <type_traits>
 
 #ifdef VAULTIX_LIBZIP_SONAME
 #include <dlfcn.h>
@@ -16,8 +17,10 @@ ZipLibrary load()
 {
     // Left loaded for the rest of the run: the table points into it.
     void* const handle = ::dlopen(VAULTIX_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        throw ZipLibraryMissing(std::string("Cannot load the ZIP library: ") + ::dlerror());
+    if (!handle) {
+        const char* why = ::dlerror();
+        throw ZipLibraryMissing(std::string("Cannot load the ZIP library: ") + (why ? why : VAULTIX_LIBZIP_SONAME));
+    }
     ZipLibrary library;
     const auto resolve = [handle](auto& function, const char* name) {
         function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
