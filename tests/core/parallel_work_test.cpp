@@ -91,7 +91,9 @@ TEST(RunPipelined, UsesEachItemInOrderFromItsOwnSlotAndStopsAtTheFirstFailure)
         }
 
         const std::size_t failure = std::min(c.failingMake, c.failingUse);
-        const std::size_t usedCount = failure == None ? c.count : std::min(failure + (failure == c.failingUse), c.count);
+        // Items before a failure are used, and so is an item whose use fails.
+        const std::size_t usedCount =
+            failure == None ? c.count : std::min(failure + (failure == c.failingUse ? 1 : 0), c.count);
         std::vector<std::size_t> inOrder(usedCount);
         for (std::size_t i = 0; i < usedCount; ++i)
             inOrder[i] = i;

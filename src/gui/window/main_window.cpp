@@ -422,10 +422,13 @@ void MainWindow::stateChanged()
 void MainWindow::drawSummary()
 {
     std::vector<SummaryImage::Row> rows;
-    for (const auto& row : session_->summaryRows())
-        if (row)
-            rows.push_back({row->recordType, QString::fromStdString(displayText(session_->defs().typeName(row->recordType))),
-                            row->records, row->errors, row->warnings, QString::fromStdString(displayText(row->remark))});
+    for (const auto& row : session_->summaryRows()) {
+        if (!row)
+            continue;
+        const std::string& name = session_->defs().typeName(row->recordType);
+        rows.push_back({row->recordType, QString::fromStdString(displayText(name)), row->records, row->errors,
+                        row->warnings, QString::fromStdString(displayText(row->remark))});
+    }
     summaryTable_->showRows(rows);
 }
 
