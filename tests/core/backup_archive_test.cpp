@@ -330,6 +330,10 @@ TEST_F(Restore, HostileAndDamagedArchivesChangeNothingOutsideTemp)
     };
     auto badCrc = changedDatabase(db);
     badCrc.back().crc = 0x12345678;
+    // The same, with the member deflated as a backup stores it.
+    auto badDeflatedCrc = changedDatabase(db);
+    badDeflatedCrc.back() = deflatedMember(badDeflatedCrc.back().name, badDeflatedCrc.back().data);
+    badDeflatedCrc.back().crc = 0x12345678;
 
     struct Case {
         const char* what;
@@ -361,6 +365,7 @@ TEST_F(Restore, HostileAndDamagedArchivesChangeNothingOutsideTemp)
         {"bzip2 member", with({"Family.stx\\packed.dat", "BZh91AY&SY", 12})},
         {"unknown method", with({"Family.stx\\packed.dat", "data", 99})},
         {"bad CRC", rawZip(badCrc)},
+        {"bad CRC of a deflated member", rawZip(badDeflatedCrc)},
         {"truncated to half", good.substr(0, good.size() / 2)},
         {"truncated end record", good.substr(0, good.size() - 10)},
         {"no ZIP at all", "This is no ZIP archive.\r\n"},

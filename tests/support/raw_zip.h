@@ -24,7 +24,11 @@ struct RawMember {
     std::uint8_t system = 0;                  // 0 DOS, 3 Unix
     std::uint32_t externalAttributes = 0;     // Unix mode in the high 16 bits
     std::optional<std::uint32_t> crc;         // when not the data's own
+    std::optional<std::uint32_t> size;        // the data's length once unpacked, when not its own
 };
+
+// A member whose data is `text` deflated, as a backup stores it.
+RawMember deflatedMember(std::string name, const std::string& text);
 
 // A whole archive: local headers with data, central directory, end record.
 std::string rawZip(const std::vector<RawMember>& members);

@@ -8,7 +8,6 @@
 #include "platform/zip_files.h"
 #include "platform/zip_library.h"
 
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -137,7 +136,6 @@ struct ArchiveExtraction::Member {
     std::vector<std::string> parts;
     bool directory;
     zip_uint64_t size;
-    std::uint32_t crc;
     std::time_t mtime;
 };
 
@@ -183,7 +181,7 @@ ArchiveExtraction::Member ArchiveExtraction::describeMember(zip_uint64_t index) 
     const char* rawName = libzip().zip_get_name(zip, index, ZIP_FL_ENC_RAW);
     if (!rawName || libzip().zip_stat_index(zip, index, 0, &stat) != 0)
         throw FaultyArchive(std::string("unreadable member: ") + libzip().zip_strerror(zip));
-    Member member{index, rawName, {}, false, stat.size, stat.crc, stat.mtime};
+    Member member{index, rawName, {}, false, stat.size, stat.mtime};
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         throw FaultyArchive("encrypted member " + member.name);
     if (!(stat.valid & ZIP_STAT_COMP_METHOD) || (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE))
@@ -301,7 +299,9 @@ public:
 
     // A member's bytes, never more than it declares (and that was checked
     // against what a database can hold), whatever the data says; its
-    // length and CRC checked.
+    // length checked. Its CRC is libzip's to check, against the archive's
+    // directory, when the member is read to its end: one byte more than it
+    // declares is asked for, so that it always is.
     void read(const Member& member, Bytes& bytes)
     {
         zip_file_t* file = libzip().zip_fopen_index(zip_, member.index, 0);
@@ -318,8 +318,6 @@ public:
         if (read < 0 || total != member.size)
             throw FaultyArchive("damaged member " + member.name + ": " + fileError);
         bytes.resize(total);
-        if (crc32_z(crc32(0L, Z_NULL, 0), bytes.data(), bytes.size()) != member.crc)
-            throw FaultyArchive("CRC error in member " + member.name);
     }
 
 private:
