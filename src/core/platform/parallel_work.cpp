@@ -16,6 +16,24 @@ std::size_t coreCount()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+namespace {
+
+// Up to `count` threads running `work`; as many as the system allows.
+std::vector<std::thread> startThreads(std::size_t count, const std::function<void()>& work)
+{
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < count; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    return threads;
+}
+
+}  // namespace
+
 void runOnEveryCore(std::size_t count, const std::function<void(std::size_t)>& work)
 {
     std::vector<std::exception_ptr> failures(count);
@@ -29,17 +47,9 @@ void runOnEveryCore(std::size_t count, const std::function<void(std::size_t)>& w
             }
         }
     };
-    const std::size_t cores = coreCount();
-    std::vector<std::thread> helpers;
     // This thread is one of the workers; a helper the system refuses
     // leaves its share to the others.
-    for (std::size_t i = 1; i < std::min(cores, count); ++i) {
-        try {
-            helpers.emplace_back(worker);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
+    std::vector<std::thread> helpers = startThreads(std::min(coreCount(), std::max<std::size_t>(count, 1)) - 1, worker);
     worker();
     for (std::thread& helper : helpers)
         helper.join();
@@ -87,14 +97,7 @@ void runPipelined(std::size_t count, std::size_t slots,
         }
     };
 
-    std::vector<std::thread> makers;
-    for (std::size_t i = 0; i < std::min(coreCount(), count); ++i) {
-        try {
-            makers.emplace_back(maker);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
+    std::vector<std::thread> makers = startThreads(std::min(coreCount(), count), maker);
     if (makers.empty()) {
         // Without a helper, each item is made and used in turn.
         for (std::size_t item = 0; item < count; ++item) {
