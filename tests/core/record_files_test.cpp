@@ -4,10 +4,14 @@
 
 #include "database_builder.h"
 #include "definitions/database_definitions.h"
+#include "platform/io_error.h"
 #include "recording_ui.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
 
 using namespace vaultix;
 namespace support = vaultix::testing;
@@ -103,6 +107,73 @@ TEST(RecordFiles, ReadsAreBoundsChecked)
     EXPECT_TRUE(data.contains(3, 0));
 }
 #pragma GCC diagnostic pop
+
+// A data file read through its window gives every read the bytes the whole
+// file holds, whatever the order of the reads, and the same answer outside it.
+TEST(RecordFiles, AWindowReadsWhatTheWholeFileHolds)
+{
+    const support::TempFolder dir;
+    Bytes whole(3 * DataFile::WindowBytes + 1234);
+    std::mt19937 random(7);
+    for (auto& byte : whole)
+        byte = static_cast<std::uint8_t>(random());
+    const auto path = dir / "Person.dat";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(whole.data()),
+                                                static_cast<std::streamsize>(whole.size()));
+    const auto size = static_cast<std::int64_t>(whole.size());
+    constexpr auto window = static_cast<std::int64_t>(DataFile::WindowBytes);
+
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> positions;
+        std::size_t memory;  // the capacity handed over
+    };
+    std::vector<std::int64_t> inOrder, backwards, scattered, edges;
+    for (std::int64_t p = 0; p < size; p += 144)
+        inOrder.push_back(p);
+    backwards.assign(inOrder.rbegin(), inOrder.rend());
+    for (int i = 0; i < 5000; ++i)
+        scattered.push_back(static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(size)));
+    for (const std::int64_t p : {window - 3, window - 1, 2 * window - 2, size - 7, size - 6, size - 1, size, size + 1,
+                                 std::int64_t{-1}, std::int64_t{0}})
+        edges.push_back(p);
+    const Case cases[] = {
+        {"in order", inOrder, 0},
+        {"backwards", backwards, 0},
+        {"scattered", scattered, 0},
+        {"by the window's edges and the file's end", edges, 0},
+        {"in order, in memory larger than the file", inOrder, whole.size() + 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes memory;
+        memory.reserve(c.memory);
+        const DataFile data = DataFile::open(path, std::move(memory));
+        ASSERT_EQ(data.size(), size);
+        for (const std::int64_t position : c.positions) {
+            for (const int width : {1, 4, RecordHeaderSize}) {
+                const bool inside = position >= 0 && position + width <= size;
+                const std::uint8_t* bytes = data.at(position, width);
+                ASSERT_EQ(bytes != nullptr, inside) << position << " width " << width;
+                if (inside) {
+                    ASSERT_TRUE(std::equal(bytes, bytes + width, whole.begin() + position)) << position;
+                }
+            }
+        }
+    }
+}
+
+TEST(RecordFiles, AFileThatShrinksWhileReadThroughItsWindowIsAnError)
+{
+    const support::TempFolder dir;
+    const auto path = dir / "Person.dat";
+    std::ofstream(path, std::ios::binary) << std::string(2 * DataFile::WindowBytes, 'x');
+    const DataFile data = DataFile::open(path, Bytes());
+    std::filesystem::resize_file(path, 1000);
+    EXPECT_THROW((void)data.at(DataFile::WindowBytes, 4), IoError);
+    // What it holds no longer is not read as if it did.
+    EXPECT_THROW((void)data.at(0, 4), IoError);
+}
 
 TEST(RecordFiles, PathsAreFormedFromTheRecordTypeName)
 {

@@ -51,9 +51,7 @@ RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int
 void RecordScanner::loadFiles()
 {
     index_ = IndexFile::load(paths_.index);
-    Bytes bytes = DataBuffers::take();
-    readWholeFileInto(paths_.data, bytes, MaxDataFileBytes);
-    data_ = DataFile(std::move(bytes));
+    data_ = DataFile::open(paths_.data, DataBuffers::take());
     dataLoaded_ = true;
     filesFresh_ = true;
 }
@@ -185,11 +183,11 @@ std::string RecordScanner::readText(std::int64_t position, std::int64_t length) 
 {
     // Never outside the file; a zero byte ends the text.
     std::string text;
-    for (std::int64_t i = 0; i < length && data_.contains(position + i, 1); ++i) {
-        const auto byte = static_cast<char>(data_.bytes()[static_cast<std::size_t>(position + i)]);
-        if (byte == '\0')
+    for (std::int64_t i = 0; i < length; ++i) {
+        const std::uint8_t* byte = data_.at(position + i, 1);
+        if (!byte || *byte == 0)
             break;
-        text += byte;
+        text += static_cast<char>(*byte);
     }
     return text;
 }

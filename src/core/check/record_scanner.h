@@ -133,8 +133,8 @@ private:
     // the record, and 0.
     std::uint32_t readValue(std::int64_t position, int width)
     {
-        if (data_.contains(position, width)) [[likely]]
-            return readLittleEndian(data_.bytes().data() + position, width);
+        if (const std::uint8_t* bytes = data_.at(position, width)) [[likely]]
+            return readLittleEndian(bytes, width);
         reportReadFailure(position, width);
         return 0;
     }

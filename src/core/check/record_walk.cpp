@@ -155,14 +155,14 @@ private:
 
 RecordHeader RecordScanner::readHeader(std::int64_t position)
 {
-    if (data_.contains(position, RecordHeaderSize)) [[likely]]
-        return RecordHeader::decode(data_.bytes().data() + position);
+    if (const std::uint8_t* bytes = data_.at(position, RecordHeaderSize)) [[likely]]
+        return RecordHeader::decode(bytes);
     // Cut off by the end of the file: the fields it holds, 0 for the rest,
     // and the first that is missing reported.
     std::array<std::uint8_t, RecordHeaderSize> bytes{};
     for (int at = 0; at < RecordHeaderSize; at += RecordHeader::FieldSize) {
-        if (data_.contains(position + at, RecordHeader::FieldSize))
-            std::copy_n(data_.bytes().data() + position + at, RecordHeader::FieldSize, bytes.begin() + at);
+        if (const std::uint8_t* field = data_.at(position + at, RecordHeader::FieldSize))
+            std::copy_n(field, RecordHeader::FieldSize, bytes.begin() + at);
         else
             reportReadFailure(position + at, RecordHeader::FieldSize);
     }

@@ -56,97 +56,121 @@ IoError lastErrorText(const std::string& what, const std::filesystem::path& path
 
 #ifndef _WIN32
 
-void readWholeFileInto(const std::filesystem::path& path, Bytes& bytes, std::uint64_t limit)
+ReadOnlyFile::ReadOnlyFile(std::filesystem::path path, std::uint64_t limit) : path_(std::move(path))
 {
     // Opened without waiting, so that a pipe put where a file belongs is
     // refused instead of blocking the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw ioErrorFromErrno("Cannot open", path);
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0)
+        throw ioErrorFromErrno("Cannot open", path_);
     const auto fail = [&](IoError error) {
-        ::close(fd);
+        ::close(fd_);
         throw std::move(error);
     };
     struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        fail(ioErrorFromErrno("Cannot read", path));
+    if (::fstat(fd_, &info) != 0)
+        fail(ioErrorFromErrno("Cannot read", path_));
     if (!S_ISREG(info.st_mode))
-        fail(IoError("Cannot read " + path.string() + ": not a regular file"));
-    const auto expected = static_cast<std::uint64_t>(info.st_size);
-    if (expected > limit)
-        fail(tooLong(path, expected, limit));
+        fail(IoError("Cannot read " + path_.string() + ": not a regular file"));
+    size_ = static_cast<std::uint64_t>(info.st_size);
+    if (size_ > limit)
+        fail(tooLong(path_, size_, limit));
+}
 
-    // Read straight into the result; a file that grows meanwhile is read to
-    // its new end, up to the limit. What the buffer held is not kept, nor
-    // copied should it need more memory.
-    bytes.clear();
-    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(expected, limit)) + 1);
+ReadOnlyFile::~ReadOnlyFile()
+{
+    ::close(fd_);
+}
+
+std::size_t ReadOnlyFile::readAt(std::uint64_t offset, std::uint8_t* into, std::size_t count) const
+{
     std::size_t filled = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    while (filled < count) {
+        const ssize_t n = ::pread(fd_, into + filled, count - filled, static_cast<off_t>(offset + filled));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            fail(ioErrorFromErrno("Cannot read", path));
+            throw ioErrorFromErrno("Cannot read", path_);
         if (n == 0)
             break;
         filled += static_cast<std::size_t>(n);
-        if (filled > limit)
-            fail(tooLong(path, filled, limit));
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
     }
-    ::close(fd);
-    bytes.resize(filled);
+    return filled;
 }
 
 #else
 
-void readWholeFileInto(const std::filesystem::path& path, Bytes& bytes, std::uint64_t limit)
+ReadOnlyFile::ReadOnlyFile(std::filesystem::path path, std::uint64_t limit) : path_(std::move(path))
 {
-    // Shared for every use, deleting and renaming included, so that reading
-    // never stands in the way of a job that replaces the file.
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE file = ::CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        throw lastErrorText("Cannot open", path);
+        throw lastErrorText("Cannot open", path_);
+    handle_ = file;
     const auto fail = [&](IoError error) {
         ::CloseHandle(file);
         throw std::move(error);
     };
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(file, &info))
-        fail(lastErrorText("Cannot read", path));
+        fail(lastErrorText("Cannot read", path_));
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || ::GetFileType(file) != FILE_TYPE_DISK)
-        fail(IoError("Cannot read " + path.string() + ": not a regular file"));
-    const std::uint64_t expected = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-    if (expected > limit)
-        fail(tooLong(path, expected, limit));
+        fail(IoError("Cannot read " + path_.string() + ": not a regular file"));
+    size_ = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    if (size_ > limit)
+        fail(tooLong(path_, size_, limit));
+}
 
+ReadOnlyFile::~ReadOnlyFile()
+{
+    ::CloseHandle(static_cast<HANDLE>(handle_));
+}
+
+std::size_t ReadOnlyFile::readAt(std::uint64_t offset, std::uint8_t* into, std::size_t count) const
+{
+    std::size_t filled = 0;
+    while (filled < count) {
+        // A position given with the read leaves the handle's own alone.
+        OVERLAPPED at{};
+        const std::uint64_t position = offset + filled;
+        at.Offset = static_cast<DWORD>(position);
+        at.OffsetHigh = static_cast<DWORD>(position >> 32);
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(count - filled, 1u << 30));
+        DWORD done = 0;
+        if (!::ReadFile(static_cast<HANDLE>(handle_), into + filled, chunk, &done, &at)) {
+            if (::GetLastError() == ERROR_HANDLE_EOF)
+                break;
+            throw lastErrorText("Cannot read", path_);
+        }
+        if (done == 0)
+            break;
+        filled += done;
+    }
+    return filled;
+}
+
+#endif
+
+void readWholeFileInto(const std::filesystem::path& path, Bytes& bytes, std::uint64_t limit)
+{
+    const ReadOnlyFile file(path, limit);
     // Read straight into the result; a file that grows meanwhile is read to
     // its new end, up to the limit. What the buffer held is not kept, nor
     // copied should it need more memory.
     bytes.clear();
-    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(expected, limit)) + 1);
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), limit)) + 1);
     std::size_t filled = 0;
     for (;;) {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
-        DWORD done = 0;
-        if (!::ReadFile(file, bytes.data() + filled, chunk, &done, nullptr))
-            fail(lastErrorText("Cannot read", path));
-        if (done == 0)
-            break;
-        filled += done;
+        const std::size_t n = file.readAt(filled, bytes.data() + filled, bytes.size() - filled);
+        filled += n;
         if (filled > limit)
-            fail(tooLong(path, filled, limit));
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
+            throw tooLong(path, filled, limit);
+        if (filled < bytes.size())
+            break;
+        bytes.resize(bytes.size() * 2);
     }
-    ::CloseHandle(file);
     bytes.resize(filled);
 }
-
-#endif
 
 Bytes readWholeFile(const std::filesystem::path& path, std::uint64_t limit)
 {

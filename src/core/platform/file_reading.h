@@ -36,6 +36,36 @@ using Bytes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
 
 inline constexpr std::uint64_t NoSizeLimit = UINT64_MAX;
 
+// A regular file opened for reading at any position. It is shared with
+// every other use of the file, so that reading never stands in the way of a
+// job that replaces it.
+class ReadOnlyFile {
+public:
+    // Throws IoError when the file cannot be opened, when it is not a regular
+    // file (a pipe or a device would never end), and when it is longer than
+    // `limit` bytes.
+    ReadOnlyFile(std::filesystem::path path, std::uint64_t limit);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // The file's length when it was opened.
+    [[nodiscard]] std::uint64_t size() const { return size_; }
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    // Reads up to `count` bytes from `offset` into `into`; fewer only where
+    // the file ends. Throws IoError.
+    std::size_t readAt(std::uint64_t offset, std::uint8_t* into, std::size_t count) const;
+
+private:
+    std::filesystem::path path_;
+    std::uint64_t size_ = 0;
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+};
+
 // Reads a whole file into memory. Throws IoError when the file cannot be
 // opened or read, when it is not a regular file (a pipe or a device would
 // never end), and when it is longer than `limit` bytes: nothing that long

@@ -2,7 +2,75 @@
 
 #include "platform/io_error.h"
 
+#include <algorithm>
+
 namespace vaultix {
+
+namespace {
+
+// A window is read from a page boundary at or before where it is needed.
+constexpr std::int64_t kWindowAlignment = 4096;
+// Jumps back, or far ahead, that a file read through a window may take
+// before it is read whole: a file laid out in the order it is read takes
+// none.
+constexpr int kJumpsBeforeWhole = 16;
+
+}  // namespace
+
+DataFile::DataFile(Bytes bytes)
+    : size_(static_cast<std::int64_t>(bytes.size())), window_(std::move(bytes)), windowEnd_(size_)
+{
+}
+
+DataFile DataFile::open(const std::filesystem::path& path, Bytes memory)
+{
+    DataFile data;
+    data.file_ = std::make_shared<const ReadOnlyFile>(path, MaxDataFileBytes);
+    data.size_ = static_cast<std::int64_t>(data.file_->size());
+    data.window_ = std::move(memory);
+    data.window_.clear();
+    data.window_.reserve(WindowBytes);
+    return data;
+}
+
+Bytes DataFile::takeBytes()
+{
+    Bytes bytes = std::move(window_);
+    *this = DataFile();
+    return bytes;
+}
+
+const std::uint8_t* DataFile::moveWindow(std::int64_t position, std::int64_t width) const
+{
+    // A file held whole has no bytes outside its window.
+    if (!contains(position, width) || !file_)
+        return nullptr;
+    const auto capacity = static_cast<std::int64_t>(window_.capacity());
+    const bool onwards = position >= windowStart_ && position < windowEnd_ + capacity;
+    if ((!onwards && ++jumps_ > kJumpsBeforeWhole) || width > capacity / 2) {
+        readWhole();
+        return window_.data() + position;
+    }
+    const std::int64_t start = position / kWindowAlignment * kWindowAlignment;
+    const std::int64_t length = std::min(capacity, size_ - start);
+    window_.resize(static_cast<std::size_t>(length));  // within its capacity
+    windowStart_ = windowEnd_ = 0;                     // should the read fail
+    if (file_->readAt(static_cast<std::uint64_t>(start), window_.data(), window_.size()) < window_.size())
+        throw IoError("Cannot read " + file_->path().string() + ": it became shorter while it was read");
+    windowStart_ = start;
+    windowEnd_ = start + length;
+    return window_.data() + (position - start);
+}
+
+void DataFile::readWhole() const
+{
+    windowStart_ = windowEnd_ = 0;
+    window_.clear();  // nothing to copy when it grows
+    window_.resize(static_cast<std::size_t>(size_));
+    if (file_->readAt(0, window_.data(), window_.size()) < window_.size())
+        throw IoError("Cannot read " + file_->path().string() + ": it became shorter while it was read");
+    windowEnd_ = size_;
+}
 
 bool isPlainFileName(const std::string& name)
 {
@@ -44,9 +112,10 @@ SpaceFile::SpaceFile(const Bytes& bytes)
 
 std::optional<RecordHeader> RecordHeader::decode(const DataFile& data, std::int64_t position)
 {
-    if (!data.contains(position, RecordHeaderSize))
+    const std::uint8_t* bytes = data.at(position, RecordHeaderSize);
+    if (!bytes)
         return std::nullopt;
-    return decode(data.bytes().data() + position);
+    return decode(bytes);
 }
 
 void RecordHeader::appendTo(Bytes& out) const

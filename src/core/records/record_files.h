@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -118,36 +119,60 @@ private:
     std::vector<std::uint16_t> entries_;
 };
 
-// The data file, held in memory; every read is bounds-checked.
+// The data file; every read is bounds-checked. It is held in memory whole,
+// or, when opened to be walked, read through a window that moves to where
+// it is read: the walk then reads a record type's records from a few
+// hundred kilobytes that stay in the processor's cache, instead of from
+// megabytes of memory the program must first be given.
 class DataFile {
 public:
     DataFile() = default;
-    explicit DataFile(Bytes bytes) : bytes_(std::move(bytes)) {}
+    explicit DataFile(Bytes bytes);
     static DataFile load(const std::filesystem::path& path) { return DataFile(readWholeFile(path, MaxDataFileBytes)); }
+    // Opens the file to be read through a window in `memory`, whose capacity
+    // (at least WindowBytes) is the window's size; a file read mostly out of
+    // order is soon read whole instead. Throws IoError, as reading it whole
+    // does; so does a read that finds the file shorter than when opened.
+    static DataFile open(const std::filesystem::path& path, Bytes memory);
+    static constexpr std::size_t WindowBytes = std::size_t{256} << 10;
 
-    [[nodiscard]] std::int64_t size() const { return static_cast<std::int64_t>(bytes_.size()); }
+    [[nodiscard]] std::int64_t size() const { return size_; }
     [[nodiscard]] bool contains(std::int64_t position, std::int64_t width) const
     {
-        return position >= 0 && width >= 0 && position + width <= size();
+        return position >= 0 && width >= 0 && position + width <= size_;
+    }
+    // The `width` bytes at `position`, valid until the next read; null when
+    // they are not all inside the file.
+    [[nodiscard]] const std::uint8_t* at(std::int64_t position, std::int64_t width) const
+    {
+        if (position >= windowStart_ && width >= 0 && position + width <= windowEnd_) [[likely]]
+            return window_.data() + (position - windowStart_);
+        return moveWindow(position, width);
     }
     // Nothing when the bytes are not all inside the file.
     [[nodiscard]] std::optional<std::uint32_t> read(std::int64_t position, int width) const
     {
-        if (!contains(position, width))
+        const std::uint8_t* bytes = at(position, width);
+        if (!bytes)
             return std::nullopt;
-        return readLittleEndian(bytes_.data() + position, width);
+        return readLittleEndian(bytes, width);
     }
-    [[nodiscard]] const Bytes& bytes() const { return bytes_; }
+    // The whole file, of one held whole (not opened).
+    [[nodiscard]] const Bytes& bytes() const { return window_; }
     // Hands the memory over, to be read into again; the file is left empty.
-    [[nodiscard]] Bytes takeBytes()
-    {
-        Bytes bytes = std::move(bytes_);
-        bytes_ = Bytes();
-        return bytes;
-    }
+    [[nodiscard]] Bytes takeBytes();
 
 private:
-    Bytes bytes_;
+    const std::uint8_t* moveWindow(std::int64_t position, std::int64_t width) const;
+    void readWhole() const;
+
+    std::int64_t size_ = 0;
+    // Reading moves the window; what the file holds stays the same.
+    mutable Bytes window_;
+    mutable std::int64_t windowStart_ = 0;  // the file's position of window_[0]
+    mutable std::int64_t windowEnd_ = 0;
+    mutable int jumps_ = 0;
+    std::shared_ptr<const ReadOnlyFile> file_;  // open while read through the window
 };
 
 // The space file: entry 0 holds the end block, the others free chunks.
