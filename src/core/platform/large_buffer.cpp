@@ -1,7 +1,9 @@
 #include "platform/large_buffer.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -27,6 +29,50 @@ void freeLargeBuffer(void* memory, std::size_t) noexcept
     std::free(memory);
 }
 
+namespace {
+
+// The slots freed so far, for the next to be taken. Their huge pages are
+// kept for the rest of the run: a session never holds more slots than the
+// lists of its record types need at once.
+struct FreeSlots {
+    std::mutex mutex;
+    std::vector<void*> slots;
+    std::size_t made = 0;
+};
+
+FreeSlots& freeSlots()
+{
+    static FreeSlots kept;
+    return kept;
+}
+
+}  // namespace
+
+void* allocateSlot()
+{
+    FreeSlots& free = freeSlots();
+    const std::lock_guard lock(free.mutex);
+    if (free.slots.empty()) {
+        free.slots.reserve(free.made + LargeBufferBytes / SlotBytes);
+        auto* page = static_cast<char*>(allocateLargeBuffer(LargeBufferBytes));
+        free.made += LargeBufferBytes / SlotBytes;
+        // Handed out from the start of the page.
+        for (std::size_t at = LargeBufferBytes; at > 0; at -= SlotBytes)
+            free.slots.push_back(page + at - SlotBytes);
+    }
+    void* slot = free.slots.back();
+    free.slots.pop_back();
+    return slot;
+}
+
+void freeSlot(void* memory) noexcept
+{
+    FreeSlots& free = freeSlots();
+    const std::lock_guard lock(free.mutex);
+    // Room for every slot of every page is reserved as the pages are made.
+    free.slots.push_back(memory);
+}
+
 #else
 
 void* allocateLargeBuffer(std::size_t bytes)
@@ -35,6 +81,16 @@ void* allocateLargeBuffer(std::size_t bytes)
 }
 
 void freeLargeBuffer(void* memory, std::size_t) noexcept
+{
+    ::operator delete(memory);
+}
+
+void* allocateSlot()
+{
+    return ::operator new(SlotBytes);
+}
+
+void freeSlot(void* memory) noexcept
 {
     ::operator delete(memory);
 }

@@ -14,8 +14,18 @@ inline constexpr std::size_t LargeBufferBytes = std::size_t{2} << 20;
 [[nodiscard]] void* allocateLargeBuffer(std::size_t bytes);
 void freeLargeBuffer(void* memory, std::size_t bytes) noexcept;
 
-// An allocator whose large blocks come from allocateLargeBuffer: for the
-// vectors that grow to megabytes (a data file, a list of every record).
+// Memory for a buffer of MidBufferBytes to SlotBytes: a slot of a huge page
+// shared with three others, kept for the next such buffer when freed
+// (instead of some hundred pages of its own, fresh each time). Throws
+// std::bad_alloc.
+inline constexpr std::size_t MidBufferBytes = std::size_t{128} << 10;
+inline constexpr std::size_t SlotBytes = LargeBufferBytes / 4;
+[[nodiscard]] void* allocateSlot();
+void freeSlot(void* memory) noexcept;
+
+// An allocator whose large blocks come from allocateLargeBuffer and whose
+// mid-sized ones from allocateSlot: for the vectors that grow to hundreds
+// of kilobytes or megabytes (a data file, a list of every record).
 template <typename T>
 struct LargeBufferAllocator : std::allocator<T> {
     template <typename U>
@@ -28,12 +38,16 @@ struct LargeBufferAllocator : std::allocator<T> {
     {
         if (isLarge(n))
             return static_cast<T*>(allocateLargeBuffer(n * sizeof(T)));
+        if (isMid(n))
+            return static_cast<T*>(allocateSlot());
         return std::allocator<T>::allocate(n);
     }
     void deallocate(T* p, std::size_t n) noexcept
     {
         if (isLarge(n))
             freeLargeBuffer(p, n * sizeof(T));
+        else if (isMid(n))
+            freeSlot(p);
         else
             std::allocator<T>::deallocate(p, n);
     }
@@ -42,6 +56,10 @@ private:
     static constexpr bool isLarge(std::size_t n)
     {
         return n >= LargeBufferBytes / sizeof(T) && n <= SIZE_MAX / sizeof(T);
+    }
+    static constexpr bool isMid(std::size_t n)
+    {
+        return n >= MidBufferBytes / sizeof(T) && n <= SlotBytes / sizeof(T) && alignof(T) <= alignof(std::max_align_t);
     }
 };
 
