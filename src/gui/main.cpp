@@ -1,3 +1,4 @@
+#include "platform/large_buffer.h"
 #include "window/main_window.h"
 #include "window/window_screenshot.h"
 
@@ -26,6 +27,7 @@ void drawOffScreenWithoutDisplay(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    vaultix::keepFreedMemory();
     drawOffScreenWithoutDisplay(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stirpex Vaultix"));

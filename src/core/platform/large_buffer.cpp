@@ -8,8 +8,22 @@
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace vaultix {
+
+void keepFreedMemory()
+{
+#ifdef __GLIBC__
+    // Blocks below the largest threshold the library takes come from its
+    // heaps, where freed memory waits for the next block; the top of a heap
+    // goes back to the system only beyond what a database's jobs ever free.
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
 
 #ifdef __linux__
 

@@ -14,6 +14,12 @@ inline constexpr std::size_t LargeBufferBytes = std::size_t{2} << 20;
 [[nodiscard]] void* allocateLargeBuffer(std::size_t bytes);
 void freeLargeBuffer(void* memory, std::size_t bytes) noexcept;
 
+// Asks the C library to keep the memory the program frees for what it
+// allocates next, instead of giving each large block back to the system and
+// asking for fresh pages again, one page fault each. For the start of a
+// program's main; does nothing where the library decides this itself.
+void keepFreedMemory();
+
 // Memory for a buffer of MidBufferBytes to SlotBytes: a slot of a huge page
 // shared with three others, kept for the next such buffer when freed
 // (instead of some hundred pages of its own, fresh each time). Throws
