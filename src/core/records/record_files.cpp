@@ -92,12 +92,9 @@ RecordFilePaths recordFilePaths(const std::filesystem::path& folder, const std::
     return {withExtension(base, ".ind"), withExtension(base, ".dat"), withExtension(base, ".spc")};
 }
 
-IndexFile::IndexFile(const Bytes& bytes)
+IndexFile::IndexFile(Bytes bytes)
+    : bytes_(std::move(bytes)), entryCount_(static_cast<int>(bytes_.size() / IndexEntrySize))
 {
-    // A trailing odd byte is not an entry.
-    entries_.resize(bytes.size() / IndexEntrySize);
-    for (std::size_t k = 0; k < entries_.size(); ++k)
-        entries_[k] = decodeIndexEntry(bytes.data() + IndexEntrySize * k);
 }
 
 SpaceFile::SpaceFile(const Bytes& bytes)

@@ -95,28 +95,35 @@ struct RecordFilePaths {
 [[nodiscard]] RecordFilePaths recordFilePaths(const std::filesystem::path& folder,
                                               const std::string& recordTypeName);
 
-// The index file: one 16-bit block number per RIN, RIN 1 first.
+// The index file: one 16-bit block number per RIN, RIN 1 first. Its bytes
+// are kept as read, and an entry decoded where it is asked for.
 class IndexFile {
 public:
     IndexFile() = default;
-    explicit IndexFile(const Bytes& bytes);
+    explicit IndexFile(Bytes bytes);
     static IndexFile load(const std::filesystem::path& path)
     {
         return IndexFile(readWholeFile(path, MaxIndexFileBytes));
     }
 
-    [[nodiscard]] int entryCount() const { return static_cast<int>(entries_.size()); }
+    [[nodiscard]] int entryCount() const { return entryCount_; }
     // Entry k (0-based) belongs to RIN k + 1.
-    [[nodiscard]] std::uint16_t entry(int k) const { return entries_[k]; }
-    [[nodiscard]] const std::vector<std::uint16_t>& entries() const { return entries_; }
+    [[nodiscard]] std::uint16_t entry(int k) const
+    {
+        return decodeIndexEntry(bytes_.data() + std::size_t{IndexEntrySize} * static_cast<std::size_t>(k));
+    }
     void setEntry(int k, std::uint16_t value)
     {
-        if (k >= 0 && k < entryCount())
-            entries_[static_cast<std::size_t>(k)] = value;
+        if (k < 0 || k >= entryCount())
+            return;
+        std::uint8_t* at = bytes_.data() + std::size_t{IndexEntrySize} * static_cast<std::size_t>(k);
+        at[0] = static_cast<std::uint8_t>(value & 0xFF);
+        at[1] = static_cast<std::uint8_t>(value >> 8);
     }
 
 private:
-    std::vector<std::uint16_t> entries_;
+    Bytes bytes_;
+    int entryCount_ = 0;  // a trailing odd byte is not an entry
 };
 
 // The data file; every read is bounds-checked. It is held in memory whole,
