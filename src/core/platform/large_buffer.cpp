@@ -56,8 +56,10 @@ struct FreeSlots {
 
 FreeSlots& freeSlots()
 {
-    static FreeSlots kept;
-    return kept;
+    // Never destroyed: buffers kept in other static objects are freed into
+    // it as the program ends.
+    static auto* kept = new FreeSlots;
+    return *kept;
 }
 
 }  // namespace

@@ -148,8 +148,8 @@ public:
     {
         return position >= 0 && width >= 0 && position + width <= size_;
     }
-    // The `width` bytes at `position`, valid until the next read; null when
-    // they are not all inside the file.
+    // The `width` bytes (one or more) at `position`, valid until the next
+    // read; null when they are not all inside the file.
     [[nodiscard]] const std::uint8_t* at(std::int64_t position, std::int64_t width) const
     {
         if (position >= windowStart_ && width >= 0 && position + width <= windowEnd_) [[likely]]
