@@ -56,11 +56,11 @@ IoError lastErrorText(const std::string& what, const std::filesystem::path& path
 
 #ifndef _WIN32
 
-ReadOnlyFile::ReadOnlyFile(std::filesystem::path path, std::uint64_t limit) : path_(std::move(path))
+ReadOnlyFile::ReadOnlyFile(std::filesystem::path path, std::uint64_t limit, Links links) : path_(std::move(path))
 {
     // Opened without waiting, so that a pipe put where a file belongs is
     // refused instead of blocking the program.
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0));
     if (fd_ < 0)
         throw ioErrorFromErrno("Cannot open", path_);
     const auto fail = [&](IoError error) {
@@ -100,10 +100,11 @@ std::size_t ReadOnlyFile::readAt(std::uint64_t offset, std::uint8_t* into, std::
 
 #else
 
-ReadOnlyFile::ReadOnlyFile(std::filesystem::path path, std::uint64_t limit) : path_(std::move(path))
+ReadOnlyFile::ReadOnlyFile(std::filesystem::path path, std::uint64_t limit, Links links) : path_(std::move(path))
 {
+    const DWORD refusing = links == Links::Refused ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
     HANDLE file = ::CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | refusing, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw lastErrorText("Cannot open", path_);
     handle_ = file;
@@ -114,7 +115,8 @@ ReadOnlyFile::ReadOnlyFile(std::filesystem::path path, std::uint64_t limit) : pa
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(file, &info))
         fail(lastErrorText("Cannot read", path_));
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || ::GetFileType(file) != FILE_TYPE_DISK)
+    const DWORD notFile = FILE_ATTRIBUTE_DIRECTORY | (refusing ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
+    if ((info.dwFileAttributes & notFile) || ::GetFileType(file) != FILE_TYPE_DISK)
         fail(IoError("Cannot read " + path_.string() + ": not a regular file"));
     size_ = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     if (size_ > limit)

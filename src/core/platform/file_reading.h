@@ -41,10 +41,14 @@ inline constexpr std::uint64_t NoSizeLimit = UINT64_MAX;
 // job that replaces it.
 class ReadOnlyFile {
 public:
+    // Whether a link in the file's place (a symbolic link, a reparse point)
+    // is followed, or refused as not a regular file.
+    enum class Links { Followed, Refused };
+
     // Throws IoError when the file cannot be opened, when it is not a regular
     // file (a pipe or a device would never end), and when it is longer than
     // `limit` bytes.
-    ReadOnlyFile(std::filesystem::path path, std::uint64_t limit);
+    ReadOnlyFile(std::filesystem::path path, std::uint64_t limit, Links links = Links::Followed);
     ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;

@@ -124,33 +124,6 @@ Sync syncOf(bool syncs, Sync wanted)
 
 }  // namespace
 
-Bytes RealFileSystem::readAt(const fs::path& path, std::int64_t offset, std::size_t size)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw ioErrorFromErrno("Cannot open", path);
-    Bytes bytes(size);
-    std::size_t filled = 0;
-    while (filled < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + filled, size - filled,
-                                  static_cast<off_t>(offset + static_cast<std::int64_t>(filled)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const IoError error = ioErrorFromErrno("Cannot read", path);
-            ::close(fd);
-            throw error;
-        }
-        if (n == 0)
-            break;
-        filled += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (filled != size)
-        throw IoError("Read beyond end of file " + path.string());
-    return bytes;
-}
-
 void RealFileSystem::createFile(const fs::path& path, const Bytes& bytes)
 {
     // O_EXCL with O_CREAT never follows a link, not even a dangling one.
@@ -288,35 +261,6 @@ void writeSyncClose(HANDLE file, const fs::path& path, const Bytes& bytes, std::
 
 }  // namespace
 
-Bytes RealFileSystem::readAt(const fs::path& path, std::int64_t offset, std::size_t size)
-{
-    HANDLE file = openExisting(path, GENERIC_READ);
-    Bytes bytes(size);
-    std::size_t filled = 0;
-    while (filled < size) {
-        OVERLAPPED at{};
-        const auto position = static_cast<std::uint64_t>(offset) + filled;
-        at.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);
-        at.OffsetHigh = static_cast<DWORD>(position >> 32);
-        DWORD done = 0;
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size - filled, 1u << 30));
-        if (!::ReadFile(file, bytes.data() + filled, chunk, &done, &at)) {
-            if (::GetLastError() == ERROR_HANDLE_EOF)
-                break;
-            const IoError error = lastErrorText("Cannot read", path);
-            ::CloseHandle(file);
-            throw error;
-        }
-        if (done == 0)
-            break;
-        filled += done;
-    }
-    ::CloseHandle(file);
-    if (filled != size)
-        throw IoError("Read beyond end of file " + path.string());
-    return bytes;
-}
-
 void RealFileSystem::createFile(const fs::path& path, const Bytes& bytes)
 {
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -377,6 +321,15 @@ void RealFileSystem::syncFolder(const fs::path&)
 }
 
 #endif
+
+Bytes RealFileSystem::readAt(const fs::path& path, std::int64_t offset, std::size_t size)
+{
+    const ReadOnlyFile file(path, NoSizeLimit, ReadOnlyFile::Links::Refused);
+    Bytes bytes(size);
+    if (file.readAt(static_cast<std::uint64_t>(offset), bytes.data(), size) != size)
+        throw IoError("Read beyond end of file " + path.string());
+    return bytes;
+}
 
 void replaceFile(FileSystem& fs, const fs::path& target, const Bytes& bytes, const fs::path& temporary)
 {
