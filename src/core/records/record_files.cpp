@@ -17,10 +17,7 @@ constexpr int kJumpsBeforeWhole = 16;
 
 }  // namespace
 
-DataFile::DataFile(Bytes bytes)
-    : size_(static_cast<std::int64_t>(bytes.size())), window_(std::move(bytes)), windowEnd_(size_)
-{
-}
+DataFile::DataFile(Bytes bytes) : size_(static_cast<std::int64_t>(bytes.size())), window_(std::move(bytes)) {}
 
 DataFile DataFile::open(const std::filesystem::path& path, Bytes memory)
 {
@@ -46,7 +43,8 @@ const std::uint8_t* DataFile::moveWindow(std::int64_t position, std::int64_t wid
     if (!contains(position, width) || !file_)
         return nullptr;
     const auto capacity = static_cast<std::int64_t>(window_.capacity());
-    const bool onwards = position >= windowStart_ && position < windowEnd_ + capacity;
+    const bool onwards =
+        position >= windowStart_ && position < windowStart_ + static_cast<std::int64_t>(window_.size()) + capacity;
     if ((!onwards && ++jumps_ > kJumpsBeforeWhole) || width > capacity / 2) {
         readWhole();
         return window_.data() + position;
@@ -54,22 +52,23 @@ const std::uint8_t* DataFile::moveWindow(std::int64_t position, std::int64_t wid
     const std::int64_t start = position / kWindowAlignment * kWindowAlignment;
     const std::int64_t length = std::min(capacity, size_ - start);
     window_.resize(static_cast<std::size_t>(length));  // within its capacity
-    windowStart_ = windowEnd_ = 0;                     // should the read fail
-    if (file_->readAt(static_cast<std::uint64_t>(start), window_.data(), window_.size()) < window_.size())
+    if (file_->readAt(static_cast<std::uint64_t>(start), window_.data(), window_.size()) < window_.size()) {
+        window_.clear();
         throw IoError("Cannot read " + file_->path().string() + ": it became shorter while it was read");
+    }
     windowStart_ = start;
-    windowEnd_ = start + length;
     return window_.data() + (position - start);
 }
 
 void DataFile::readWhole() const
 {
-    windowStart_ = windowEnd_ = 0;
+    windowStart_ = 0;
     window_.clear();  // nothing to copy when it grows
     window_.resize(static_cast<std::size_t>(size_));
-    if (file_->readAt(0, window_.data(), window_.size()) < window_.size())
+    if (file_->readAt(0, window_.data(), window_.size()) < window_.size()) {
+        window_.clear();
         throw IoError("Cannot read " + file_->path().string() + ": it became shorter while it was read");
-    windowEnd_ = size_;
+    }
 }
 
 bool isPlainFileName(const std::string& name)
@@ -92,10 +91,7 @@ RecordFilePaths recordFilePaths(const std::filesystem::path& folder, const std::
     return {withExtension(base, ".ind"), withExtension(base, ".dat"), withExtension(base, ".spc")};
 }
 
-IndexFile::IndexFile(Bytes bytes)
-    : bytes_(std::move(bytes)), entryCount_(static_cast<int>(bytes_.size() / IndexEntrySize))
-{
-}
+IndexFile::IndexFile(Bytes bytes) : bytes_(std::move(bytes)) {}
 
 SpaceFile::SpaceFile(const Bytes& bytes)
 {

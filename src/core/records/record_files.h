@@ -106,7 +106,8 @@ public:
         return IndexFile(readWholeFile(path, MaxIndexFileBytes));
     }
 
-    [[nodiscard]] int entryCount() const { return entryCount_; }
+    // A trailing odd byte is not an entry.
+    [[nodiscard]] int entryCount() const { return static_cast<int>(bytes_.size() / IndexEntrySize); }
     // Entry k (0-based) belongs to RIN k + 1.
     [[nodiscard]] std::uint16_t entry(int k) const
     {
@@ -123,7 +124,6 @@ public:
 
 private:
     Bytes bytes_;
-    int entryCount_ = 0;  // a trailing odd byte is not an entry
 };
 
 // The data file; every read is bounds-checked. It is held in memory whole,
@@ -152,7 +152,8 @@ public:
     // read; null when they are not all inside the file.
     [[nodiscard]] const std::uint8_t* at(std::int64_t position, std::int64_t width) const
     {
-        if (position >= windowStart_ && width >= 0 && position + width <= windowEnd_) [[likely]]
+        if (position >= windowStart_ && width >= 0 &&
+            position + width <= windowStart_ + static_cast<std::int64_t>(window_.size())) [[likely]]
             return window_.data() + (position - windowStart_);
         return moveWindow(position, width);
     }
@@ -177,7 +178,6 @@ private:
     // Reading moves the window; what the file holds stays the same.
     mutable Bytes window_;
     mutable std::int64_t windowStart_ = 0;  // the file's position of window_[0]
-    mutable std::int64_t windowEnd_ = 0;
     mutable int jumps_ = 0;
     std::shared_ptr<const ReadOnlyFile> file_;  // open while read through the window
 };
