@@ -12,6 +12,13 @@ ScanAhead::ScanAhead(ScanHost& host, std::filesystem::path dbFolder, int count, 
     : host_(host), dbFolder_(std::move(dbFolder)), count_(count), showAll_(showAll),
       ahead_(static_cast<std::size_t>(std::max(count, 0)))
 {
+    if (count_ < 2)
+        return;
+    try {
+        helper_ = std::thread([this] { helperLoop(); });
+    } catch (const std::system_error&) {
+        // Without a helper the calling thread scans every record type.
+    }
 }
 
 ScanAhead::~ScanAhead()
@@ -27,21 +34,6 @@ ScanAhead::~ScanAhead()
     changed_.notify_all();
     if (helper_.joinable())
         helper_.join();
-}
-
-void ScanAhead::startHelper()
-{
-    if (helper_.joinable() || count_ < 2)
-        return;
-    {
-        const std::lock_guard lock(mutex_);
-        started_ = true;
-    }
-    try {
-        helper_ = std::thread([this] { helperLoop(); });
-    } catch (const std::system_error&) {
-        // Without a helper the calling thread scans every record type.
-    }
 }
 
 void ScanAhead::helperLoop()
@@ -90,7 +82,7 @@ ScanAhead::Scan ScanAhead::scan(int k, SizeCheck& sizeCheck)
         if (k >= next_) {
             // Nobody took it: scanned here, and the helper may take the next.
             next_ = k + 1;
-            callerScanning_ = started_ ? k : -1;
+            callerScanning_ = k;
         } else {
             recorded = ahead_.at(static_cast<std::size_t>(k)).get();
         }

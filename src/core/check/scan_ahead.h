@@ -37,17 +37,14 @@ public:
         bool kept = false;                       // what checkRecords returned
     };
 
-    // Record types 0 to count - 1 of the database in dbFolder.
+    // Record types 0 to count - 1 of the database in dbFolder; the helper
+    // starts at once, where there are two or more.
     ScanAhead(ScanHost& host, std::filesystem::path dbFolder, int count, bool showAll);
     // Stops the helper once its scan has ended; what it scanned and nobody
     // asked for is dropped unseen.
     ~ScanAhead();
     ScanAhead(const ScanAhead&) = delete;
     ScanAhead& operator=(const ScanAhead&) = delete;
-
-    // From now on the helper takes record types. Until then every record
-    // type is scanned on the calling thread.
-    void startHelper();
 
     // Record type k's first scan, as checkRecords(sizeCheck, its files)
     // on the host gives it; a scan that threw throws here.
@@ -70,7 +67,6 @@ private:
     std::vector<std::unique_ptr<RecordedScan>> dropped_;  // guesses the helper may still be scanning
     int next_ = 0;           // the first record type nobody has taken
     int callerScanning_ = -1;  // the record type the calling thread scans, or -1
-    bool started_ = false;
     bool stopping_ = false;
     std::thread helper_;
 };

@@ -97,7 +97,6 @@ bool Session::scanRecordTypes()
     // Two record types are scanned side by side; the window and the user
     // hear of them in turn.
     ScanAhead scans(*this, database_.path, count, options_.showAllRecords);
-    scans.startHelper();
     int code = 0;
     for (; code < count; ++code) {
         observer_->recordTypeStarted(code);
