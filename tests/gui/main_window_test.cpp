@@ -333,7 +333,7 @@ private slots:
                         return true;
             return false;
         };
-        image->showRow(2, QStringLiteral("Person"), 1234, 5, 67, QStringLiteral("remark"));
+        image->showRows({{2, QStringLiteral("Person"), 1234, 5, 67, QStringLiteral("remark")}});
         QVERIFY(!inkInRows(0, 30, 0, 298));
         QVERIFY(inkInRows(30, 45, 0, 40));     // the name, from the left edge
         QVERIFY(inkInRows(30, 45, 90, 110));   // records, ending at 110
@@ -375,8 +375,7 @@ private slots:
             image->showRows(step.rows);
             const QImage drawn = image->image().copy();
             image->clearSummary();
-            for (const Row& row : step.rows)
-                image->showRow(row.typeCode, row.name, row.records, row.errors, row.warnings, row.remark);
+            image->showRows(step.rows);
             QVERIFY2(drawn == image->image(), step.what);
         }
     }

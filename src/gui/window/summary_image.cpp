@@ -35,12 +35,6 @@ void SummaryImage::clearSummary()
     update();
 }
 
-void SummaryImage::showRow(int typeCode, const QString& name, int records, int errors, int warnings,
-                           const QString& remark)
-{
-    drawRow(Row{typeCode, name, records, errors, warnings, remark});
-}
-
 void SummaryImage::showRows(const std::vector<Row>& rows)
 {
     if (palette().color(QPalette::WindowText) != drawnInk_)

@@ -36,9 +36,8 @@ public:
 
     void setSummaryFont(const QFont& font);
     void clearSummary();
-    void showRow(int typeCode, const QString& name, int records, int errors, int warnings, const QString& remark);
-    // Leaves the table as clearSummary() followed by showRow() for each of
-    // `rows` would, drawing again only the rows that change.
+    // Leaves the table as if it had been cleared and each of `rows` drawn
+    // afresh, drawing again only the rows that change.
     void showRows(const std::vector<Row>& rows);
 
     [[nodiscard]] const QImage& image() const { return image_; }
