@@ -126,7 +126,6 @@ TEST(RecordFiles, AWindowReadsWhatTheWholeFileHolds)
     struct Case {
         const char* name;
         std::vector<std::int64_t> positions;
-        std::size_t memory;  // the capacity handed over
     };
     std::vector<std::int64_t> inOrder, backwards, scattered, edges;
     for (std::int64_t p = 0; p < size; p += 144)
@@ -138,17 +137,14 @@ TEST(RecordFiles, AWindowReadsWhatTheWholeFileHolds)
                                  std::int64_t{-1}, std::int64_t{0}})
         edges.push_back(p);
     const Case cases[] = {
-        {"in order", inOrder, 0},
-        {"backwards", backwards, 0},
-        {"scattered", scattered, 0},
-        {"by the window's edges and the file's end", edges, 0},
-        {"in order, in memory larger than the file", inOrder, whole.size() + 4096},
+        {"in order", inOrder},
+        {"backwards", backwards},
+        {"scattered", scattered},
+        {"by the window's edges and the file's end", edges},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes memory;
-        memory.reserve(c.memory);
-        const DataFile data = DataFile::open(path, std::move(memory));
+        const DataFile data = DataFile::open(path);
         ASSERT_EQ(data.size(), size);
         for (const std::int64_t position : c.positions) {
             for (const int width : {1, 4, RecordHeaderSize}) {
@@ -168,7 +164,7 @@ TEST(RecordFiles, AFileThatShrinksWhileReadThroughItsWindowIsAnError)
     const support::TempFolder dir;
     const auto path = dir / "Person.dat";
     std::ofstream(path, std::ios::binary) << std::string(2 * DataFile::WindowBytes, 'x');
-    const DataFile data = DataFile::open(path, Bytes());
+    const DataFile data = DataFile::open(path);
     std::filesystem::resize_file(path, 1000);
     EXPECT_THROW((void)data.at(DataFile::WindowBytes, 4), IoError);
     // What it holds no longer is not read as if it did.

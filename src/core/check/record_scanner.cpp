@@ -1,6 +1,5 @@
 #include "check/record_scanner.h"
 
-#include "check/data_buffers.h"
 #include "check/scan_host.h"
 #include "check/scan_text.h"
 #include "definitions/database_definitions.h"
@@ -51,7 +50,7 @@ RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int
 void RecordScanner::loadFiles()
 {
     index_ = IndexFile::load(paths_.index);
-    data_ = DataFile::open(paths_.data, DataBuffers::take());
+    data_ = DataFile::open(paths_.data);
     dataLoaded_ = true;
     filesFresh_ = true;
 }
@@ -152,9 +151,7 @@ void RecordScanner::scanRecords()
     host_->scanProgress(recordType_, progressMaximum, progressMaximum);
 
     // The data file is held only while it is needed: a database of eight
-    // full record types would otherwise keep 75 MB in memory. Its memory
-    // is what the next scan reads into.
-    DataBuffers::giveBack(data_.takeBytes());
+    // full record types would otherwise keep 75 MB in memory.
     data_ = DataFile();
     dataLoaded_ = false;
 

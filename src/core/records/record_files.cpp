@@ -19,22 +19,13 @@ constexpr int kJumpsBeforeWhole = 16;
 
 DataFile::DataFile(Bytes bytes) : size_(static_cast<std::int64_t>(bytes.size())), window_(std::move(bytes)) {}
 
-DataFile DataFile::open(const std::filesystem::path& path, Bytes memory)
+DataFile DataFile::open(const std::filesystem::path& path)
 {
     DataFile data;
     data.file_ = std::make_shared<const ReadOnlyFile>(path, MaxDataFileBytes);
     data.size_ = static_cast<std::int64_t>(data.file_->size());
-    data.window_ = std::move(memory);
-    data.window_.clear();
     data.window_.reserve(WindowBytes);
     return data;
-}
-
-Bytes DataFile::takeBytes()
-{
-    Bytes bytes = std::move(window_);
-    *this = DataFile();
-    return bytes;
 }
 
 const std::uint8_t* DataFile::moveWindow(std::int64_t position, std::int64_t width) const

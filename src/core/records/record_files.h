@@ -136,11 +136,11 @@ public:
     DataFile() = default;
     explicit DataFile(Bytes bytes);
     static DataFile load(const std::filesystem::path& path) { return DataFile(readWholeFile(path, MaxDataFileBytes)); }
-    // Opens the file to be read through a window in `memory`, whose capacity
-    // (at least WindowBytes) is the window's size; a file read mostly out of
-    // order is soon read whole instead. Throws IoError, as reading it whole
-    // does; so does a read that finds the file shorter than when opened.
-    static DataFile open(const std::filesystem::path& path, Bytes memory);
+    // Opens the file to be read through a window of WindowBytes; a file read
+    // mostly out of order is soon read whole instead. Throws IoError, as
+    // reading it whole does; so does a read that finds the file shorter than
+    // when opened.
+    static DataFile open(const std::filesystem::path& path);
     static constexpr std::size_t WindowBytes = std::size_t{256} << 10;
 
     [[nodiscard]] std::int64_t size() const { return size_; }
@@ -167,8 +167,6 @@ public:
     }
     // The whole file, of one held whole (not opened).
     [[nodiscard]] const Bytes& bytes() const { return window_; }
-    // Hands the memory over, to be read into again; the file is left empty.
-    [[nodiscard]] Bytes takeBytes();
 
 private:
     const std::uint8_t* moveWindow(std::int64_t position, std::int64_t width) const;
