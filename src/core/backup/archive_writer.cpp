@@ -2,6 +2,7 @@
 
 #include "backup/archive_name.h"
 #include "backup/folder_listing.h"
+#include "backup/memory_archive.h"
 #include "backup/pattern.h"
 #include "platform/database_lock.h"
 #include "platform/file_system.h"
@@ -13,7 +14,9 @@
 #include "records/database_folder.h"
 
 
+#include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -24,89 +27,6 @@ namespace vaultix {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Deflate's usual balance of speed and size.
-constexpr zip_uint32_t kCompressionLevel = 6;
-
-std::string zipError(zip_t* zip)
-{
-    return libzip().zip_strerror(zip);
-}
-
-// The whole of an in-memory archive that libzip has written.
-Bytes sourceBytes(zip_source_t* source)
-{
-    zip_stat_t stat;
-    libzip().zip_stat_init(&stat);
-    if (libzip().zip_source_stat(source, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
-        libzip().zip_source_open(source) != 0)
-        throw IoError(std::string("Cannot read the archive just made: ") +
-                      libzip().zip_error_strerror(libzip().zip_source_error(source)));
-    Bytes bytes(static_cast<std::size_t>(stat.size));
-    const zip_int64_t read = libzip().zip_source_read(source, bytes.data(), stat.size);
-    libzip().zip_source_close(source);
-    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
-        throw IoError("Cannot read the archive just made");
-    return bytes;
-}
-
-// An archive written into memory, discarded unless it was closed.
-class MemoryArchive {
-public:
-    explicit MemoryArchive(const std::string& what)
-    {
-        zip_error_t error;
-        libzip().zip_error_init(&error);
-        buffer_ = libzip().zip_source_buffer_create(nullptr, 0, 0, &error);
-        zip_ = buffer_ ? libzip().zip_open_from_source(buffer_, ZIP_TRUNCATE, &error) : nullptr;
-        if (!zip_) {
-            const IoError failure("Cannot create " + what + ": " + libzip().zip_error_strerror(&error));
-            if (buffer_)
-                libzip().zip_source_free(buffer_);
-            libzip().zip_error_fini(&error);
-            throw failure;
-        }
-        libzip().zip_error_fini(&error);
-        libzip().zip_source_keep(buffer_);
-    }
-    ~MemoryArchive()
-    {
-        if (zip_)
-            libzip().zip_discard(zip_);
-        libzip().zip_source_free(buffer_);
-    }
-    MemoryArchive(const MemoryArchive&) = delete;
-    MemoryArchive& operator=(const MemoryArchive&) = delete;
-
-    [[nodiscard]] zip_t* zip() const { return zip_; }
-
-    // Adds `source` (which it then owns) as the deflated member `name`.
-    void add(const std::string& name, zip_source_t* source, const std::string& what)
-    {
-        zip_int64_t index = -1;
-        if (source) {
-            index = libzip().zip_file_add(zip_, name.c_str(), source, ZIP_FL_ENC_GUESS);
-            if (index < 0)
-                libzip().zip_source_free(source);
-        }
-        if (index < 0 || libzip().zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
-                                                           kCompressionLevel) != 0)
-            throw IoError("Cannot add " + what + ": " + zipError(zip_));
-    }
-
-    // Writes the archive out and gives its bytes.
-    Bytes close(const std::string& what)
-    {
-        if (libzip().zip_close(zip_) != 0)
-            throw IoError("Cannot write " + what + ": " + zipError(zip_));
-        zip_ = nullptr;
-        return sourceBytes(buffer_);
-    }
-
-private:
-    zip_source_t* buffer_ = nullptr;
-    zip_t* zip_ = nullptr;
-};
 
 // An archive of one member, read from memory.
 class ReadArchive {
@@ -145,6 +65,25 @@ Bytes deflatedAlone(const fs::path& path, const std::string& member, const std::
     MemoryArchive part(what);
     part.add(member, zipFileSource(path, libzip().zip_get_error(part.zip())), what);
     return part.close(what);
+}
+
+// The files' indexes, the largest file first (a file that cannot be
+// sized counts as empty; reading it tells why): each core takes the next
+// largest when it is free, so that the cores end together instead of one
+// deflating the last data file alone.
+std::vector<std::size_t> largestFirst(const fs::path& folder, const std::vector<std::string>& files)
+{
+    std::vector<std::uintmax_t> sizes;
+    for (const std::string& file : files) {
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(folder / file, ec);
+        sizes.push_back(ec ? 0 : size);
+    }
+    std::vector<std::size_t> order(files.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+    return order;
 }
 
 }  // namespace
@@ -195,13 +134,28 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
     // when it is on the disk: a failure never leaves a broken archive under
     // the archive's name.
     std::vector<Bytes> deflated(files.size());
-    runOnEveryCore(files.size(), [&](std::size_t i) {
+    std::vector<std::exception_ptr> failures(files.size());
+    const std::vector<std::size_t> order = largestFirst(databaseFolder, files);
+    runOnEveryCore(files.size(), [&](std::size_t n) {
+        const std::size_t i = order[n];
         const fs::path path = databaseFolder / files[i];
-        deflated[i] = deflatedAlone(path, name + "\\" + files[i], path.string() + " to " + archive.string());
+        try {
+            deflated[i] = deflatedAlone(path, name + "\\" + files[i], path.string() + " to " + archive.string());
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
     });
-    // The parts outlive the archive that copies from them.
+    // Of several failures, the one of the member that comes first is told.
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    // The parts outlive the archive that copies from them, which is no
+    // larger than they are together.
+    std::size_t partBytes = 0;
+    for (const Bytes& part : deflated)
+        partBytes += part.size();
     std::vector<std::unique_ptr<ReadArchive>> parts;
-    MemoryArchive whole(archive.string());
+    MemoryArchive whole(archive.string(), partBytes);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string what = (databaseFolder / files[i]).string() + " to " + archive.string();
         parts.push_back(std::make_unique<ReadArchive>(deflated[i], what));

@@ -1,0 +1,181 @@
+#include "backup/memory_archive.h"
+
+#include "platform/io_error.h"
+#include "platform/zip_library.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace vaultix {
+
+namespace {
+
+// Deflate's usual balance of speed and size.
+constexpr zip_uint32_t kCompressionLevel = 6;
+
+}  // namespace
+
+// The archive's bytes as a libzip source that can be read and written:
+// what was committed, and what libzip is writing in its place.
+struct MemoryArchive::Target {
+    Bytes committed;
+    Bytes writing;
+    std::size_t expected = 0;
+    std::size_t readAt = 0;
+    std::size_t writeAt = 0;
+    zip_error_t error{};
+
+    zip_int64_t fail(int code)
+    {
+        libzip().zip_error_set(&error, code, 0);
+        return -1;
+    }
+
+    // A new position from a seek's arguments, within `length` bytes.
+    zip_int64_t seek(std::size_t& position, std::size_t length, void* data, zip_uint64_t size)
+    {
+        const zip_int64_t moved = libzip().zip_source_seek_compute_offset(position, length, data, size, &error);
+        if (moved < 0)
+            return -1;
+        position = static_cast<std::size_t>(moved);
+        return 0;
+    }
+
+    zip_int64_t write(const void* data, zip_uint64_t length)
+    {
+        const std::size_t end = writeAt + static_cast<std::size_t>(length);
+        if (end > writing.size())
+            writing.resize(end);
+        std::memcpy(writing.data() + writeAt, data, static_cast<std::size_t>(length));
+        writeAt = end;
+        return static_cast<zip_int64_t>(length);
+    }
+
+    zip_int64_t stat(void* data, zip_uint64_t length)
+    {
+        if (length < sizeof(zip_stat_t))
+            return fail(ZIP_ER_INVAL);
+        auto* stat = static_cast<zip_stat_t*>(data);
+        libzip().zip_stat_init(stat);
+        stat->size = committed.size();
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+
+    zip_int64_t command(void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_WRITABLE;
+        case ZIP_SOURCE_STAT:
+            return stat(data, length);
+        case ZIP_SOURCE_OPEN:
+            readAt = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const std::size_t count = std::min(static_cast<std::size_t>(length), committed.size() - readAt);
+            std::memcpy(data, committed.data() + readAt, count);
+            readAt += count;
+            return static_cast<zip_int64_t>(count);
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_SEEK:
+            return seek(readAt, committed.size(), data, length);
+        case ZIP_SOURCE_TELL:
+            return static_cast<zip_int64_t>(readAt);
+        case ZIP_SOURCE_BEGIN_WRITE:
+            writing = Bytes();
+            writing.reserve(expected);
+            writeAt = 0;
+            return 0;
+        case ZIP_SOURCE_WRITE:
+            return write(data, length);
+        case ZIP_SOURCE_SEEK_WRITE:
+            // Never past the end: no byte of the archive is left unwritten.
+            return seek(writeAt, writing.size(), data, length);
+        case ZIP_SOURCE_TELL_WRITE:
+            return static_cast<zip_int64_t>(writeAt);
+        case ZIP_SOURCE_COMMIT_WRITE:
+            committed = std::move(writing);
+            writing = Bytes();
+            return 0;
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+            writing = Bytes();
+            return 0;
+        case ZIP_SOURCE_REMOVE:
+            committed = Bytes();
+            return 0;
+        case ZIP_SOURCE_ERROR:
+            return libzip().zip_error_to_data(&error, data, length);
+        case ZIP_SOURCE_FREE:
+            return 0;
+        default:
+            return fail(ZIP_ER_OPNOTSUPP);
+        }
+    }
+
+    static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto* target = static_cast<Target*>(state);
+        try {
+            return target->command(data, length, command);
+        } catch (const std::bad_alloc&) {
+            return target->fail(ZIP_ER_MEMORY);
+        } catch (...) {
+            // Nothing may leave through libzip's frames.
+            return target->fail(ZIP_ER_INTERNAL);
+        }
+    }
+};
+
+MemoryArchive::MemoryArchive(const std::string& what, std::size_t expectedBytes) : target_(std::make_unique<Target>())
+{
+    target_->expected = expectedBytes;
+    libzip().zip_error_init(&target_->error);
+    zip_error_t error;
+    libzip().zip_error_init(&error);
+    zip_source_t* source = libzip().zip_source_function_create(&Target::callback, target_.get(), &error);
+    zip_ = source ? libzip().zip_open_from_source(source, ZIP_TRUNCATE, &error) : nullptr;
+    if (!zip_) {
+        const IoError failure("Cannot create " + what + ": " + libzip().zip_error_strerror(&error));
+        if (source)
+            libzip().zip_source_free(source);
+        libzip().zip_error_fini(&error);
+        libzip().zip_error_fini(&target_->error);
+        throw failure;
+    }
+    libzip().zip_error_fini(&error);
+}
+
+MemoryArchive::~MemoryArchive()
+{
+    // The archive frees its source, which is done with the target then.
+    if (zip_)
+        libzip().zip_discard(zip_);
+    libzip().zip_error_fini(&target_->error);
+}
+
+void MemoryArchive::add(const std::string& name, zip_source_t* source, const std::string& what)
+{
+    zip_int64_t index = -1;
+    if (source) {
+        index = libzip().zip_file_add(zip_, name.c_str(), source, ZIP_FL_ENC_GUESS);
+        if (index < 0)
+            libzip().zip_source_free(source);
+    }
+    if (index < 0 || libzip().zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                                       kCompressionLevel) != 0)
+        throw IoError("Cannot add " + what + ": " + libzip().zip_strerror(zip_));
+}
+
+Bytes MemoryArchive::close(const std::string& what)
+{
+    if (libzip().zip_close(zip_) != 0)
+        throw IoError("Cannot write " + what + ": " + libzip().zip_strerror(zip_));
+    zip_ = nullptr;
+    return std::move(target_->committed);
+}
+
+}  // namespace vaultix
