@@ -1,4 +1,4 @@
-// The walk scans two record types side by side, but the user and the window
+// The walk scans record types side by side, but the user and the window
 // hear of each record type in turn, exactly as a walk one record type after
 // the other tells them, and a wrong size-type stops it where it always has.
 
@@ -117,9 +117,9 @@ TEST(ScanOrder, EveryRecordTypeIsHeardOfInTurn)
     db.write(dir / "Order.stx", 0);
     std::filesystem::remove(dir / "Order.stx" / "Source.ind");
 
-    // What the record types tell, one after the other. The helper scans
-    // Family and Note; with Advanced its scan of Family guesses that
-    // Person's decides the size-type check, which it does.
+    // What the record types tell, one after the other. The helpers scan
+    // what Person's scan leaves; with Advanced, one's scan of Family guesses
+    // that Person's decides the size-type check, which it does.
     const std::string errors = "| Errors must be removed";
     const std::vector<std::string> expected = {
         "summary - - - - - - - - | ",
@@ -149,27 +149,33 @@ TEST(ScanOrder, EveryRecordTypeIsHeardOfInTurn)
         "finished 3 kept",
         "walk ended",
     };
+    // However the scans of the record types overlap, each walk tells the
+    // same in the same order: also when the window is slow to show progress,
+    // and the helpers scan every record type left (and wait with their
+    // message boxes) long before they are told.
     for (const bool advanced : {false, true}) {
-        // However the scans of the record types overlap, each walk tells the
-        // same in the same order.
-        for (int walk = 0; walk < 10; ++walk) {
-            ScanLog log;
-            Session session(log, &log);
-            EXPECT_EQ(openLogged(log, session, dir / "Order.stx", advanced), OpenResult::Open);
-            EXPECT_EQ(log.events, expected) << "advanced " << advanced << ", walk " << walk;
+        for (const int showMs : {0, 5}) {
+            for (int walk = 0; walk < 10; ++walk) {
+                ScanLog log;
+                log.progressDelay = std::chrono::milliseconds(showMs);
+                Session session(log, &log);
+                EXPECT_EQ(openLogged(log, session, dir / "Order.stx", advanced), OpenResult::Open);
+                EXPECT_EQ(log.events, expected)
+                    << "advanced " << advanced << ", shown in " << showMs << " ms, walk " << walk;
 
-            // The record counts are the session's, and a scanner scanned on
-            // the other core tells the session of its next scan.
-            for (const auto& [code, records] : {std::pair{0, 3}, {1, 150}, {3, 2}})
-                EXPECT_EQ(session.recordCounts().recordCount(code), records) << code;
-            ASSERT_NE(session.scanner("Note"), nullptr);
-            log.events.clear();
-            session.scanner("Note")->scanRecords();
-            const auto from = std::find(expected.begin(), expected.end(), "started 3");
-            const auto to = std::find(expected.begin(), expected.end(), "finished 3 kept");
-            ASSERT_LT(from, to);
-            EXPECT_EQ(log.events, std::vector<std::string>(from + 1, to));
-            log.session = nullptr;
+                // The record counts are the session's, and a scanner scanned
+                // on another core tells the session of its next scan.
+                for (const auto& [code, records] : {std::pair{0, 3}, {1, 150}, {3, 2}})
+                    EXPECT_EQ(session.recordCounts().recordCount(code), records) << code;
+                ASSERT_NE(session.scanner("Note"), nullptr);
+                log.events.clear();
+                session.scanner("Note")->scanRecords();
+                const auto from = std::find(expected.begin(), expected.end(), "started 3");
+                const auto to = std::find(expected.begin(), expected.end(), "finished 3 kept");
+                ASSERT_LT(from, to);
+                EXPECT_EQ(log.events, std::vector<std::string>(from + 1, to));
+                log.session = nullptr;
+            }
         }
     }
 }

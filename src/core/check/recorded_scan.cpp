@@ -4,13 +4,33 @@
 
 namespace vaultix {
 
+namespace {
+
+// A host's thread waiting to tell the calls is woken at the pace a screen
+// shows progress, not at each call: a wake costs both threads more than
+// telling a call does. The clock is read every few calls only. The end of
+// the scan and a message box wake it at once.
+constexpr auto kWakeInterval = std::chrono::milliseconds(40);
+constexpr unsigned kCallsPerClockReading = 8;
+
+}  // namespace
+
 void RecordedScan::record(Call call)
 {
+    bool wake = false;
     {
         const std::lock_guard lock(mutex_);
         calls_.push_back(std::move(call));
+        if (++callsSinceClock_ == kCallsPerClockReading) {
+            callsSinceClock_ = 0;
+            const auto now = std::chrono::steady_clock::now();
+            wake = now - lastWake_ >= kWakeInterval;
+            if (wake)
+                lastWake_ = now;
+        }
     }
-    changed_.notify_all();
+    if (wake)
+        changed_.notify_all();
 }
 
 void RecordedScan::showSummaryRow(const SummaryRow& row)

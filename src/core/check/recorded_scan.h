@@ -6,6 +6,7 @@
 #include "platform/user_interface.h"
 #include "records/record_counts.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -81,6 +82,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Call> calls_;
+    unsigned callsSinceClock_ = 0;
+    std::chrono::steady_clock::time_point lastWake_{};
     std::optional<Answer> answer_;  // of the message box the scan waits on
     bool ended_ = false;
     bool abandoned_ = false;

@@ -1,6 +1,7 @@
 #include "check/scan_ahead.h"
 
 #include "check/recorded_scan.h"
+#include "platform/parallel_work.h"
 
 #include <algorithm>
 #include <system_error>
@@ -14,10 +15,14 @@ ScanAhead::ScanAhead(ScanHost& host, std::filesystem::path dbFolder, int count, 
 {
     if (count_ < 2)
         return;
-    try {
-        helper_ = std::thread([this] { helperLoop(); });
-    } catch (const std::system_error&) {
-        // Without a helper the calling thread scans every record type.
+    const std::size_t helpers = std::min(coreCount(), static_cast<std::size_t>(count_ - 1));
+    for (std::size_t i = 0; i < helpers; ++i) {
+        try {
+            helpers_.emplace_back([this] { helperLoop(); });
+        } catch (const std::system_error&) {
+            // Without helpers the calling thread scans what they leave.
+            break;
+        }
     }
 }
 
@@ -32,8 +37,8 @@ ScanAhead::~ScanAhead()
         // The dropped were abandoned when they were dropped.
     }
     changed_.notify_all();
-    if (helper_.joinable())
-        helper_.join();
+    for (std::thread& helper : helpers_)
+        helper.join();
 }
 
 void ScanAhead::helperLoop()
@@ -42,12 +47,13 @@ void ScanAhead::helperLoop()
         int k = 0;
         RecordedScan* recorded = nullptr;
         {
-            // The record type after the one the calling thread scans: the
-            // two are scanned side by side, and the calling thread tells the
-            // helper's when it has told its own.
+            // The first record type nobody has taken; while the size-type
+            // check is pending, only the one after the record type the
+            // calling thread scans.
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [&] {
-                return stopping_ || next_ >= count_ || (callerScanning_ >= 0 && next_ == callerScanning_ + 1);
+                return stopping_ || next_ >= count_ || checkDecided_ ||
+                       (callerScanning_ >= 0 && next_ == callerScanning_ + 1);
             });
             if (stopping_ || next_ >= count_)
                 return;
@@ -79,8 +85,9 @@ ScanAhead::Scan ScanAhead::scan(int k, SizeCheck& sizeCheck)
     RecordedScan* recorded = nullptr;
     {
         const std::lock_guard lock(mutex_);
+        checkDecided_ = sizeCheck != SizeCheck::Pending;
         if (k >= next_) {
-            // Nobody took it: scanned here, and the helper may take the next.
+            // Nobody took it: scanned here, and a helper may take the next.
             next_ = k + 1;
             callerScanning_ = k;
         } else {
@@ -93,7 +100,8 @@ ScanAhead::Scan ScanAhead::scan(int k, SizeCheck& sizeCheck)
         result.scanner = recorded->replayTo(k, result.kept);
         return result;
     }
-    // However it ends, the helper waits for the calling thread's next scan.
+    // However it ends, a helper waiting for the size-type check waits for
+    // the calling thread's next scan.
     struct ScanEnd {
         ScanAhead& ahead;
         ~ScanEnd()
@@ -105,15 +113,23 @@ ScanAhead::Scan ScanAhead::scan(int k, SizeCheck& sizeCheck)
     result.scanner = std::make_unique<RecordScanner>(host_, dbFolder_, k);
     result.scanner->setShowAll(showAll_);
     result.kept = result.scanner->checkRecords(sizeCheck);
-    if (sizeCheck == SizeCheck::Pending)
+    if (sizeCheck == SizeCheck::Pending) {
         dropGuess(k + 1);
+    } else {
+        // The helpers need no longer wait for this thread's next scan.
+        {
+            const std::lock_guard lock(mutex_);
+            checkDecided_ = true;
+        }
+        changed_.notify_all();
+    }
     return result;
 }
 
 void ScanAhead::dropGuess(int k)
 {
     const std::lock_guard lock(mutex_);
-    // The helper takes nothing more until the calling thread scans again.
+    // No helper takes more until the calling thread scans again.
     callerScanning_ = -1;
     if (k >= next_ || k >= count_)
         return;

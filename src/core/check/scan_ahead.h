@@ -15,21 +15,24 @@ namespace vaultix {
 class RecordedScan;
 class ScanHost;
 
-// The first scans of a database's record types, on two cores. The calling
+// The first scans of a database's record types, on every core. The calling
 // thread asks for the record types in order and scans each one nobody has
-// taken on its host. While it does, a helper thread takes the next record
-// type and scans it on a host of its own that only records what it is told
-// (RecordedScan); the calling thread, coming to that record type, tells its
-// host what was recorded, in the order it was recorded, as the helper goes
-// on. So the host hears of every record type exactly what, and in the order,
-// a scan of one record type after the other tells it. A message box waits in
-// the helper until the calling thread has shown it and has its answer.
+// taken on its host. Helper threads, one for each core, take the record
+// types nobody has taken, in order, each as soon as it is free, and scan
+// them on hosts of their own that only record what they are told
+// (RecordedScan); the calling thread, coming to such a record type, tells
+// its host what was recorded, in the order it was recorded, as the helper
+// goes on. So the host hears of every record type exactly what, and in the
+// order, a scan of one record type after the other tells it, while the
+// cores go on scanning whatever the calling thread's own work (a window
+// building its pages) leaves them. A message box waits in its helper until
+// the calling thread has shown it and has its answer.
 //
-// While the size-type check is pending, the helper's scan of the next
-// record type is a guess that the calling thread's scan will decide the
-// check. Should the check still be pending after it, the guess is dropped
-// unseen and the record type scanned again on the calling thread, where the
-// check then takes place.
+// While the size-type check is pending, a helper takes only the record
+// type after the one the calling thread scans: its scan is a guess that
+// the calling thread's scan will decide the check. Should the check still
+// be pending after it, the guess is dropped unseen and the record type
+// scanned again on the calling thread, where the check then takes place.
 class ScanAhead {
 public:
     struct Scan {
@@ -37,11 +40,11 @@ public:
         bool kept = false;                       // what checkRecords returned
     };
 
-    // Record types 0 to count - 1 of the database in dbFolder; the helper
-    // starts at once, where there are two or more.
+    // Record types 0 to count - 1 of the database in dbFolder; the helpers
+    // start at once, where there are two or more.
     ScanAhead(ScanHost& host, std::filesystem::path dbFolder, int count, bool showAll);
-    // Stops the helper once its scan has ended; what it scanned and nobody
-    // asked for is dropped unseen.
+    // Stops the helpers once their scans have ended; what they scanned and
+    // nobody asked for is dropped unseen.
     ~ScanAhead();
     ScanAhead(const ScanAhead&) = delete;
     ScanAhead& operator=(const ScanAhead&) = delete;
@@ -52,7 +55,7 @@ public:
 
 private:
     void helperLoop();
-    // The helper's scan of record type k, if it took it, is thrown away
+    // A helper's scan of record type k, if one took it, is thrown away
     // unseen: the calling thread scans k itself.
     void dropGuess(int k);
 
@@ -63,12 +66,13 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::unique_ptr<RecordedScan>> ahead_;  // [record type], once the helper took it
-    std::vector<std::unique_ptr<RecordedScan>> dropped_;  // guesses the helper may still be scanning
+    std::vector<std::unique_ptr<RecordedScan>> ahead_;  // [record type], once a helper took it
+    std::vector<std::unique_ptr<RecordedScan>> dropped_;  // guesses a helper may still be scanning
     int next_ = 0;           // the first record type nobody has taken
     int callerScanning_ = -1;  // the record type the calling thread scans, or -1
+    bool checkDecided_ = false;  // the size-type check is no longer pending
     bool stopping_ = false;
-    std::thread helper_;
+    std::vector<std::thread> helpers_;
 };
 
 }  // namespace vaultix
