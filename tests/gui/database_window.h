@@ -78,7 +78,13 @@ inline gui::RecordTypePage* sheet(gui::MainWindow& form, std::size_t index = 0)
 }
 
 inline gui::ReportListView* recordList(gui::RecordTypePage* page) { return control<gui::ReportListView>(*page, "recordList"); }
+// The field list, once a record's fields have been shown.
 inline gui::ReportListView* fieldList(gui::RecordTypePage* page) { return control<gui::ReportListView>(*page, "fieldList"); }
+inline bool fieldListShown(gui::RecordTypePage* page)
+{
+    const auto* list = page->findChild<gui::ReportListView*>(QStringLiteral("fieldList"));
+    return list && list->isVisible();
+}
 inline QPushButton* eraseBut(gui::RecordTypePage* page) { return control<QPushButton>(*page, "eraseBut"); }
 
 // The text of every cell of a list, row by row.

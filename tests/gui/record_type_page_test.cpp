@@ -104,7 +104,6 @@ private slots:
         };
         const Control controls[] = {
             {"recordList", advanced ? QRect(30, 16, 360, 233) : QRect(130, 16, 130, 233), nullptr},
-            {"fieldList", advanced ? QRect(30, 264, 500, 150) : QRect(30, 264, 400, 150), nullptr},
             {"groupBox", {420, 16, 137, 65}, "&Show in List"},
             {"reScanBut", {420, 104, 89, 25}, "Re-scan"},
             {"eraseBut", {420, 144, 89, 25}, "&Erase Record"},
@@ -126,7 +125,7 @@ private slots:
                          QString::fromLatin1(c.caption));
         }
         QCOMPARE(control<QLabel>(*page, "totalValue0")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-        QVERIFY(fieldList(page)->isHidden());
+        QVERIFY(!fieldListShown(page));
         QVERIFY(control<QProgressBar>(*page, "progressBar")->isHidden());
         QVERIFY(!eraseBut(page)->isEnabled());
         QVERIFY(control<QPushButton>(*page, "reScanBut")->isEnabled());
@@ -143,9 +142,16 @@ private slots:
 
         QCOMPARE(recordList(page)->toolTip(),
                  QStringLiteral("Click to select and display record, double-click to save text, Ctrl+C to clipboard"));
+
+        // The field list, as a record's fields show it.
+        allRecs->click();
+        clickRow(recordList(page), 0);
+        QVERIFY(fieldListShown(page));
+        QVERIFY(placedAsDesigned(*fieldList(page), advanced ? QRect(30, 264, 500, 150) : QRect(30, 264, 400, 150)));
         QCOMPARE(fieldList(page)->toolTip(), QStringLiteral("Double-click to save text, Ctrl+C to clipboard"));
 
-        // Columns: captions, widths (50 where none is given) and alignments.
+        // Columns: captions, widths (50 where none is given) and alignments;
+        // the fields' text column is titled with the record shown.
         struct Column {
             const char* caption;
             int width;
@@ -157,8 +163,8 @@ private slots:
                    : std::vector<Column>{{"RIN", 50, true}, {"Status", 70, false}};
         const std::vector<Column> fieldColumns =
             advanced ? std::vector<Column>{{"Field", 70, false}, {"Type", 70, false}, {"Start", 70, true},
-                                         {"Length", 50, true}, {"!", 15, false}, {"Text", 200, false}}
-                   : std::vector<Column>{{"Field", 70, false}, {"Type", 70, false}, {"Text", 200, false}};
+                                         {"Length", 50, true}, {"!", 15, false}, {"Text for RIN 1", 200, false}}
+                   : std::vector<Column>{{"Field", 70, false}, {"Type", 70, false}, {"Text for RIN 1", 200, false}};
         for (auto [list, columns] : {std::pair{recordList(page), recordColumns}, std::pair{fieldList(page), fieldColumns}}) {
             QCOMPARE(list->model()->columnCount(), static_cast<int>(columns.size()));
             for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
@@ -287,7 +293,6 @@ private slots:
         auto form = w.open(true);
         RecordTypePage* page = sheet(*form);
         auto* list = recordList(page);
-        auto* fields = fieldList(page);
 
         struct Step {
             const char* status;  // of the row clicked
@@ -314,8 +319,9 @@ private slots:
             QVERIFY2(eraseBut(page)->text() == QString::fromLatin1(s.caption), s.status);
             QVERIFY2(eraseBut(page)->isEnabled() == s.enabled, s.status);
             QVERIFY2(page->useMode() == s.useMode, s.status);
-            QVERIFY2(fields->isVisible() == s.fieldsShown, s.status);
+            QVERIFY2(fieldListShown(page) == s.fieldsShown, s.status);
             if (s.fieldsShown) {
+                auto* fields = fieldList(page);
                 QVERIFY2(headerText(fields, 5) == QString::fromLatin1(s.title), qPrintable(headerText(fields, 5)));
                 QVERIFY2(fields->model()->rowCount() == s.fieldRows, s.status);
             }
@@ -450,8 +456,8 @@ private slots:
         QString title;
         dialogResponders().message = [&](const vaultix::gui::ShownMessage& box) {
             boxes.shownMessages.push_back(box);
-            shown = fieldList(page)->isVisible();
-            title = headerText(fieldList(page), 2);
+            shown = fieldListShown(page);
+            title = shown ? headerText(fieldList(page), 2) : QString();
             return confirm ? Answer::Ok : Answer::Cancel;
         };
         QTest::mouseClick(eraseBut(page), Qt::LeftButton);
@@ -475,7 +481,7 @@ private slots:
         auto rowsAfter = rowsBefore;
         rowsAfter.removeAt(row);
         QCOMPARE(cells(list), rowsAfter);
-        QVERIFY(fieldList(page)->isHidden());
+        QVERIFY(!fieldListShown(page));
         QVERIFY(!eraseBut(page)->isEnabled());
         QVERIFY(list->selectionModel()->selectedRows().isEmpty());
         // The totals stay as scanned until the user scans again.

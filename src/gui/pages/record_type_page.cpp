@@ -83,9 +83,7 @@ RecordTypePage::RecordTypePage(Session& session, PaintPacer& pacer, int recordTy
     connect(recordList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { showSelectedRecord(); });
     connectGuarded(recordList, &ReportListView::listDoubleClicked, this, &RecordTypePage::recordListDoubleClicked);
-    connectGuarded(fieldList, &ReportListView::listDoubleClicked, this, &RecordTypePage::fieldListDoubleClicked);
     connectGuarded(recordList, &ReportListView::copyRequested, this, [this] { listKeyPressed(recordList); });
-    connectGuarded(fieldList, &ReportListView::copyRequested, this, [this] { listKeyPressed(fieldList); });
     // One scan per switch: only the button that becomes checked acts.
     for (QRadioButton* radio : {errorsOnlyButton, allRecordsButton})
         connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
@@ -115,13 +113,6 @@ void RecordTypePage::buildControls()
         recordList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     recordList->setToolTip(
         QStringLiteral("Click to select and display record, double-click to save text, Ctrl+C to clipboard"));
-
-    fieldList = advanced_ ? placed(new ReportListView(this), "fieldList", 30, 264, 500, 150)
-                        : placed(new ReportListView(this), "fieldList", 30, 264, 400, 150);
-    fieldList->setModel(fieldModel_);
-    fieldList->setColumnWidths(advanced_ ? std::vector<int>{70, 70, 70, 0, 15, 200} : std::vector<int>{70, 70, 200});
-    fieldList->setToolTip(QStringLiteral("Double-click to save text, Ctrl+C to clipboard"));
-    fieldList->hide();
 
     listChoiceBox = placed(new QGroupBox(QStringLiteral("&Show in List"), this), "groupBox", 420, 16, 137, 65);
     errorsOnlyButton = radioButton(listChoiceBox, "errorOnly",
@@ -160,7 +151,32 @@ void RecordTypePage::setTabOrder()
     QWidget::setTabOrder(errorsOnlyButton, allRecordsButton);
     QWidget::setTabOrder(allRecordsButton, rescanButton);
     QWidget::setTabOrder(rescanButton, eraseButton);
-    QWidget::setTabOrder(eraseButton, fieldList);
+}
+
+void RecordTypePage::showFieldList()
+{
+    if (!fieldList) {
+        // Built when a record is first shown: a walk builds a page for every
+        // record type, and most are never looked into.
+        fieldList = advanced_ ? placed(new ReportListView(this), "fieldList", 30, 264, 500, 150)
+                              : placed(new ReportListView(this), "fieldList", 30, 264, 400, 150);
+        fieldList->setModel(fieldModel_);
+        fieldList->setColumnWidths(advanced_ ? std::vector<int>{70, 70, 70, 0, 15, 200}
+                                             : std::vector<int>{70, 70, 200});
+        fieldList->setToolTip(QStringLiteral("Double-click to save text, Ctrl+C to clipboard"));
+        // In its place among the controls, as if built with them.
+        fieldList->stackUnder(progressBar);
+        QWidget::setTabOrder(eraseButton, fieldList);
+        connectGuarded(fieldList, &ReportListView::listDoubleClicked, this, &RecordTypePage::fieldListDoubleClicked);
+        connectGuarded(fieldList, &ReportListView::copyRequested, this, [this] { listKeyPressed(fieldList); });
+    }
+    fieldList->show();
+}
+
+void RecordTypePage::hideFieldList()
+{
+    if (fieldList)
+        fieldList->hide();
 }
 
 void RecordTypePage::attach(RecordScanner& scanner)
@@ -180,7 +196,7 @@ void RecordTypePage::attach(RecordScanner& scanner)
 void RecordTypePage::showProgress(int position, int maximum)
 {
     if (progressBar->isHidden()) {
-        fieldList->hide();
+        hideFieldList();
         setProgress(*progressBar, position, maximum);
         progressBar->show();
         pagePainted_ = false;
@@ -215,7 +231,7 @@ void RecordTypePage::showSelectedRecord()
 
 void RecordTypePage::listItemSelected()
 {
-    fieldList->hide();
+    hideFieldList();
     eraseButton->setEnabled(false);
     const int row = selectedRow();
     if (row < 0 || !scanner_)
@@ -239,7 +255,7 @@ void RecordTypePage::listItemSelected()
     eraseButton->setEnabled(display.eraseEnabled);
     fieldModel_->show(std::move(display.fields), display.title);
     if (display.showFields)
-        fieldList->show();
+        showFieldList();
 }
 
 void RecordTypePage::recordListDoubleClicked()
@@ -294,7 +310,7 @@ void RecordTypePage::eraseClicked()
             // being asked.
             eraseRecord(*scanner_, session_, selected, [this](const RecordDisplay& display) {
                 fieldModel_->show(display.fields, display.title);
-                fieldList->show();
+                showFieldList();
             });
         }
     } catch (...) {
@@ -382,7 +398,7 @@ void RecordTypePage::setUseMode(bool useMode)
 
 void RecordTypePage::showDeselected()
 {
-    fieldList->hide();
+    hideFieldList();
     eraseButton->setEnabled(false);
 }
 

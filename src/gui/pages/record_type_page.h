@@ -50,6 +50,9 @@ public:
 private:
     void buildControls();
     void setTabOrder();
+    // The field list, built the first time, shown.
+    void showFieldList();
+    void hideFieldList();
 
     void showSelectedRecord();
     void listItemSelected();
@@ -86,7 +89,7 @@ private:
     FieldListModel* fieldModel_;
 
     ReportListView* recordList;
-    ReportListView* fieldList;
+    ReportListView* fieldList = nullptr;  // until a record's fields are first shown
     QGroupBox* listChoiceBox;
     QRadioButton* errorsOnlyButton;
     QRadioButton* allRecordsButton;
