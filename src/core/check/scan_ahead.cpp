@@ -11,12 +11,12 @@ namespace vaultix {
 
 ScanAhead::ScanAhead(ScanHost& host, std::filesystem::path dbFolder, int count, bool showAll)
     : host_(host), dbFolder_(std::move(dbFolder)), count_(count), showAll_(showAll),
+      helperCount_(static_cast<int>(std::min(coreCount(), static_cast<std::size_t>(std::max(count - 1, 1))))),
       ahead_(static_cast<std::size_t>(std::max(count, 0)))
 {
     if (count_ < 2)
         return;
-    const std::size_t helpers = std::min(coreCount(), static_cast<std::size_t>(count_ - 1));
-    for (std::size_t i = 0; i < helpers; ++i) {
+    for (int i = 0; i < helperCount_; ++i) {
         try {
             helpers_.emplace_back([this] { helperLoop(); });
         } catch (const std::system_error&) {
@@ -48,12 +48,13 @@ void ScanAhead::helperLoop()
         RecordedScan* recorded = nullptr;
         {
             // The first record type nobody has taken; while the size-type
-            // check is pending, only the one after the record type the
-            // calling thread scans.
+            // check is pending, only one of the record types right after the
+            // one the calling thread scans, one for each helper.
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [&] {
                 return stopping_ || next_ >= count_ || checkDecided_ ||
-                       (callerScanning_ >= 0 && next_ == callerScanning_ + 1);
+                       (callerScanning_ >= 0 && next_ > callerScanning_ &&
+                        next_ <= callerScanning_ + helperCount_);
             });
             if (stopping_ || next_ >= count_)
                 return;
@@ -114,7 +115,7 @@ ScanAhead::Scan ScanAhead::scan(int k, SizeCheck& sizeCheck)
     result.scanner->setShowAll(showAll_);
     result.kept = result.scanner->checkRecords(sizeCheck);
     if (sizeCheck == SizeCheck::Pending) {
-        dropGuess(k + 1);
+        dropGuesses(k + 1);
     } else {
         // The helpers need no longer wait for this thread's next scan.
         {
@@ -126,17 +127,17 @@ ScanAhead::Scan ScanAhead::scan(int k, SizeCheck& sizeCheck)
     return result;
 }
 
-void ScanAhead::dropGuess(int k)
+void ScanAhead::dropGuesses(int k)
 {
     const std::lock_guard lock(mutex_);
     // No helper takes more until the calling thread scans again.
     callerScanning_ = -1;
-    if (k >= next_ || k >= count_)
-        return;
-    std::unique_ptr<RecordedScan>& guess = ahead_.at(static_cast<std::size_t>(k));
-    guess->abandon();
-    dropped_.push_back(std::move(guess));
-    next_ = k;
+    for (int guessed = k; guessed < next_ && guessed < count_; ++guessed) {
+        std::unique_ptr<RecordedScan>& guess = ahead_.at(static_cast<std::size_t>(guessed));
+        guess->abandon();
+        dropped_.push_back(std::move(guess));
+    }
+    next_ = std::min(next_, k);
 }
 
 }  // namespace vaultix

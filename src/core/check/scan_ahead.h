@@ -28,11 +28,12 @@ class ScanHost;
 // building its pages) leaves them. A message box waits in its helper until
 // the calling thread has shown it and has its answer.
 //
-// While the size-type check is pending, a helper takes only the record
-// type after the one the calling thread scans: its scan is a guess that
-// the calling thread's scan will decide the check. Should the check still
-// be pending after it, the guess is dropped unseen and the record type
-// scanned again on the calling thread, where the check then takes place.
+// While the size-type check is pending, the helpers take only the record
+// types right after the one the calling thread scans, one each: their scans
+// are guesses that the calling thread's scan will decide the check. Should
+// the check still be pending after it, the guesses are dropped unseen and
+// the next record type scanned on the calling thread, where the check then
+// takes place.
 class ScanAhead {
 public:
     struct Scan {
@@ -55,14 +56,15 @@ public:
 
 private:
     void helperLoop();
-    // A helper's scan of record type k, if one took it, is thrown away
-    // unseen: the calling thread scans k itself.
-    void dropGuess(int k);
+    // The helpers' scans of record type k and those after it, where they
+    // took them, are thrown away unseen: the calling thread scans k itself.
+    void dropGuesses(int k);
 
     ScanHost& host_;
     const std::filesystem::path dbFolder_;
     const int count_;
     const bool showAll_;
+    const int helperCount_;  // helpers to start; while the check is pending, one guess each
 
     std::mutex mutex_;
     std::condition_variable changed_;
