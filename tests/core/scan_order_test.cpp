@@ -185,11 +185,12 @@ TEST(ScanOrder, WrongSizeTypeStopsTheWalkWhereItIsFound)
     support::TempFolder dir;
     support::DatabaseBuilder db = fourRecordTypes();
     // Person's one record is too few to tell the size-type by; Family's five
-    // tell it; Source and Note, read or not, are never heard of. The helper's
-    // guess at Family, made while Person's scan could still decide the check,
-    // is dropped: Family is scanned again where the check takes place. The
-    // window is slow to show Person's progress, so that the helper has made
-    // its guess by the time Person's scan ends.
+    // tell it; Source and Note, read or not, are never heard of. The helpers'
+    // guesses at Family and, with a second core, at Source (whose scan then
+    // waits with its message box), made while Person's scan could still
+    // decide the check, are dropped: Family is scanned again where the check
+    // takes place. The window is slow to show Person's progress, so that the
+    // helpers have made their guesses by the time Person's scan ends.
     db.add("Person", 1, {{"Name", "Ann"}});
     for (int rin = 1; rin <= 5; ++rin)
         db.add("Family", rin, {{"Husband", 1}});

@@ -94,8 +94,8 @@ bool Session::scanRecordTypes()
     int count = 0;
     while (count < MaxTypesPerCategory && !defs().typeName(count).empty())
         ++count;
-    // Two record types are scanned side by side; the window and the user
-    // hear of them in turn.
+    // Record types are scanned side by side, on every core; the window and
+    // the user hear of them in turn.
     ScanAhead scans(*this, database_.path, count, options_.showAllRecords);
     int code = 0;
     for (; code < count; ++code) {
