@@ -24,18 +24,29 @@ TEST(RunOnEveryCore, RunsEachPieceOnceAndRethrowsTheFirstFailure)
     struct Case {
         std::size_t count;
         std::vector<std::size_t> failing;
+        bool lastFirst = false;  // begun in the order count - 1 … 0
     };
-    for (const Case& c : {Case{0, {}}, Case{1, {}}, Case{2, {}}, Case{50, {}}, Case{50, {7, 3, 40}}, Case{3, {2}}}) {
-        SCOPED_TRACE(std::to_string(c.count) + " pieces, " + std::to_string(c.failing.size()) + " failing");
+    for (const Case& c : {Case{0, {}}, Case{1, {}}, Case{2, {}}, Case{50, {}}, Case{50, {7, 3, 40}}, Case{3, {2}},
+                          Case{50, {}, true}, Case{50, {7, 3, 40}, true}}) {
+        SCOPED_TRACE(std::to_string(c.count) + " pieces, " + std::to_string(c.failing.size()) + " failing" +
+                     (c.lastFirst ? ", last first" : ""));
         std::vector<std::atomic<int>> runs(c.count);
         const auto fails = [&](std::size_t i) { return std::find(c.failing.begin(), c.failing.end(), i) != c.failing.end(); };
+        const auto piece = [&](std::size_t i) {
+            ++runs[i];
+            if (fails(i))
+                throw std::runtime_error(std::to_string(i));
+        };
         std::string caught;
         try {
-            runOnEveryCore(c.count, [&](std::size_t i) {
-                ++runs[i];
-                if (fails(i))
-                    throw std::runtime_error(std::to_string(i));
-            });
+            if (c.lastFirst) {
+                std::vector<std::size_t> order(c.count);
+                for (std::size_t i = 0; i < c.count; ++i)
+                    order[i] = c.count - 1 - i;
+                runOnEveryCore(order, piece);
+            } else {
+                runOnEveryCore(c.count, piece);
+            }
         } catch (const std::runtime_error& error) {
             caught = error.what();
         }

@@ -16,10 +16,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <exception>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <sstream>
 
 namespace vaultix {
@@ -33,18 +33,14 @@ class ReadArchive {
 public:
     ReadArchive(const Bytes& bytes, const std::string& what)
     {
-        zip_error_t error;
-        libzip().zip_error_init(&error);
-        zip_source_t* source = libzip().zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-        zip_ = source ? libzip().zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-        if (!zip_) {
-            const IoError failure("Cannot read back " + what + ": " + libzip().zip_error_strerror(&error));
-            if (source)
-                libzip().zip_source_free(source);
-            libzip().zip_error_fini(&error);
-            throw failure;
-        }
-        libzip().zip_error_fini(&error);
+        std::string failure;
+        zip_ = openZipOnSource(
+            [&](zip_error_t* error) {
+                return libzip().zip_source_buffer_create(bytes.data(), bytes.size(), 0, error);
+            },
+            ZIP_RDONLY, failure);
+        if (!zip_)
+            throw IoError("Cannot read back " + what + ": " + failure);
     }
     ~ReadArchive() { libzip().zip_discard(zip_); }
     ReadArchive(const ReadArchive&) = delete;
@@ -68,9 +64,8 @@ Bytes deflatedAlone(const fs::path& path, const std::string& member, const std::
 }
 
 // The files' indexes, the largest file first (a file that cannot be
-// sized counts as empty; reading it tells why): each core takes the next
-// largest when it is free, so that the cores end together instead of one
-// deflating the last data file alone.
+// sized counts as empty; reading it tells why), so that the cores do not
+// end with one deflating the last data file alone.
 std::vector<std::size_t> largestFirst(const fs::path& folder, const std::vector<std::string>& files)
 {
     std::vector<std::uintmax_t> sizes;
@@ -80,8 +75,7 @@ std::vector<std::size_t> largestFirst(const fs::path& folder, const std::vector<
         sizes.push_back(ec ? 0 : size);
     }
     std::vector<std::size_t> order(files.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
+    std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
     return order;
 }
@@ -134,21 +128,10 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
     // when it is on the disk: a failure never leaves a broken archive under
     // the archive's name.
     std::vector<Bytes> deflated(files.size());
-    std::vector<std::exception_ptr> failures(files.size());
-    const std::vector<std::size_t> order = largestFirst(databaseFolder, files);
-    runOnEveryCore(files.size(), [&](std::size_t n) {
-        const std::size_t i = order[n];
+    runOnEveryCore(largestFirst(databaseFolder, files), [&](std::size_t i) {
         const fs::path path = databaseFolder / files[i];
-        try {
-            deflated[i] = deflatedAlone(path, name + "\\" + files[i], path.string() + " to " + archive.string());
-        } catch (...) {
-            failures[i] = std::current_exception();
-        }
+        deflated[i] = deflatedAlone(path, name + "\\" + files[i], path.string() + " to " + archive.string());
     });
-    // Of several failures, the one of the member that comes first is told.
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
     // The parts outlive the archive that copies from them, which is no
     // larger than they are together.
     std::size_t partBytes = 0;

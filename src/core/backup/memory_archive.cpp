@@ -1,6 +1,7 @@
 #include "backup/memory_archive.h"
 
 #include "platform/io_error.h"
+#include "platform/zip_files.h"
 #include "platform/zip_library.h"
 
 #include <algorithm>
@@ -25,6 +26,11 @@ struct MemoryArchive::Target {
     std::size_t readAt = 0;
     std::size_t writeAt = 0;
     zip_error_t error{};
+
+    Target() { libzip().zip_error_init(&error); }
+    ~Target() { libzip().zip_error_fini(&error); }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
 
     zip_int64_t fail(int code)
     {
@@ -133,20 +139,14 @@ struct MemoryArchive::Target {
 MemoryArchive::MemoryArchive(const std::string& what, std::size_t expectedBytes) : target_(std::make_unique<Target>())
 {
     target_->expected = expectedBytes;
-    libzip().zip_error_init(&target_->error);
-    zip_error_t error;
-    libzip().zip_error_init(&error);
-    zip_source_t* source = libzip().zip_source_function_create(&Target::callback, target_.get(), &error);
-    zip_ = source ? libzip().zip_open_from_source(source, ZIP_TRUNCATE, &error) : nullptr;
-    if (!zip_) {
-        const IoError failure("Cannot create " + what + ": " + libzip().zip_error_strerror(&error));
-        if (source)
-            libzip().zip_source_free(source);
-        libzip().zip_error_fini(&error);
-        libzip().zip_error_fini(&target_->error);
-        throw failure;
-    }
-    libzip().zip_error_fini(&error);
+    std::string failure;
+    zip_ = openZipOnSource(
+        [&](zip_error_t* error) {
+            return libzip().zip_source_function_create(&Target::callback, target_.get(), error);
+        },
+        ZIP_TRUNCATE, failure);
+    if (!zip_)
+        throw IoError("Cannot create " + what + ": " + failure);
 }
 
 MemoryArchive::~MemoryArchive()
@@ -154,7 +154,6 @@ MemoryArchive::~MemoryArchive()
     // The archive frees its source, which is done with the target then.
     if (zip_)
         libzip().zip_discard(zip_);
-    libzip().zip_error_fini(&target_->error);
 }
 
 void MemoryArchive::add(const std::string& name, zip_source_t* source, const std::string& what)

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <numeric>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -36,10 +37,19 @@ std::vector<std::thread> startThreads(std::size_t count, const std::function<voi
 
 void runOnEveryCore(std::size_t count, const std::function<void(std::size_t)>& work)
 {
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    runOnEveryCore(order, work);
+}
+
+void runOnEveryCore(const std::vector<std::size_t>& order, const std::function<void(std::size_t)>& work)
+{
+    const std::size_t count = order.size();
     std::vector<std::exception_ptr> failures(count);
     std::atomic<std::size_t> next{0};
     const auto worker = [&] {
-        for (std::size_t index; (index = next.fetch_add(1)) < count;) {
+        for (std::size_t n; (n = next.fetch_add(1)) < count;) {
+            const std::size_t index = order[n];
             try {
                 work(index);
             } catch (...) {

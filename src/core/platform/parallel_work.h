@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace vaultix {
 
@@ -10,6 +11,10 @@ namespace vaultix {
 // lowest index is rethrown, whatever order they ran in; the others are
 // still run to their end.
 void runOnEveryCore(std::size_t count, const std::function<void(std::size_t)>& work);
+// The same for the indexes of `order` (each of 0 … order.size() - 1 once),
+// begun in that order as cores come free: the longest work first lets the
+// cores end together.
+void runOnEveryCore(const std::vector<std::size_t>& order, const std::function<void(std::size_t)>& work);
 
 // Makes items 0 … count - 1 on the machine's cores and hands each, in
 // order, to `use` on the calling thread as soon as it and those before it

@@ -4,13 +4,11 @@
 
 namespace vaultix {
 
-#ifdef _WIN32
-
-zip_t* openZipArchive(const std::filesystem::path& archive, int flags, std::string& failure)
+zip_t* openZipOnSource(const std::function<zip_source_t*(zip_error_t*)>& make, int flags, std::string& failure)
 {
     zip_error_t error;
     libzip().zip_error_init(&error);
-    zip_source_t* source = libzip().zip_source_win32w_create(archive.c_str(), 0, -1, &error);
+    zip_source_t* source = make(&error);
     zip_t* zip = source ? libzip().zip_open_from_source(source, flags, &error) : nullptr;
     if (!zip) {
         failure = libzip().zip_error_strerror(&error);
@@ -19,6 +17,15 @@ zip_t* openZipArchive(const std::filesystem::path& archive, int flags, std::stri
     }
     libzip().zip_error_fini(&error);
     return zip;
+}
+
+#ifdef _WIN32
+
+zip_t* openZipArchive(const std::filesystem::path& archive, int flags, std::string& failure)
+{
+    return openZipOnSource(
+        [&](zip_error_t* error) { return libzip().zip_source_win32w_create(archive.c_str(), 0, -1, error); }, flags,
+        failure);
 }
 
 zip_source_t* zipFileSource(const std::filesystem::path& file, zip_error_t* error)

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace vaultix {
@@ -10,6 +11,13 @@ namespace vaultix {
 // libzip names files with narrow strings; on Windows these open them by
 // their wide (UTF-16) names instead, so that any name the file system
 // allows will do.
+
+// Opens an archive on the source `make` creates (libzip's error record is
+// handed to it), flags as zip_open_from_source's. The archive owns the source
+// from then on; a source no archive could be opened on is freed. Null when
+// either fails; `failure` then says why.
+[[nodiscard]] zip_t* openZipOnSource(const std::function<zip_source_t*(zip_error_t*)>& make, int flags,
+                                     std::string& failure);
 
 // Opens an archive (flags as zip_open's). Null when it cannot be opened;
 // `failure` then says why.
