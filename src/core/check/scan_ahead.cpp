@@ -53,8 +53,7 @@ void ScanAhead::helperLoop()
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [&] {
                 return stopping_ || next_ >= count_ || checkDecided_ ||
-                       (callerScanning_ >= 0 && next_ > callerScanning_ &&
-                        next_ <= callerScanning_ + helperCount_);
+                       (callerScanning_ >= 0 && next_ <= callerScanning_ + helperCount_);
             });
             if (stopping_ || next_ >= count_)
                 return;
