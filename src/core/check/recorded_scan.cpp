@@ -35,9 +35,9 @@ void RecordedScan::record(Call call)
 
 void RecordedScan::showSummaryRow(const SummaryRow& row)
 {
-    Call call(CallKind::Summary);
-    call.row = row;
-    record(std::move(call));
+    auto said = std::make_unique<Said>();
+    said->row = row;
+    record(Call(CallKind::Summary, std::move(said)));
 }
 
 void RecordedScan::setSpaceFileMissing()
@@ -66,11 +66,12 @@ Answer RecordedScan::message(MessageKind kind, const std::string& text, Buttons 
     if (abandoned_)
         return Answer::Cancel;
     answer_.reset();
-    Call& call = calls_.emplace_back(CallKind::Message);
-    call.messageKind = kind;
-    call.text = text;
-    call.buttons = buttons;
-    call.helpContext = helpContext;
+    auto said = std::make_unique<Said>();
+    said->messageKind = kind;
+    said->text = text;
+    said->buttons = buttons;
+    said->helpContext = helpContext;
+    calls_.emplace_back(CallKind::Message, std::move(said));
     changed_.notify_all();
     changed_.wait(lock, [&] { return answer_.has_value() || abandoned_; });
     return answer_.value_or(Answer::Cancel);
@@ -104,7 +105,7 @@ Answer RecordedScan::tell(const Call& call, int recordType)
         // The counts the summary row's remark was made from are the
         // host's from now on.
         host_.recordCounts().copyCounts(recordType, counts_);
-        host_.showSummaryRow(call.row);
+        host_.showSummaryRow(call.said->row);
         break;
     case CallKind::SpaceFileMissing:
         host_.setSpaceFileMissing();
@@ -119,7 +120,7 @@ Answer RecordedScan::tell(const Call& call, int recordType)
         host_.ui().progress(call.position, call.maximum);
         break;
     case CallKind::Message:
-        return host_.ui().message(call.messageKind, call.text, call.buttons, call.helpContext);
+        return host_.ui().message(call.said->messageKind, call.said->text, call.said->buttons, call.said->helpContext);
     }
     return Answer::Ok;
 }
@@ -131,7 +132,8 @@ std::unique_ptr<RecordScanner> RecordedScan::replayTo(int recordType, bool& kept
         changed_.wait(lock, [&] { return told < calls_.size() || ended_; });
         if (told == calls_.size())
             break;  // ended, and everything told
-        const Call call = calls_[told++];
+        // Taken out whole: the scan may add calls, and move these, meanwhile.
+        const Call call = std::move(calls_[told++]);
         lock.unlock();
         const Answer answer = tell(call, recordType);
         lock.lock();

@@ -59,18 +59,24 @@ public:
 
 private:
     enum class CallKind { Summary, SpaceFileMissing, RecordsChanged, ScanProgress, Message, Progress };
-    struct Call {
-        explicit Call(CallKind k) : kind(k) {}
-        Call(CallKind k, int p, int m) : kind(k), position(p), maximum(m) {}
-
-        CallKind kind;
-        int position = 0;
-        int maximum = 0;
+    // What a summary row or a message box says: kept aside, since nearly
+    // every call is progress, a few bytes each.
+    struct Said {
         SummaryRow row{};
         MessageKind messageKind = MessageKind::Information;
         std::string text;
         Buttons buttons = Buttons::Ok;
         int helpContext = 0;
+    };
+    struct Call {
+        explicit Call(CallKind k) : kind(k) {}
+        Call(CallKind k, int p, int m) : kind(k), position(p), maximum(m) {}
+        Call(CallKind k, std::unique_ptr<const Said> s) : kind(k), said(std::move(s)) {}
+
+        CallKind kind;
+        int position = 0;
+        int maximum = 0;
+        std::unique_ptr<const Said> said;  // a summary row's or a message box's
     };
     void record(Call call);
     // Tells the host one call; a message box's answer is the user's.
