@@ -41,25 +41,24 @@ const std::uint8_t* DataFile::moveWindow(std::int64_t position, std::int64_t wid
         return window_.data() + position;
     }
     const std::int64_t start = position / kWindowAlignment * kWindowAlignment;
-    const std::int64_t length = std::min(capacity, size_ - start);
-    window_.resize(static_cast<std::size_t>(length));  // within its capacity
-    if (file_->readAt(static_cast<std::uint64_t>(start), window_.data(), window_.size()) < window_.size()) {
-        window_.clear();
-        throw IoError("Cannot read " + file_->path().string() + ": it became shorter while it was read");
-    }
-    windowStart_ = start;
+    fill(start, std::min(capacity, size_ - start));  // within its capacity
     return window_.data() + (position - start);
 }
 
 void DataFile::readWhole() const
 {
-    windowStart_ = 0;
     window_.clear();  // nothing to copy when it grows
-    window_.resize(static_cast<std::size_t>(size_));
-    if (file_->readAt(0, window_.data(), window_.size()) < window_.size()) {
+    fill(0, size_);
+}
+
+void DataFile::fill(std::int64_t start, std::int64_t length) const
+{
+    window_.resize(static_cast<std::size_t>(length));
+    if (file_->readAt(static_cast<std::uint64_t>(start), window_.data(), window_.size()) < window_.size()) {
         window_.clear();
         throw IoError("Cannot read " + file_->path().string() + ": it became shorter while it was read");
     }
+    windowStart_ = start;
 }
 
 bool isPlainFileName(const std::string& name)

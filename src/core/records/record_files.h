@@ -171,6 +171,9 @@ public:
 private:
     const std::uint8_t* moveWindow(std::int64_t position, std::int64_t width) const;
     void readWhole() const;
+    // The window holds `length` bytes from `start`; throws IoError when the
+    // file has fewer.
+    void fill(std::int64_t start, std::int64_t length) const;
 
     std::int64_t size_ = 0;
     // Reading moves the window; what the file holds stays the same.
