@@ -186,10 +186,9 @@ TEST(ScanOrder, WrongSizeTypeStopsTheWalkWhereItIsFound)
     support::DatabaseBuilder db = fourRecordTypes();
     // Person's one record is too few to tell the size-type by; Family's five
     // tell it; Source and Note, read or not, are never heard of. The helpers'
-    // guesses at Family and, with a second core, at Source (whose scan then
-    // waits with its message box), made while Person's scan could still
-    // decide the check, are dropped: Family is scanned again where the check
-    // takes place. The window is slow to show Person's progress, so that the
+    // guesses at Family, Source (whose scan then waits with its message box)
+    // and Note, made while Person's scan could still decide the check, are
+    // dropped: Family is scanned again where the check takes place. The window is slow to show Person's progress, so that the
     // helpers have made their guesses by the time Person's scan ends.
     db.add("Person", 1, {{"Name", "Ann"}});
     for (int rin = 1; rin <= 5; ++rin)

@@ -11,12 +11,12 @@ namespace vaultix {
 
 ScanAhead::ScanAhead(ScanHost& host, std::filesystem::path dbFolder, int count, bool showAll)
     : host_(host), dbFolder_(std::move(dbFolder)), count_(count), showAll_(showAll),
-      helperCount_(static_cast<int>(std::min(coreCount(), static_cast<std::size_t>(std::max(count - 1, 1))))),
       ahead_(static_cast<std::size_t>(std::max(count, 0)))
 {
     if (count_ < 2)
         return;
-    for (int i = 0; i < helperCount_; ++i) {
+    const std::size_t helperCount = std::min(coreCount(), static_cast<std::size_t>(count_ - 1));
+    for (std::size_t i = 0; i < helperCount; ++i) {
         try {
             helpers_.emplace_back([this] { helperLoop(); });
         } catch (const std::system_error&) {
@@ -48,12 +48,10 @@ void ScanAhead::helperLoop()
         RecordedScan* recorded = nullptr;
         {
             // The first record type nobody has taken; while the size-type
-            // check is pending, only one of the record types right after the
-            // one the calling thread scans, one for each helper.
+            // check is pending, only while the calling thread scans.
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [&] {
-                return stopping_ || next_ >= count_ || checkDecided_ ||
-                       (callerScanning_ >= 0 && next_ <= callerScanning_ + helperCount_);
+                return stopping_ || next_ >= count_ || checkDecided_ || callerScanning_ >= 0;
             });
             if (stopping_ || next_ >= count_)
                 return;

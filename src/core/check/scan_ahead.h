@@ -28,12 +28,12 @@ class ScanHost;
 // building its pages) leaves them. A message box waits in its helper until
 // the calling thread has shown it and has its answer.
 //
-// While the size-type check is pending, the helpers take only the record
-// types right after the one the calling thread scans, one each: their scans
-// are guesses that the calling thread's scan will decide the check. Should
-// the check still be pending after it, the guesses are dropped unseen and
-// the next record type scanned on the calling thread, where the check then
-// takes place.
+// While the size-type check is pending, the helpers take record types only
+// while the calling thread scans one, where the check takes place: their
+// scans are guesses that this scan will decide the check. Should the check
+// still be pending after it, the guesses are dropped unseen and the next
+// record type scanned on the calling thread: the guesses are lost work only
+// after a record type with too few records to tell.
 class ScanAhead {
 public:
     struct Scan {
@@ -64,7 +64,6 @@ private:
     const std::filesystem::path dbFolder_;
     const int count_;
     const bool showAll_;
-    const int helperCount_;  // helpers to start; while the check is pending, one guess each
 
     std::mutex mutex_;
     std::condition_variable changed_;
