@@ -187,6 +187,26 @@ TEST_F(Hostile, RecordFilesTooLongOrNotFilesAreRefusedAndNeverRewritten)
     }
 }
 
+// A full restore first lets go of the memory of the files it replaces:
+// whatever stands in a file's place stays as it was, and a pipe there
+// never holds the restore up.
+TEST_F(Hostile, LettingGoOfAFilesMemoryChangesNothingAndWaitsForNoPipe)
+{
+    fs::remove(db / "Person.ind");
+    fs::remove(db / "Person.spc");
+    ASSERT_EQ(::mkfifo((db / "Person.ind").c_str(), 0600), 0);
+    fs::create_symlink(dir / "outside" / "precious.dat", db / "Person.spc");
+    const std::string definitions = fileText(db / "control.ged");
+    RealFileSystem files(false);
+    for (const fs::path& path : {db / "control.ged", db / "Person.ind", db / "Person.spc", db / "Missing.dat", db})
+        files.releaseCachedBytes(path);
+    EXPECT_EQ(fileText(db / "control.ged"), definitions);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(db / "Person.ind")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(db / "Person.spc")));
+    EXPECT_EQ(outsideText(), "keep");
+    EXPECT_TRUE(fs::is_directory(db));
+}
+
 TEST_F(Hostile, ASecondProgramIsToldTheDatabaseIsBusyAndNothingIsDone)
 {
     const fs::path archive = backUp(db);

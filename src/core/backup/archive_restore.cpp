@@ -325,6 +325,11 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
         extracting.files.push_back(text);
     }
     writeJournal(files, database, extracting);
+    // The files a full restore replaces give their memory to the files
+    // extracted now, which take their places.
+    if (mode == RestoreMode::Full)
+        for (const std::string& file : extraction->databaseFiles())
+            files.releaseCachedBytes(database / pathFromUtf8(file));
     try {
         extraction->extractTo(files, temp);
     } catch (const FaultyArchive&) {

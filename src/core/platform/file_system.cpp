@@ -44,6 +44,23 @@ std::optional<std::chrono::system_clock::time_point> FileSystem::modificationTim
     return std::chrono::file_clock::to_sys(time);
 }
 
+void FileSystem::releaseCachedBytes(const fs::path& path) const
+{
+#if defined(POSIX_FADV_DONTNEED)
+    if (kind(path) != EntryKind::File)
+        return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+#else
+    (void)path;
+#endif
+}
+
 Bytes RealFileSystem::readFile(const fs::path& path, std::uint64_t limit)
 {
     return readWholeFile(path, limit);

@@ -64,6 +64,12 @@ public:
     [[nodiscard]] bool exists(const std::filesystem::path& path) const { return kind(path) != EntryKind::Missing; }
     [[nodiscard]] virtual std::optional<std::chrono::system_clock::time_point> modificationTime(
         const std::filesystem::path& path) const;
+    // Lets go of the copy of a regular file's bytes the system keeps in
+    // memory; the file itself stays as it is. For a file about to be
+    // replaced: the memory goes to the new file's bytes, and the replacing
+    // has none to free. Only a hint: anything but a regular file, or a
+    // system without such a hint, is left alone.
+    virtual void releaseCachedBytes(const std::filesystem::path& path) const;
 };
 
 // The machine's own file system.
