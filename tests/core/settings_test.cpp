@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -130,6 +132,24 @@ TEST(Settings, EachWriteReachesTheFileWithValuesKeptAsWritten)
     EXPECT_EQ(again.readString("folder", "STARTFOLDER", ""), "C:\\Stirpex\\");
     EXPECT_EQ(again.readString("Backup", "Folder", ""), "D:\\Saves\\");
     EXPECT_EQ(again.readInteger("Form", "expert", 0), 1);
+    EXPECT_EQ(errors.str(), "");
+}
+
+TEST(Settings, AValueTheFileHoldsAlreadyIsNotWrittenAgain)
+{
+    TempFolder temp;
+    std::ostringstream errors;
+    const auto file = temp / "vaultix.INI";
+    writeText(file, "[Folder]\nStartFolder=C:\\Stirpex\\\n");
+    const auto longAgo = std::filesystem::last_write_time(file) - std::chrono::hours(24);
+    std::filesystem::last_write_time(file, longAgo);
+    Settings settings(file, errors);
+
+    settings.writeString("folder", "startfolder", "C:\\Stirpex\\");
+    EXPECT_EQ(std::filesystem::last_write_time(file), longAgo);
+    settings.writeString("Folder", "StartFolder", "D:\\Other\\");
+    EXPECT_NE(std::filesystem::last_write_time(file), longAgo);
+    EXPECT_EQ(Settings(file, errors).readString("Folder", "StartFolder", ""), "D:\\Other\\");
     EXPECT_EQ(errors.str(), "");
 }
 

@@ -169,6 +169,11 @@ long Settings::readInteger(const std::string& section, const std::string& key, l
 
 void Settings::writeString(const std::string& section, const std::string& key, const std::string& value)
 {
+    // A value the file holds already is not written again: opening one
+    // database after another from the same folder leaves the file alone.
+    const char* current = ini_->data.GetValue(section.c_str(), key.c_str(), nullptr);
+    if (current && value == current)
+        return;
     ini_->data.SetValue(section.c_str(), key.c_str(), value.c_str());
     save();
 }
