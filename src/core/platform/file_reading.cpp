@@ -82,6 +82,13 @@ ReadOnlyFile::~ReadOnlyFile()
     ::close(fd_);
 }
 
+void ReadOnlyFile::releaseCachedBytes() const
+{
+#ifdef POSIX_FADV_DONTNEED
+    (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
+#endif
+}
+
 std::size_t ReadOnlyFile::readAt(std::uint64_t offset, std::uint8_t* into, std::size_t count) const
 {
     std::size_t filled = 0;
@@ -126,6 +133,11 @@ ReadOnlyFile::ReadOnlyFile(std::filesystem::path path, std::uint64_t limit, Link
 ReadOnlyFile::~ReadOnlyFile()
 {
     ::CloseHandle(static_cast<HANDLE>(handle_));
+}
+
+void ReadOnlyFile::releaseCachedBytes() const
+{
+    // Windows takes no such hint for a file.
 }
 
 std::size_t ReadOnlyFile::readAt(std::uint64_t offset, std::uint8_t* into, std::size_t count) const

@@ -59,6 +59,9 @@ public:
     // Reads up to `count` bytes from `offset` into `into`; fewer only where
     // the file ends. Throws IoError.
     std::size_t readAt(std::uint64_t offset, std::uint8_t* into, std::size_t count) const;
+    // Lets go of the copy of the file's bytes the system keeps in memory,
+    // where the system takes such a hint; the file stays as it is.
+    void releaseCachedBytes() const;
 
 private:
     std::filesystem::path path_;

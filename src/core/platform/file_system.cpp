@@ -46,19 +46,14 @@ std::optional<std::chrono::system_clock::time_point> FileSystem::modificationTim
 
 void FileSystem::releaseCachedBytes(const fs::path& path) const
 {
-#if defined(POSIX_FADV_DONTNEED)
+    // Only a regular file is opened at all: a device is never touched.
     if (kind(path) != EntryKind::File)
         return;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
-        (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    ::close(fd);
-#else
-    (void)path;
-#endif
+    try {
+        ReadOnlyFile(path, NoSizeLimit, ReadOnlyFile::Links::Refused).releaseCachedBytes();
+    } catch (const IoError&) {
+        // Gone or replaced meanwhile: nothing of it to let go of.
+    }
 }
 
 Bytes RealFileSystem::readFile(const fs::path& path, std::uint64_t limit)
