@@ -1,7 +1,8 @@
 // Opening the largest database in the window, off screen, with Advanced and
-// All Records: from the folder change to the window painted with every
-// record-type page built, against the core's walk over the same database
-// alone (no window) in the same run.
+// All Records: from the folder change to the window painted with a page
+// added for every record type (a page builds its controls when it is first
+// shown), against the core's walk over the same database alone (no window)
+// in the same run.
 
 #include "bench_support.h"
 #include "ratio_reporter.h"

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -237,6 +238,32 @@ TEST(ScanOrder, WrongSizeTypeStopsTheWalkWhereItIsFound)
     EXPECT_EQ(session.statusLine(), "Wrong size-type: rename or resize the database");
     EXPECT_FALSE(session.scanRecordTypes());
     EXPECT_EQ(session.scanners().size(), 1u);
+}
+
+// An error that stops the walk on its way out (here the window fails to
+// show a record type's progress) still tells the window the walk ended, and
+// where: it is not the remembered page that is to be shown then.
+TEST(ScanOrder, AnErrorStopsTheWalkWhereItHappens)
+{
+    support::TempFolder dir;
+    support::DatabaseBuilder db = fourRecordTypes();
+    db.add("Person", 1, {{"Name", "Ann"}});
+    db.add("Family", 1, {{"Husband", 1}});
+    db.write(dir / "Failing.stx", 0);
+
+    struct FailingLog : ScanLog {
+        void scanProgress(int code, int position, int maximum) override
+        {
+            ScanLog::scanProgress(code, position, maximum);
+            if (code == 1)
+                throw std::runtime_error("no room to show it");
+        }
+    } log;
+    Session session(log, &log);
+    EXPECT_THROW(openLogged(log, session, dir / "Failing.stx", false), std::runtime_error);
+    const std::vector<std::string> tail = {"started 1", "progress 1 0/0", "walk stopped"};
+    ASSERT_GE(log.events.size(), tail.size());
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), log.events.end() - static_cast<std::ptrdiff_t>(tail.size())));
 }
 
 }  // namespace

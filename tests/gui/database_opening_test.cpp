@@ -3,8 +3,13 @@
 
 #include "database_window.h"
 
+#include "common/dialog_responders.h"
 #include "pickers/directory_list_box.h"
+#include "window/paint_pacer.h"
 #include "window/summary_image.h"
+
+#include <QProgressBar>
+#include <QThread>
 
 #include <functional>
 
@@ -13,6 +18,7 @@
 #endif
 
 using vaultix::gui::DirectoryListBox;
+using vaultix::gui::dialogResponders;
 using vaultix::gui::MainWindow;
 using vaultix::MessageKind;
 using namespace vaultix::testing;
@@ -293,7 +299,17 @@ private slots:
         std::filesystem::remove(w.file("Family.dat"));
 
         AnsweredBoxes boxes;
+        // The box is about the record type being scanned: its page shows
+        // behind it.
+        QString pageBehindBox;
+        dialogResponders().message = [&, answer = dialogResponders().message](const vaultix::gui::ShownMessage& shown) {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* pages = window->findChild<QTabWidget*>(QStringLiteral("pageControl1")))
+                    pageBehindBox = pages->tabText(pages->currentIndex());
+            return answer(shown);
+        };
         auto form = w.window(false);
+        QCOMPARE(pageBehindBox, QStringLiteral("Family"));
         QCOMPARE(tabTexts(*form), (QStringList{"Summary", "Person"}));
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QVERIFY2(boxes.shownMessages[0].text.startsWith(QStringLiteral("CheckRecords error : ")) &&
@@ -303,6 +319,52 @@ private slots:
         QVERIFY(inkBetween(*form, 15, 30));
         QCOMPARE(statusLine(*form), QStringLiteral("Errors must be removed"));
         QVERIFY(!buttonStates(*form).maintenance);
+    }
+
+    // A walk is painted as it goes only when it lasts: the page of a record
+    // type still being scanned a paint interval after the walk began comes
+    // to the front with its progress, and the walk ends on the page it
+    // began on.
+    void aWalkThatLastsShowsThePageBeingScanned()
+    {
+        DatabaseWindow w;
+        w.db.record("Family", {{"Husband", "Person"}});
+        w.person(1);
+        for (int rin = 1; rin <= 2000; ++rin)
+            w.db.add("Family", rin, {{"Husband", 1}});
+        w.db.write(w.folder(), 0);
+        AnsweredBoxes boxes;
+        auto form = w.window(false, w.dir.path());
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+        struct Watch : QObject {
+            QTabWidget* pages = nullptr;
+            int pagesAdded = 0;
+            QStringList pagesPainted;  // the shown page, at each paint of a progress bar
+            bool eventFilter(QObject* object, QEvent* event) override
+            {
+                // Family's page is added late: its scan is still running a
+                // paint interval after the walk began.
+                if (object == pages && event->type() == QEvent::ChildAdded && ++pagesAdded == 2)
+                    QThread::msleep(vaultix::gui::PaintPacer::IntervalMs + 10);
+                if (event->type() == QEvent::Paint && object->objectName() == QStringLiteral("progressBar"))
+                    pagesPainted << pages->tabText(pages->currentIndex());
+                return false;
+            }
+        } watch;
+        watch.pages = control<QTabWidget>(*form, "pageControl1");
+        qApp->installEventFilter(&watch);
+        selectFolder(*form, w.folder());
+        qApp->removeEventFilter(&watch);
+        QCOMPARE(watch.pagesAdded, 2);
+        QVERIFY(!watch.pagesPainted.isEmpty());
+        QCOMPARE(watch.pagesPainted.front(), QStringLiteral("Family"));
+        QCOMPARE(watch.pagesPainted.count(QStringLiteral("Family")), watch.pagesPainted.size());
+        QCOMPARE(watch.pages->currentIndex(), 0);
+        // Each page shows what its scan found when it is first looked at.
+        QCOMPARE(control<QLabel>(*sheet(*form, 1), "totalValue0")->text(), QStringLiteral("2000"));
+        QCOMPARE(control<QLabel>(*sheet(*form, 0), "totalValue0")->text(), QStringLiteral("1"));
+        QVERIFY(control<QProgressBar>(*sheet(*form, 1), "progressBar")->isHidden());
     }
 
     void aWrongSizeTypeStopsTheWalkWithAdvanced()

@@ -8,6 +8,7 @@
 #include "common/dialog_responders.h"
 #include "pages/field_list_model.h"
 #include "pickers/directory_list_box.h"
+#include "window/paint_pacer.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QThread>
 
 #include <algorithm>
 
@@ -675,12 +677,13 @@ private slots:
         bar->removeEventFilter(&watch);
     }
 
-    // The scan holds the event loop: the page shows its progress by painting
-    // at once, the bar at the position reached.
+    // The scan holds the event loop: a scan that lasts shows its progress by
+    // painting, the bar at the position reached; a short one goes from
+    // before to after, never painted half done.
     void theProgressBarIsPaintedWhereTheScanIs()
     {
         DatabaseWindow w;
-        for (int rin = 1; rin <= 1000; ++rin)
+        for (int rin = 1; rin <= 2000; ++rin)
             w.person(rin);
         AnsweredBoxes boxes;
         auto form = w.open(false);
@@ -689,9 +692,14 @@ private slots:
         auto* bar = control<QProgressBar>(*page, "progressBar");
         struct Watch : QObject {
             QProgressBar* bar = nullptr;
+            bool slow = false;
             std::vector<int> painted;
             bool eventFilter(QObject*, QEvent* event) override
             {
+                // The bar shows as the scan begins; the scan then lasts
+                // longer than the screen waits.
+                if (event->type() == QEvent::Show && slow)
+                    QThread::msleep(vaultix::gui::PaintPacer::IntervalMs + 10);
                 if (event->type() == QEvent::Paint)
                     painted.push_back(bar->value());
                 return false;
@@ -700,12 +708,15 @@ private slots:
         watch.bar = bar;
         bar->installEventFilter(&watch);
         QTest::mouseClick(control<QPushButton>(*page, "reScanBut"), Qt::LeftButton);
+        QVERIFY(watch.painted.empty());
+        QVERIFY(bar->isHidden());
+
+        watch.slow = true;
+        QTest::mouseClick(control<QPushButton>(*page, "reScanBut"), Qt::LeftButton);
         bar->removeEventFilter(&watch);
-        // Painted with the page as the scan began, then as it moved on.
         QVERIFY(!watch.painted.empty());
-        QCOMPARE(watch.painted.front(), 0);
         QVERIFY(std::is_sorted(watch.painted.begin(), watch.painted.end()));
-        QVERIFY(watch.painted.back() <= 10);
+        QVERIFY(watch.painted.back() <= 20);
         QVERIFY(bar->isHidden());
         // The bar paints itself again on the next scan.
         QVERIFY(bar->updatesEnabled());

@@ -98,21 +98,27 @@ bool Session::scanRecordTypes()
     // the user hear of them in turn.
     ScanAhead scans(*this, database_.path, count, options_.showAllRecords);
     int code = 0;
-    for (; code < count; ++code) {
-        observer_->recordTypeStarted(code);
-        ScanAhead::Scan scan = scans.scan(code, sizeCheck_);
-        std::unique_ptr<RecordScanner>& scanner = scan.scanner;
-        if (scan.kept) {
-            noteSpaceWarnings(*scanner);
-            scanners_.push_back(std::move(scanner));
-            observer_->recordTypeFinished(code, true);
-            continue;
+    try {
+        for (; code < count; ++code) {
+            observer_->recordTypeStarted(code);
+            ScanAhead::Scan scan = scans.scan(code, sizeCheck_);
+            std::unique_ptr<RecordScanner>& scanner = scan.scanner;
+            if (scan.kept) {
+                noteSpaceWarnings(*scanner);
+                scanners_.push_back(std::move(scanner));
+                observer_->recordTypeFinished(code, true);
+                continue;
+            }
+            observer_->recordTypeFinished(code, false);
+            if (sizeCheck_ == SizeCheck::WrongSizeType) {
+                observer_->walkEnded(false);
+                return false;
+            }
         }
-        observer_->recordTypeFinished(code, false);
-        if (sizeCheck_ == SizeCheck::WrongSizeType) {
-            observer_->walkEnded(false);
-            return false;
-        }
+    } catch (...) {
+        // The user is told of the error where the walk stopped.
+        observer_->walkEnded(false);
+        throw;
     }
     if (code == 0) {
         ui_.message(MessageKind::Warning, "No record-types defined\nPossible corrupt control.ged?",

@@ -29,13 +29,14 @@ public:
     virtual void startFolderChanged(const std::string& folder) { (void)folder; }
     // The walk over the record types begins (the active page is to be
     // remembered) and ends (restore: make the remembered page active again;
-    // false when a wrong size-type stopped the walk).
+    // false when a wrong size-type or an error stopped the walk, whose last
+    // page is then the one to show).
     virtual void walkStarted() {}
     virtual void walkEnded(bool restorePage) { (void)restorePage; }
     // Every record type's scanner is about to be freed: pages showing them
     // must go first.
     virtual void sheetsFreed() {}
-    // A record type's scan is about to start; its page becomes the active one.
+    // A record type's scan is about to start.
     virtual void recordTypeStarted(int code) { (void)code; }
     // A record type's scan ended: kept (its scanner stays) or left out.
     virtual void recordTypeFinished(int code, bool kept) { (void)code, (void)kept; }

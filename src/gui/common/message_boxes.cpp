@@ -80,6 +80,8 @@ Answer MessageBoxes::show(QWidget* parent, MessageKind kind, const QString& text
 
 Answer GuiUserInterface::message(MessageKind kind, const std::string& text, Buttons buttons, int helpContext)
 {
+    if (beforeMessage_)
+        beforeMessage_();
     return MessageBoxes::show(parent_, kind, messageText(text), buttons, helpContext);
 }
 

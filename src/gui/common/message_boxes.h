@@ -8,8 +8,9 @@
 
 #include <exception>
 #include <functional>
-#include <type_traits>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 namespace vaultix::gui {
 
@@ -35,10 +36,14 @@ class GuiUserInterface : public UserInterface {
 public:
     explicit GuiUserInterface(QWidget* parent) : parent_(parent) {}
 
+    // Runs before each message box: the parent shows what the box is about.
+    void setBeforeMessage(std::function<void()> beforeMessage) { beforeMessage_ = std::move(beforeMessage); }
+
     Answer message(MessageKind kind, const std::string& text, Buttons buttons, int helpContext) override;
 
 private:
     QPointer<QWidget> parent_;
+    std::function<void()> beforeMessage_;
 };
 
 // Core texts are bytes as stored; '\n' breaks a line.

@@ -22,6 +22,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -75,9 +76,34 @@ RecordTypePage::RecordTypePage(Session& session, PaintPacer& pacer, int recordTy
     setObjectName(QStringLiteral("recTabSh%1").arg(recordType));
     setProperty("helpContext", help::RecordTypePage);
     setFont(windowFont());
+}
+
+// The scanner belongs to the session, which frees it right after the page.
+RecordTypePage::~RecordTypePage() = default;
+
+bool RecordTypePage::event(QEvent* event)
+{
+    // A widget is polished right before it first shows, whether it is shown
+    // itself or with its window; children made now show with it.
+    if (event->type() == QEvent::Polish && !built_)
+        build();
+    return QWidget::event(event);
+}
+
+void RecordTypePage::build()
+{
+    built_ = true;
     buildControls();
     setTabOrder();
+    connectControls();
+    if (scanner_)
+        showScanner();
+    if (scanRunning_)
+        showProgressBar();
+}
 
+void RecordTypePage::connectControls()
+{
     // While one row is being shown (its error box may be up, and the list's
     // scrolling keeps selecting under it) no other selection is acted on.
     connect(recordList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -93,9 +119,6 @@ RecordTypePage::RecordTypePage(Session& session, PaintPacer& pacer, int recordTy
     connectGuarded(rescanButton, &QPushButton::clicked, this, &RecordTypePage::rescanClicked);
     connectGuarded(eraseButton, &QPushButton::clicked, this, &RecordTypePage::eraseClicked);
 }
-
-// The scanner belongs to the session, which frees it right after the page.
-RecordTypePage::~RecordTypePage() = default;
 
 void RecordTypePage::buildControls()
 {
@@ -156,8 +179,8 @@ void RecordTypePage::setTabOrder()
 void RecordTypePage::showFieldList()
 {
     if (!fieldList) {
-        // Built when a record is first shown: a walk builds a page for every
-        // record type, and most are never looked into.
+        // Built when a record is first shown: most pages are looked at, not
+        // into.
         fieldList = advanced_ ? placed(new ReportListView(this), "fieldList", 30, 264, 500, 150)
                               : placed(new ReportListView(this), "fieldList", 30, 264, 400, 150);
         fieldList->setModel(fieldModel_);
@@ -182,6 +205,14 @@ void RecordTypePage::hideFieldList()
 void RecordTypePage::attach(RecordScanner& scanner)
 {
     scanner_ = &scanner;
+    scanRunning_ = false;
+    if (built_)
+        showScanner();
+}
+
+void RecordTypePage::showScanner()
+{
+    RecordScanner& scanner = *scanner_;
     {
         // The page starts as the scan did; setting the button is no click.
         const QSignalBlocker blockAll(allRecordsButton);
@@ -195,14 +226,19 @@ void RecordTypePage::attach(RecordScanner& scanner)
 
 void RecordTypePage::showProgress(int position, int maximum)
 {
-    if (progressBar->isHidden()) {
-        hideFieldList();
-        setProgress(*progressBar, position, maximum);
-        progressBar->show();
-        pagePainted_ = false;
+    progressPosition_ = position;
+    progressMaximum_ = maximum;
+    if (!scanRunning_) {
+        scanRunning_ = true;
+        if (built_)
+            showProgressBar();
     }
     if (!pacer_.due())
         return;
+    if (!isVisible())
+        emit showRequested();
+    if (!built_)
+        return;  // nobody shows it
     const int steps = std::max(maximum, 1);
     if (pagePainted_ && progressBar->value() == position && progressBar->maximum() == steps)
         return;  // the bar shows this already
@@ -218,6 +254,14 @@ void RecordTypePage::showProgress(int position, int maximum)
     else
         progressBar->repaint();
     pagePainted_ = true;
+}
+
+void RecordTypePage::showProgressBar()
+{
+    hideFieldList();
+    setProgress(*progressBar, progressPosition_, progressMaximum_);
+    progressBar->show();
+    pagePainted_ = false;
 }
 
 void RecordTypePage::showSelectedRecord()
@@ -377,6 +421,7 @@ void RecordTypePage::scanRecords()
 
 void RecordTypePage::scanEnded()
 {
+    scanRunning_ = false;
     progressBar->hide();
     showDeselected();
     showTotals();

@@ -29,6 +29,9 @@ class ReportListView;
 // record or take a spare copy back into use. The layout follows the
 // Advanced setting the page was built with; the window builds every page
 // again when the setting changes.
+//
+// A walk adds a page for every record type, and most are never looked at:
+// the controls are built when the page is first about to show.
 class RecordTypePage : public QWidget {
     Q_OBJECT
 
@@ -44,11 +47,25 @@ public:
 
     // The first scan ended and its scanner stays: the page shows its rows.
     void attach(RecordScanner& scanner);
-    // A scan of this record type reports how far it is.
+    // A scan of this record type reports how far it is. When a paint is due
+    // and the page is not shown, it asks to be (showRequested).
     void showProgress(int position, int maximum);
 
+signals:
+    // The page has something to paint and is not the shown one.
+    void showRequested();
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // Once, before the page first shows: the controls, and what the page
+    // was told before it had them.
+    void build();
     void buildControls();
+    void connectControls();
+    void showScanner();
+    void showProgressBar();
     void setTabOrder();
     // The field list, built the first time, shown.
     void showFieldList();
@@ -84,20 +101,26 @@ private:
     bool dropping_ = false;
     bool selecting_ = false;
     bool pagePainted_ = false;  // since the running scan began
+    bool built_ = false;
+    // The running scan's progress; the bar shows it once the page is built.
+    bool scanRunning_ = false;
+    int progressPosition_ = 0;
+    int progressMaximum_ = 0;
 
-    RecordListModel* recordModel_;
-    FieldListModel* fieldModel_;
+    // Everything below exists once the page is built.
+    RecordListModel* recordModel_ = nullptr;
+    FieldListModel* fieldModel_ = nullptr;
 
-    ReportListView* recordList;
+    ReportListView* recordList = nullptr;
     ReportListView* fieldList = nullptr;  // until a record's fields are first shown
-    QGroupBox* listChoiceBox;
-    QRadioButton* errorsOnlyButton;
-    QRadioButton* allRecordsButton;
-    QPushButton* rescanButton;
-    QPushButton* eraseButton;
+    QGroupBox* listChoiceBox = nullptr;
+    QRadioButton* errorsOnlyButton = nullptr;
+    QRadioButton* allRecordsButton = nullptr;
+    QPushButton* rescanButton = nullptr;
+    QPushButton* eraseButton = nullptr;
     // Captions of the four totals, then their values.
     std::array<QLabel*, 8> totalLabels{};
-    QProgressBar* progressBar;
+    QProgressBar* progressBar = nullptr;
 };
 
 }  // namespace vaultix::gui

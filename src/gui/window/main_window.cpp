@@ -77,6 +77,9 @@ MainWindow::MainWindow(Options options, QWidget* parent)
     pages->addTab(summaryPage, QStringLiteral("Summary"));
     buildSummaryPage();
     setTabOrder();
+    // A question asked in the middle of a walk is about the record type
+    // being scanned: its page is shown behind it.
+    userInterface_.setBeforeMessage([this] { showScanningPage(); });
     // The buttons whose pages need an open database wait for one.
     showButtons();
 
@@ -359,6 +362,8 @@ void MainWindow::walkEnded(bool restorePage)
 {
     if (restorePage)
         pages->setCurrentWidget(rememberedPage_ ? rememberedPage_.data() : summaryPage);
+    else
+        pages->setCurrentIndex(pages->count() - 1);  // where the walk stopped
 }
 
 void MainWindow::sheetsFreed()
@@ -378,8 +383,20 @@ void MainWindow::deleteRecordTypePages()
 
 void MainWindow::recordTypeStarted(int code)
 {
-    scanning_ = new RecordTypePage(*session_, pacer_, code, pages);
-    showPage(scanning_, QString::fromStdString(displayText(session_->defs().typeName(code))));
+    // The page is added, not shown: most walks end before anything is due
+    // to be painted, and a page is built when it first shows. It comes to
+    // the front when its progress is to be painted or it has a question.
+    auto* page = new RecordTypePage(*session_, pacer_, code, pages);
+    scanning_ = page;
+    connect(page, &RecordTypePage::showRequested, this, [this, page] { pages->setCurrentWidget(page); });
+    page->setGeometry(summaryPage->geometry());
+    pages->addTab(page, QString::fromStdString(displayText(session_->defs().typeName(code))));
+}
+
+void MainWindow::showScanningPage()
+{
+    if (scanning_)
+        pages->setCurrentWidget(scanning_);
 }
 
 void MainWindow::recordTypeFinished(int code, bool kept)
@@ -393,8 +410,6 @@ void MainWindow::recordTypeFinished(int code, bool kept)
         return;
     }
     delete page;
-    if (recordTypePages_.size() >= 2)
-        pages->setCurrentWidget(recordTypePages_.back());
 }
 
 RecordTypePage* MainWindow::recordTypePageOf(int code) const

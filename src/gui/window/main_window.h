@@ -102,6 +102,7 @@ private:
     void drawSummary();
     void deleteRecordTypePages();
     [[nodiscard]] RecordTypePage* recordTypePageOf(int code) const;
+    void showScanningPage();
 
     // SessionObserver
     void startFolderChanged(const std::string& folder) override;

@@ -11,8 +11,8 @@ class PaintPacer {
 public:
     static constexpr qint64 IntervalMs = 40;
 
-    // True when a paint is due: the first one, and then one per interval.
-    // The caller paints at once.
+    // True when a paint is due: one per interval, the first an interval
+    // after the work began. The caller paints at once.
     bool due()
     {
         // Reading the clock can cost more than the step of work between two
@@ -24,8 +24,9 @@ public:
         return true;
     }
 
-    // New work begins: its first paint is due at once.
-    void restart() { clock_.invalidate(); }
+    // New work begins. Work that ends sooner than an interval is never
+    // painted half done: the screen goes from before to after.
+    void restart() { clock_.start(); }
 
 private:
     static constexpr unsigned CallsPerReading = 16;
