@@ -6,9 +6,12 @@ namespace vaultix::bench {
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
-    for (const Run& run : runs)
+    for (const Run& run : runs) {
         if (run.run_type == Run::RT_Iteration)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            times_[run.run_name.str()] = run.GetAdjustedRealTime();
+        else if (run.aggregate_name == "median")
+            medians_[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
 }
 
@@ -16,10 +19,11 @@ void RatioReporter::Finalize()
 {
     ConsoleReporter::Finalize();
     std::printf("\nRatios against the baseline of the same run:\n");
+    const std::map<std::string, double>& times = medians_.empty() ? times_ : medians_;
     for (const auto& [name, baseline] : pairs_) {
-        const auto a = times_.find(name);
-        const auto b = times_.find(baseline);
-        if (a != times_.end() && b != times_.end() && b->second > 0)
+        const auto a = times.find(name);
+        const auto b = times.find(baseline);
+        if (a != times.end() && b != times.end() && b->second > 0)
             std::printf("  %-40s %6.2fx  %s\n", name.c_str(), a->second / b->second, baseline.c_str());
     }
 }

@@ -10,7 +10,8 @@
 namespace vaultix::bench {
 
 // The console report, followed by the time of each benchmark as a ratio of
-// its baseline's time in the same run.
+// its baseline's time in the same run: with repetitions, the ratio of the
+// two medians.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // Pairs of (benchmark, baseline) names.
@@ -24,7 +25,8 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> pairs_;
-    std::map<std::string, double> times_;
+    std::map<std::string, double> times_;    // the last run of each
+    std::map<std::string, double> medians_;  // over its repetitions
 };
 
 // Runs the registered benchmarks and prints the ratios.

@@ -147,10 +147,11 @@ row "backup vs zip -r -6" backup zip "0.5"
 row "restore --yes vs unzip -o + cp + sync" restore unzip-cp-sync "0.5"
 
 # The window's opening is timed inside one process, against the core's walk
-# alone in the same run (bench/window_open_bench.cpp).
+# alone in the same run (bench/window_open_bench.cpp): the ratio of the
+# medians of as many repetitions as there are rounds.
 window="$build/bench/bench_window_open"
 if [[ -x $window ]]; then
-    ratio=$(QT_QPA_PLATFORM=offscreen "$window" 2>/dev/null |
+    ratio=$(QT_QPA_PLATFORM=offscreen "$window" --benchmark_repetitions="$rounds" 2>/dev/null |
         awk '$1 == "WindowOpenAdvancedAllRecords/real_time" && $2 ~ /x$/ { sub(/x$/, "", $2); print $2 }')
     printf '%-44s %9s %9s %7s %7s\n' "window open vs the core's walk" "-" "-" "${ratio:-?}" "1.25"
 fi
