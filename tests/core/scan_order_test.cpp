@@ -241,7 +241,7 @@ TEST(ScanOrder, WrongSizeTypeStopsTheWalkWhereItIsFound)
 }
 
 // An error that stops the walk on its way out (here the window fails to
-// show a record type's progress) still tells the window the walk ended, and
+// make a record type's page) still tells the window the walk ended, and
 // where: it is not the remembered page that is to be shown then.
 TEST(ScanOrder, AnErrorStopsTheWalkWhereItHappens)
 {
@@ -252,16 +252,16 @@ TEST(ScanOrder, AnErrorStopsTheWalkWhereItHappens)
     db.write(dir / "Failing.stx", 0);
 
     struct FailingLog : ScanLog {
-        void scanProgress(int code, int position, int maximum) override
+        void recordTypeStarted(int code) override
         {
-            ScanLog::scanProgress(code, position, maximum);
+            ScanLog::recordTypeStarted(code);
             if (code == 1)
-                throw std::runtime_error("no room to show it");
+                throw std::runtime_error("no room for a page");
         }
     } log;
     Session session(log, &log);
     EXPECT_THROW(openLogged(log, session, dir / "Failing.stx", false), std::runtime_error);
-    const std::vector<std::string> tail = {"started 1", "progress 1 0/0", "walk stopped"};
+    const std::vector<std::string> tail = {"finished 0 kept", "started 1", "walk stopped"};
     ASSERT_GE(log.events.size(), tail.size());
     EXPECT_TRUE(std::equal(tail.begin(), tail.end(), log.events.end() - static_cast<std::ptrdiff_t>(tail.size())));
 }
