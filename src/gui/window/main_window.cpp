@@ -303,10 +303,15 @@ void MainWindow::leaveRecordTypePages()
     backupLeft_ = false;
 }
 
-void MainWindow::showPage(QWidget* page, const QString& title)
+void MainWindow::addPage(QWidget* page, const QString& title)
 {
     page->setGeometry(summaryPage->geometry());
     pages->addTab(page, title);
+}
+
+void MainWindow::showPage(QWidget* page, const QString& title)
+{
+    addPage(page, title);
     pages->setCurrentWidget(page);
 }
 
@@ -389,8 +394,7 @@ void MainWindow::recordTypeStarted(int code)
     auto* page = new RecordTypePage(*session_, pacer_, code, pages);
     scanning_ = page;
     connect(page, &RecordTypePage::showRequested, this, [this, page] { pages->setCurrentWidget(page); });
-    page->setGeometry(summaryPage->geometry());
-    pages->addTab(page, QString::fromStdString(displayText(session_->defs().typeName(code))));
+    addPage(page, QString::fromStdString(displayText(session_->defs().typeName(code))));
 }
 
 void MainWindow::showScanningPage()

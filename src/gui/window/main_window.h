@@ -92,7 +92,8 @@ private:
     // The Maintenance and Back-up buttons and the Advanced box, all from
     // windowButtons().
     void showButtons();
-    // Adds a page beside the Summary page, at its size, and makes it active.
+    // Adds a page beside the Summary page, at its size; and makes it active.
+    void addPage(QWidget* page, const QString& title);
     void showPage(QWidget* page, const QString& title);
     // The folder list moved to another folder: the database there, if it
     // is one, is opened.
