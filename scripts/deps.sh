@@ -8,7 +8,7 @@ VAULTIX_BUILD="$VAULTIX_ROOT/build"
 vaultix_packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev
-  libzip-dev zipcmp zipmerge ziptool zlib1g-dev
+  libzip-dev zipcmp zipmerge ziptool zlib1g-dev libdeflate-dev
   libpcre2-dev libsimpleini-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip python3

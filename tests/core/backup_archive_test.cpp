@@ -72,21 +72,46 @@ TEST_F(Backup, MembersInOrderDeflatedWithBackslashNames)
     }
 }
 
-// The members are deflated on several cores and copied into the archive
-// as they are: the archive must be, byte for byte, the one that adding
-// each file in turn to one archive gives.
-TEST_F(Backup, TheArchiveIsTheOneDeflatingEachMemberInTurnGives)
+// What an archive's entry says of its file, its deflated bytes aside.
+std::vector<std::string> entryFacts(const fs::path& archive)
+{
+    int code = 0;
+    zip_t* zip = zip_open(archive.string().c_str(), ZIP_RDONLY, &code);
+    if (!zip)
+        return {"cannot open " + archive.string()};
+    std::vector<std::string> facts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t stat;
+        zip_stat_index(zip, index, 0, &stat);
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(zip, index, 0, &system, &attributes);
+        facts.push_back(std::string(stat.name) + " size " + std::to_string(stat.size) + " crc " +
+                        std::to_string(stat.crc) + " time " + std::to_string(stat.mtime) + " method " +
+                        std::to_string(stat.comp_method) + " system " + std::to_string(system) + " attributes " +
+                        std::to_string(attributes));
+    }
+    zip_discard(zip);
+    return facts;
+}
+
+// The members are deflated on several cores, each on its own, and stored as
+// they are: every entry says of its file what libzip says when it deflates
+// the files itself, one after the other (name, order, length, CRC, time,
+// method, system and attributes), and the archive is no larger.
+TEST_F(Backup, EachEntrySaysWhatDeflatingEachMemberInTurnGives)
 {
     writeFile(db / "Local.ini", std::string("[Local]\r\nKey=1\r\n"));
+    fs::permissions(db / "Local.ini", fs::perms::owner_write, fs::perm_options::remove);
     const fs::path archive = backUp(db);
 
+    const fs::path inTurn = dir / "in-turn.zip";
+    int code = 0;
+    zip_t* zip = zip_open(inTurn.string().c_str(), ZIP_CREATE | ZIP_EXCL, &code);
+    ASSERT_NE(zip, nullptr);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    ASSERT_NE(buffer, nullptr);
-    zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    ASSERT_NE(zip, nullptr);
-    zip_source_keep(buffer);
     for (const std::string& file : backupMemberFiles(db)) {
         const zip_int64_t index = zip_file_add(zip, ("Family.stx\\" + file).c_str(),
                                                zipFileSource(db / file, &error), ZIP_FL_ENC_GUESS);
@@ -94,16 +119,12 @@ TEST_F(Backup, TheArchiveIsTheOneDeflatingEachMemberInTurnGives)
         ASSERT_EQ(zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6), 0);
     }
     ASSERT_EQ(zip_close(zip), 0);
-    zip_stat_t stat;
-    ASSERT_EQ(zip_source_stat(buffer, &stat), 0);
-    ASSERT_EQ(zip_source_open(buffer), 0);
-    std::string expected(static_cast<std::size_t>(stat.size), '\0');
-    EXPECT_EQ(zip_source_read(buffer, expected.data(), stat.size), static_cast<zip_int64_t>(stat.size));
-    zip_source_close(buffer);
-    zip_source_free(buffer);
     zip_error_fini(&error);
 
-    EXPECT_EQ(fileText(archive), expected);
+    const std::vector<std::string> facts = entryFacts(archive);
+    EXPECT_EQ(facts.size(), 15u);
+    EXPECT_EQ(facts, entryFacts(inTurn));
+    EXPECT_LE(fs::file_size(archive), fs::file_size(inTurn));
 }
 
 TEST_F(Backup, ASecondBackupInTheSameMinuteReplacesTheFirst)

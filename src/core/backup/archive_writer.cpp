@@ -1,6 +1,7 @@
 #include "backup/archive_writer.h"
 
 #include "backup/archive_name.h"
+#include "backup/deflated_file.h"
 #include "backup/folder_listing.h"
 #include "backup/memory_archive.h"
 #include "backup/pattern.h"
@@ -9,10 +10,8 @@
 #include "platform/io_error.h"
 #include "platform/parallel_work.h"
 #include "platform/path_text.h"
-#include "platform/zip_files.h"
 #include "platform/zip_library.h"
 #include "records/database_folder.h"
-
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <sstream>
 
 namespace vaultix {
@@ -27,41 +27,6 @@ namespace vaultix {
 namespace fs = std::filesystem;
 
 namespace {
-
-// An archive of one member, read from memory.
-class ReadArchive {
-public:
-    ReadArchive(const Bytes& bytes, const std::string& what)
-    {
-        std::string failure;
-        zip_ = openZipOnSource(
-            [&](zip_error_t* error) {
-                return libzip().zip_source_buffer_create(bytes.data(), bytes.size(), 0, error);
-            },
-            ZIP_RDONLY, failure);
-        if (!zip_)
-            throw IoError("Cannot read back " + what + ": " + failure);
-    }
-    ~ReadArchive() { libzip().zip_discard(zip_); }
-    ReadArchive(const ReadArchive&) = delete;
-    ReadArchive& operator=(const ReadArchive&) = delete;
-
-    [[nodiscard]] zip_t* zip() const { return zip_; }
-
-private:
-    zip_t* zip_ = nullptr;
-};
-
-// A file deflated as the only member of an archive in memory. Files are
-// deflated so on every core at once; the backup then copies each one's
-// compressed data as it is, in the members' order, so that the archive is
-// the very one that deflating them one after the other gives.
-Bytes deflatedAlone(const fs::path& path, const std::string& member, const std::string& what)
-{
-    MemoryArchive part(what);
-    part.add(member, zipFileSource(path, libzip().zip_get_error(part.zip())), what);
-    return part.close(what);
-}
 
 // The files' indexes, the largest file first (a file that cannot be
 // sized counts as empty; reading it tells why), so that the cores do not
@@ -127,24 +92,18 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
     // whole under a short name of its own that always fits, and renamed
     // when it is on the disk: a failure never leaves a broken archive under
     // the archive's name.
-    std::vector<Bytes> deflated(files.size());
-    runOnEveryCore(largestFirst(databaseFolder, files), [&](std::size_t i) {
-        const fs::path path = databaseFolder / files[i];
-        deflated[i] = deflatedAlone(path, name + "\\" + files[i], path.string() + " to " + archive.string());
-    });
-    // The parts outlive the archive that copies from them, which is no
-    // larger than they are together.
-    std::size_t partBytes = 0;
-    for (const Bytes& part : deflated)
-        partBytes += part.size();
-    std::vector<std::unique_ptr<ReadArchive>> parts;
-    MemoryArchive whole(archive.string(), partBytes);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string what = (databaseFolder / files[i]).string() + " to " + archive.string();
-        parts.push_back(std::make_unique<ReadArchive>(deflated[i], what));
-        whole.add(name + "\\" + files[i],
-                  libzip().zip_source_zip(whole.zip(), parts.back()->zip(), 0, ZIP_FL_COMPRESSED, 0, -1), what);
-    }
+    const auto what = [&](std::size_t i) { return (databaseFolder / files[i]).string() + " to " + archive.string(); };
+    std::vector<std::optional<DeflatedFile>> deflated(files.size());
+    runOnEveryCore(largestFirst(databaseFolder, files),
+                   [&](std::size_t i) { deflated[i].emplace(databaseFolder / files[i], what(i)); });
+    // The deflated files outlive the archive that copies them, which is
+    // little larger than they are together.
+    std::size_t deflatedBytes = 0;
+    for (const auto& file : deflated)
+        deflatedBytes += file->deflatedSize();
+    MemoryArchive whole(archive.string(), deflatedBytes + files.size() * 256);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        whole.add(name + "\\" + files[i], deflated[i]->source(libzip().zip_get_error(whole.zip())), what(i));
     const Bytes bytes = whole.close(archive.string());
 
     std::ostringstream shortName;

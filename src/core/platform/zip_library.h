@@ -10,11 +10,12 @@ namespace vaultix {
 #define VAULTIX_COMMON_ZIP_FUNCTIONS(F)                                                          \
     F(zip_close) F(zip_discard) F(zip_error_fini) F(zip_error_init) F(zip_error_set)             \
     F(zip_error_strerror) F(zip_error_to_data) F(zip_fclose) F(zip_file_add)                     \
-    F(zip_file_get_external_attributes) F(zip_file_strerror) F(zip_fopen_index) F(zip_fread)     \
-    F(zip_get_error) F(zip_get_name) F(zip_get_num_entries) F(zip_open_from_source)              \
-    F(zip_set_file_compression) F(zip_source_buffer_create) F(zip_source_free)                   \
-    F(zip_source_function_create) F(zip_source_seek_compute_offset) F(zip_source_zip)            \
-    F(zip_stat_index) F(zip_stat_init) F(zip_strerror)
+    F(zip_file_attributes_init) F(zip_file_get_external_attributes) F(zip_file_strerror)         \
+    F(zip_fopen_index) F(zip_fread) F(zip_get_error) F(zip_get_name) F(zip_get_num_entries)      \
+    F(zip_open_from_source) F(zip_set_file_compression) F(zip_source_error) F(zip_source_free)   \
+    F(zip_source_function_create) F(zip_source_get_file_attributes)                              \
+    F(zip_source_seek_compute_offset) F(zip_source_stat) F(zip_stat_index) F(zip_stat_init)      \
+    F(zip_strerror)
 #ifdef _WIN32
 #define VAULTIX_ZIP_FUNCTIONS(F) VAULTIX_COMMON_ZIP_FUNCTIONS(F) F(zip_source_win32w_create)
 #else
