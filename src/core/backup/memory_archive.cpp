@@ -10,13 +10,6 @@
 
 namespace vaultix {
 
-namespace {
-
-// Deflate's usual balance of speed and size.
-constexpr zip_uint32_t kCompressionLevel = 6;
-
-}  // namespace
-
 // The archive's bytes as a libzip source that can be read and written:
 // what was committed, and what libzip is writing in its place.
 struct MemoryArchive::Target {
@@ -164,8 +157,9 @@ void MemoryArchive::add(const std::string& name, zip_source_t* source, const std
         if (index < 0)
             libzip().zip_source_free(source);
     }
-    if (index < 0 || libzip().zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
-                                                       kCompressionLevel) != 0)
+    // The source says its bytes are deflated: they are stored as they are,
+    // and the level is never used.
+    if (index < 0 || libzip().zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0)
         throw IoError("Cannot add " + what + ": " + libzip().zip_strerror(zip_));
 }
 

@@ -22,8 +22,9 @@ public:
 
     [[nodiscard]] zip_t* zip() const { return zip_; }
 
-    // Adds `source` (which it then owns) as the deflated member `name`.
-    // Throws IoError naming `what`.
+    // Adds `source` (which it then owns), a source of deflated bytes such as
+    // DeflatedFile::source gives, as the member `name`. Throws IoError
+    // naming `what`.
     void add(const std::string& name, zip_source_t* source, const std::string& what);
 
     // Writes the archive out and gives its bytes. Throws IoError.
