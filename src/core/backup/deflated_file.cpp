@@ -1,12 +1,12 @@
 #include "backup/deflated_file.h"
 
+#include "backup/callback_source.h"
 #include "platform/io_error.h"
 #include "platform/zip_files.h"
 #include "platform/zip_library.h"
 
 #include <libdeflate.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -42,21 +42,11 @@ Bytes deflated(const Bytes& bytes, const std::string& what)
 }  // namespace
 
 // One reading of the deflated bytes by libzip.
-struct DeflatedFile::Reading {
+struct DeflatedFile::Reading : CallbackSource {
     const DeflatedFile& file;
     std::size_t at = 0;
-    zip_error_t error{};
 
-    explicit Reading(const DeflatedFile& deflatedFile) : file(deflatedFile) { libzip().zip_error_init(&error); }
-    ~Reading() { libzip().zip_error_fini(&error); }
-    Reading(const Reading&) = delete;
-    Reading& operator=(const Reading&) = delete;
-
-    zip_int64_t fail(int code)
-    {
-        libzip().zip_error_set(&error, code, 0);
-        return -1;
-    }
+    explicit Reading(const DeflatedFile& deflatedFile) : file(deflatedFile) {}
 
     zip_int64_t stat(void* data, zip_uint64_t length)
     {
@@ -75,7 +65,7 @@ struct DeflatedFile::Reading {
         return sizeof(zip_stat_t);
     }
 
-    zip_int64_t command(void* data, zip_uint64_t length, zip_source_cmd_t command)
+    zip_int64_t command(void* data, zip_uint64_t length, zip_source_cmd_t command) override
     {
         switch (command) {
         case ZIP_SOURCE_SUPPORTS:
@@ -83,12 +73,8 @@ struct DeflatedFile::Reading {
         case ZIP_SOURCE_OPEN:
             at = 0;
             return 0;
-        case ZIP_SOURCE_READ: {
-            const std::size_t count = std::min(static_cast<std::size_t>(length), file.deflated_.size() - at);
-            std::memcpy(data, file.deflated_.data() + at, count);
-            at += count;
-            return static_cast<zip_int64_t>(count);
-        }
+        case ZIP_SOURCE_READ:
+            return read(file.deflated_, at, data, length);
         case ZIP_SOURCE_CLOSE:
             return 0;
         case ZIP_SOURCE_STAT:
@@ -98,24 +84,11 @@ struct DeflatedFile::Reading {
                 return fail(ZIP_ER_INVAL);
             std::memcpy(data, &file.attributes_, sizeof(zip_file_attributes_t));
             return sizeof(zip_file_attributes_t);
-        case ZIP_SOURCE_ERROR:
-            return libzip().zip_error_to_data(&error, data, length);
         case ZIP_SOURCE_FREE:
             delete this;
             return 0;
         default:
             return fail(ZIP_ER_OPNOTSUPP);
-        }
-    }
-
-    static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
-    {
-        auto* reading = static_cast<Reading*>(state);
-        try {
-            return reading->command(data, length, command);
-        } catch (...) {
-            // Nothing may leave through libzip's frames.
-            return reading->fail(ZIP_ER_INTERNAL);
         }
     }
 };
@@ -150,7 +123,8 @@ DeflatedFile::DeflatedFile(const std::filesystem::path& path, const std::string&
 zip_source_t* DeflatedFile::source(zip_error_t* error) const
 {
     auto reading = std::make_unique<Reading>(*this);
-    zip_source_t* source = libzip().zip_source_function_create(&Reading::callback, reading.get(), error);
+    zip_source_t* source =
+        libzip().zip_source_function_create(&CallbackSource::callback, static_cast<CallbackSource*>(reading.get()), error);
     if (source)
         reading.release();  // freed when libzip frees the source
     return source;

@@ -1,40 +1,27 @@
 #include "backup/memory_archive.h"
 
+#include "backup/callback_source.h"
 #include "platform/io_error.h"
 #include "platform/zip_files.h"
 #include "platform/zip_library.h"
 
-#include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace vaultix {
 
 // The archive's bytes as a libzip source that can be read and written:
 // what was committed, and what libzip is writing in its place.
-struct MemoryArchive::Target {
+struct MemoryArchive::Target : CallbackSource {
     Bytes committed;
     Bytes writing;
     std::size_t expected = 0;
     std::size_t readAt = 0;
     std::size_t writeAt = 0;
-    zip_error_t error{};
-
-    Target() { libzip().zip_error_init(&error); }
-    ~Target() { libzip().zip_error_fini(&error); }
-    Target(const Target&) = delete;
-    Target& operator=(const Target&) = delete;
-
-    zip_int64_t fail(int code)
-    {
-        libzip().zip_error_set(&error, code, 0);
-        return -1;
-    }
 
     // A new position from a seek's arguments, within `length` bytes.
     zip_int64_t seek(std::size_t& position, std::size_t length, void* data, zip_uint64_t size)
     {
-        const zip_int64_t moved = libzip().zip_source_seek_compute_offset(position, length, data, size, &error);
+        const zip_int64_t moved = libzip().zip_source_seek_compute_offset(position, length, data, size, &error_);
         if (moved < 0)
             return -1;
         position = static_cast<std::size_t>(moved);
@@ -62,7 +49,7 @@ struct MemoryArchive::Target {
         return sizeof(zip_stat_t);
     }
 
-    zip_int64_t command(void* data, zip_uint64_t length, zip_source_cmd_t command)
+    zip_int64_t command(void* data, zip_uint64_t length, zip_source_cmd_t command) override
     {
         switch (command) {
         case ZIP_SOURCE_SUPPORTS:
@@ -72,12 +59,8 @@ struct MemoryArchive::Target {
         case ZIP_SOURCE_OPEN:
             readAt = 0;
             return 0;
-        case ZIP_SOURCE_READ: {
-            const std::size_t count = std::min(static_cast<std::size_t>(length), committed.size() - readAt);
-            std::memcpy(data, committed.data() + readAt, count);
-            readAt += count;
-            return static_cast<zip_int64_t>(count);
-        }
+        case ZIP_SOURCE_READ:
+            return read(committed, readAt, data, length);
         case ZIP_SOURCE_CLOSE:
             return 0;
         case ZIP_SOURCE_SEEK:
@@ -106,25 +89,10 @@ struct MemoryArchive::Target {
         case ZIP_SOURCE_REMOVE:
             committed = Bytes();
             return 0;
-        case ZIP_SOURCE_ERROR:
-            return libzip().zip_error_to_data(&error, data, length);
         case ZIP_SOURCE_FREE:
             return 0;
         default:
             return fail(ZIP_ER_OPNOTSUPP);
-        }
-    }
-
-    static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
-    {
-        auto* target = static_cast<Target*>(state);
-        try {
-            return target->command(data, length, command);
-        } catch (const std::bad_alloc&) {
-            return target->fail(ZIP_ER_MEMORY);
-        } catch (...) {
-            // Nothing may leave through libzip's frames.
-            return target->fail(ZIP_ER_INTERNAL);
         }
     }
 };
@@ -135,7 +103,8 @@ MemoryArchive::MemoryArchive(const std::string& what, std::size_t expectedBytes)
     std::string failure;
     zip_ = openZipOnSource(
         [&](zip_error_t* error) {
-            return libzip().zip_source_function_create(&Target::callback, target_.get(), error);
+            return libzip().zip_source_function_create(&CallbackSource::callback,
+                                                       static_cast<CallbackSource*>(target_.get()), error);
         },
         ZIP_TRUNCATE, failure);
     if (!zip_)
