@@ -72,30 +72,6 @@ TEST_F(Backup, MembersInOrderDeflatedWithBackslashNames)
     }
 }
 
-// What an archive's entry says of its file, its deflated bytes aside.
-std::vector<std::string> entryFacts(const fs::path& archive)
-{
-    int code = 0;
-    zip_t* zip = zip_open(archive.string().c_str(), ZIP_RDONLY, &code);
-    if (!zip)
-        return {"cannot open " + archive.string()};
-    std::vector<std::string> facts;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        zip_stat_t stat;
-        zip_stat_index(zip, index, 0, &stat);
-        zip_uint8_t system = 0;
-        zip_uint32_t attributes = 0;
-        zip_file_get_external_attributes(zip, index, 0, &system, &attributes);
-        facts.push_back(std::string(stat.name) + " size " + std::to_string(stat.size) + " crc " +
-                        std::to_string(stat.crc) + " time " + std::to_string(stat.mtime) + " method " +
-                        std::to_string(stat.comp_method) + " system " + std::to_string(system) + " attributes " +
-                        std::to_string(attributes));
-    }
-    zip_discard(zip);
-    return facts;
-}
-
 // The members are deflated on several cores, each on its own, and stored as
 // they are: every entry says of its file what libzip says when it deflates
 // the files itself, one after the other (name, order, length, CRC, time,
@@ -107,9 +83,9 @@ TEST_F(Backup, EachEntrySaysWhatDeflatingEachMemberInTurnGives)
     const fs::path archive = backUp(db);
 
     const fs::path inTurn = dir / "in-turn.zip";
-    int code = 0;
-    zip_t* zip = zip_open(inTurn.string().c_str(), ZIP_CREATE | ZIP_EXCL, &code);
-    ASSERT_NE(zip, nullptr);
+    std::string failure;
+    zip_t* zip = openZipArchive(inTurn, ZIP_CREATE | ZIP_EXCL, failure);
+    ASSERT_NE(zip, nullptr) << failure;
     zip_error_t error;
     zip_error_init(&error);
     for (const std::string& file : backupMemberFiles(db)) {
@@ -121,9 +97,14 @@ TEST_F(Backup, EachEntrySaysWhatDeflatingEachMemberInTurnGives)
     ASSERT_EQ(zip_close(zip), 0);
     zip_error_fini(&error);
 
-    const std::vector<std::string> facts = entryFacts(archive);
-    EXPECT_EQ(facts.size(), 15u);
-    EXPECT_EQ(facts, entryFacts(inTurn));
+    const auto facts = [](const fs::path& made) {
+        std::vector<std::string> result;
+        for (const ArchiveMember& member : readArchive(made))
+            result.push_back(member.facts());
+        return result;
+    };
+    EXPECT_EQ(facts(archive).size(), 15u);
+    EXPECT_EQ(facts(archive), facts(inTurn));
     EXPECT_LE(fs::file_size(archive), fs::file_size(inTurn));
 }
 

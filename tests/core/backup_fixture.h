@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -51,6 +53,20 @@ struct ArchiveMember {
     std::string name;
     int method;
     std::string data;
+    // What the entry says of its file besides: CRC, time, the system it was
+    // made on and its attributes there.
+    std::uint32_t crc = 0;
+    std::time_t modified = 0;
+    std::uint8_t system = 0;
+    std::uint32_t attributes = 0;
+
+    // Everything the entry says of its file, its deflated bytes aside.
+    [[nodiscard]] std::string facts() const
+    {
+        return name + " size " + std::to_string(data.size()) + " crc " + std::to_string(crc) + " time " +
+               std::to_string(modified) + " method " + std::to_string(method) + " system " +
+               std::to_string(system) + " attributes " + std::to_string(attributes);
+    }
 };
 
 // The members of an archive in order, read with libzip.
@@ -69,7 +85,10 @@ inline std::vector<ArchiveMember> readArchive(const fs::path& archive)
         zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
         EXPECT_EQ(zip_fread(file, data.data(), stat.size), static_cast<zip_int64_t>(stat.size));
         zip_fclose(file);
-        members.push_back({zip_get_name(zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW), stat.comp_method, data});
+        ArchiveMember& member =
+            members.emplace_back(ArchiveMember{zip_get_name(zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW),
+                                               stat.comp_method, data, stat.crc, stat.mtime});
+        zip_file_get_external_attributes(zip, static_cast<zip_uint64_t>(i), 0, &member.system, &member.attributes);
     }
     zip_discard(zip);
     return members;

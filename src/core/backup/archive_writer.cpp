@@ -96,12 +96,14 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
     std::vector<std::optional<DeflatedFile>> deflated(files.size());
     runOnEveryCore(largestFirst(databaseFolder, files),
                    [&](std::size_t i) { deflated[i].emplace(databaseFolder / files[i], what(i)); });
-    // The deflated files outlive the archive that copies them, which is
-    // little larger than they are together.
-    std::size_t deflatedBytes = 0;
-    for (const auto& file : deflated)
-        deflatedBytes += file->deflatedSize();
-    MemoryArchive whole(archive.string(), deflatedBytes + files.size() * 256);
+    // The deflated files outlive the archive that copies them. It holds
+    // their bytes, and two headers for each that a member's name and a
+    // few dozen bytes make.
+    constexpr std::size_t kHeaderBytes = 256;
+    std::size_t expectedBytes = 0;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        expectedBytes += deflated[i]->deflatedSize() + kHeaderBytes;
+    MemoryArchive whole(archive.string(), expectedBytes);
     for (std::size_t i = 0; i < files.size(); ++i)
         whole.add(name + "\\" + files[i], deflated[i]->source(libzip().zip_get_error(whole.zip())), what(i));
     const Bytes bytes = whole.close(archive.string());
