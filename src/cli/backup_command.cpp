@@ -71,7 +71,7 @@ DatabaseFolder recoveredDatabase(const std::string& folder, ConsoleUi& ui)
     if (match.kind != FolderKind::PlainFolder) {
         RealFileSystem fs;
         if (const RecoveryReport recovery = recoverInterruptedJobs(fs, match.database.path); !recovery.empty())
-            ui.message(recovery.unresolved.empty() ? MessageKind::Information : MessageKind::Warning,
+            ui.message(recovery.allMended() ? MessageKind::Information : MessageKind::Warning,
                        recovery.text(), Buttons::Ok, help::ReadWriteFailure);
         match = matchDatabaseFolder(pathFromUtf8(folder));
     }

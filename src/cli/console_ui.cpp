@@ -27,6 +27,11 @@ bool ConsoleUi::yes(const std::string& question)
     return reply == "y" || reply == "Y" || reply == "yes" || reply == "Yes";
 }
 
+void ConsoleUi::notice(const std::string& text)
+{
+    err_ << oneLine(text) << '\n' << std::flush;
+}
+
 Answer ConsoleUi::message(MessageKind kind, const std::string& text, Buttons buttons, int)
 {
     const bool question = buttons != Buttons::Ok;

@@ -18,6 +18,7 @@ public:
 
     Answer message(MessageKind kind, const std::string& text, Buttons buttons,
                    int helpContext) override;
+    void notice(const std::string& text) override;
 
     // From now on questions are asked on `in`; none gives back fixed answers.
     void askOn(std::istream* in) { in_ = in; }

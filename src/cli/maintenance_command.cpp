@@ -129,7 +129,7 @@ int runPrevious(const std::vector<std::string>& args, CommandIo& io)
     RealFileSystem fs;
     // As every opening does: what an interrupted job left is put right first.
     if (const RecoveryReport recovery = recoverInterruptedJobs(fs, match.database.path); !recovery.empty())
-        ui.message(recovery.unresolved.empty() ? MessageKind::Information : MessageKind::Warning, recovery.text(),
+        ui.message(recovery.allMended() ? MessageKind::Information : MessageKind::Warning, recovery.text(),
                    Buttons::Ok, help::ReadWriteFailure);
     const DatabaseDefinitions defs(match.database.controlGed(), ui);
     if (!defs.isComplete())

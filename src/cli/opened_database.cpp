@@ -32,6 +32,7 @@ void OpenedDatabase::open(const std::filesystem::path& folder, bool checkListsFi
     case OpenResult::NoDefinitionFile:
         throw CommandFailure(exitcode::OperationalError, session_.statusLine());
     case OpenResult::Incomplete:
+    case OpenResult::Busy:
         throw CommandFailure(exitcode::OperationalError);  // the message box said so
     case OpenResult::ScanStopped:
     case OpenResult::Open:

@@ -1,17 +1,19 @@
 #include "backup/archive_extraction.h"
 
+#include "backup/stored_names.h"
 #include "platform/file_system.h"
-#include "records/record_files.h"
 #include "platform/io_error.h"
 #include "platform/parallel_work.h"
 #include "platform/path_text.h"
 #include "platform/zip_files.h"
 #include "platform/zip_library.h"
-
+#include "records/database_files.h"
+#include "records/record_files.h"
+#include "text/ascii_case.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -94,35 +96,14 @@ std::vector<std::string> safeComponents(const std::string& stored)
     return parts;
 }
 
-// The most a member may hold: a record file no more than its kind can be,
-// anything else (control.ged, lists.dat, Local.ini) a generous bound; and
-// the whole archive no more than eight record types and those.
-constexpr std::uint64_t kOtherMemberLimit = 16u << 20;
-constexpr std::uint64_t kArchiveLimit = 8 * (MaxIndexFileBytes + MaxDataFileBytes + MaxSpaceFileBytes) + 64u * 1024 * 1024;
-
-bool endsWithIgnoringCase(const std::string& name, const char* ending)
-{
-    const std::string_view end(ending);
-    if (name.size() < end.size())
-        return false;
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        const char a = name[name.size() - end.size() + i];
-        if ((a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) != end[i])
-            return false;
-    }
-    return true;
-}
-
-std::uint64_t memberLimit(const std::string& name)
-{
-    if (endsWithIgnoringCase(name, ".ind"))
-        return MaxIndexFileBytes;
-    if (endsWithIgnoringCase(name, ".dat") && !endsWithIgnoringCase(name, "lists.dat"))
-        return MaxDataFileBytes;
-    if (endsWithIgnoringCase(name, ".spc"))
-        return MaxSpaceFileBytes;
-    return kOtherMemberLimit;
-}
+// The whole archive expands to no more than eight record types and the
+// other files can hold, and has no more members than a database has files
+// (and its folder): anything more was not written by a backup. The file is
+// no larger than what it expands to, and a few headers.
+constexpr std::uint64_t kArchiveLimit =
+    8 * (MaxIndexFileBytes + MaxDataFileBytes + MaxSpaceFileBytes) + 3 * MaxOtherFileBytes;
+constexpr std::uint64_t kArchiveFileLimit = kArchiveLimit + (std::uint64_t{1} << 20);
+constexpr zip_int64_t kMemberLimit = MaxArchivedFiles + 1;
 
 constexpr std::uint32_t kFileTypeMask = 0170000;
 constexpr std::uint32_t kRegularFile = 0100000;
@@ -136,11 +117,10 @@ struct ArchiveExtraction::Member {
     std::vector<std::string> parts;
     bool directory;
     zip_uint64_t size;
-    std::time_t mtime;
 };
 
 struct ArchiveExtraction::Archive {
-    std::filesystem::path path;
+    Bytes bytes;  // the whole file, read once: every reader reads from here
     zip_t* zip = nullptr;
     std::vector<Member> members;
     ~Archive()
@@ -152,15 +132,30 @@ struct ArchiveExtraction::Archive {
 
 ArchiveExtraction::ArchiveExtraction(const std::filesystem::path& archive) : archive_(std::make_unique<Archive>())
 {
+    // Read as every input file is: a pipe is never waited for, and nothing
+    // larger than a backup can be is read into memory.
+    try {
+        archive_->bytes = readWholeFile(archive, kArchiveFileLimit);
+    } catch (const IoError& error) {
+        throw FaultyArchive(error.what());
+    }
     std::string failure;
-    archive_->path = archive;
-    archive_->zip = openZipArchive(archive, ZIP_RDONLY | ZIP_CHECKCONS, failure);
+    archive_->zip = openZipOnBytes(archive_->bytes.data(), archive_->bytes.size(), ZIP_RDONLY | ZIP_CHECKCONS, failure);
     if (!archive_->zip)
         throw FaultyArchive(archive.string() + ": " + failure);
     const zip_int64_t count = libzip().zip_get_num_entries(archive_->zip, 0);
+    if (count > kMemberLimit)
+        throw FaultyArchive("more members than a database has files: " + std::to_string(count));
+    const auto stored = storedMemberNames(archive_->bytes.data(), archive_->bytes.size());
+    if (!stored || stored->size() != static_cast<std::size_t>(count))
+        throw FaultyArchive("a central directory that does not list the members libzip reads");
     std::uint64_t expanded = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         Member member = describeMember(static_cast<zip_uint64_t>(i));
+        // A name is a C string to libzip: one with a NUL in it would be
+        // taken for the shorter name before it.
+        if ((*stored)[static_cast<std::size_t>(i)].find('\0') != std::string::npos)
+            throw FaultyArchive("member name holding a NUL byte " + member.name);
         checkMemberPath(member);
         expanded += member.size;
         if (expanded > kArchiveLimit)
@@ -169,6 +164,28 @@ ArchiveExtraction::ArchiveExtraction(const std::filesystem::path& archive) : arc
             looksLikeDatabaseFolder(member.parts.front()))
             databaseFolder_ = member.parts.front();
         archive_->members.push_back(std::move(member));
+    }
+    if (!databaseFolder_.empty())
+        checkDatabaseFiles();
+}
+
+// Every member is the database folder or one of the files of a database
+// directly in it, and no file comes twice: what a backup writes, and all a
+// restore ever puts into a database folder.
+void ArchiveExtraction::checkDatabaseFiles() const
+{
+    std::set<std::string> seen;
+    for (const Member& member : archive_->members) {
+        const bool inFolder = !member.parts.empty() && member.parts.front() == databaseFolder_;
+        if (inFolder && member.directory && member.parts.size() == 1)
+            continue;
+        if (!inFolder || member.directory || member.parts.size() != 2 || !isArchivedFileName(member.parts[1]))
+            throw FaultyArchive("member that is no file of a database " + member.name);
+        std::string folded = member.parts[1];
+        for (char& c : folded)
+            c = asciiUpper(c);
+        if (!seen.insert(folded).second)
+            throw FaultyArchive("member that comes twice " + member.name);
     }
 }
 
@@ -181,7 +198,7 @@ ArchiveExtraction::Member ArchiveExtraction::describeMember(zip_uint64_t index) 
     const char* rawName = libzip().zip_get_name(zip, index, ZIP_FL_ENC_RAW);
     if (!rawName || libzip().zip_stat_index(zip, index, 0, &stat) != 0)
         throw FaultyArchive(std::string("unreadable member: ") + libzip().zip_strerror(zip));
-    Member member{index, rawName, {}, false, stat.size, stat.mtime};
+    Member member{index, rawName, {}, false, stat.size};
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         throw FaultyArchive("encrypted member " + member.name);
     if (!(stat.valid & ZIP_STAT_COMP_METHOD) || (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE))
@@ -219,7 +236,7 @@ void ArchiveExtraction::checkMemberPath(Member& member)
         if (isDeviceOrTrimmedName(part))
             throw FaultyArchive("member path with a device name or a trailing dot or space " + member.name);
     }
-    if (member.size > memberLimit(member.name))
+    if (member.size > sizeLimitOf(member.parts.empty() ? member.name : member.parts.back()))
         throw FaultyArchive("member larger than a database file can be " + member.name);
 }
 
@@ -273,25 +290,18 @@ std::filesystem::path makeMemberFolders(FileSystem& fs, const std::filesystem::p
     return directory ? path : path / pathFromUtf8(parts.back());
 }
 
-void keepModificationTime(const std::filesystem::path& path, std::time_t mtime)
-{
-    std::error_code ignored;
-    std::filesystem::last_write_time(
-        path, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(mtime)), ignored);
-}
-
 }  // namespace
 
 // Reads members from an archive opened for the reader alone, so that each
 // core reads with its own.
 class ArchiveExtraction::MemberReader {
 public:
-    explicit MemberReader(const std::filesystem::path& archive)
+    explicit MemberReader(const Bytes& archive)
     {
         std::string failure;
-        zip_ = openZipArchive(archive, ZIP_RDONLY, failure);
+        zip_ = openZipOnBytes(archive.data(), archive.size(), ZIP_RDONLY, failure);
         if (!zip_)
-            throw FaultyArchive("cannot read " + archive.string() + ": " + failure);
+            throw FaultyArchive("cannot read the archive again: " + failure);
     }
     ~MemberReader() { libzip().zip_discard(zip_); }
     MemberReader(const MemberReader&) = delete;
@@ -342,17 +352,13 @@ void ArchiveExtraction::extractTo(FileSystem& fs, const std::filesystem::path& t
             if (members[item].directory)
                 return;
             if (!readers[slot])
-                readers[slot] = std::make_unique<MemberReader>(archive_->path);
+                readers[slot] = std::make_unique<MemberReader>(archive_->bytes);
             readers[slot]->read(members[item], buffers[slot]);
         },
         [&](std::size_t item, std::size_t slot) {
             writeMember(fs, target, members[item], buffers[slot], folders, files);
         });
-    try {
-        fs.syncFiles(files);
-    } catch (const IoError& error) {
-        throw FaultyArchive(std::string("cannot write the members: ") + error.what());
-    }
+    fs.syncFiles(files);
     std::sort(folders.begin(), folders.end());
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     for (const auto& folder : folders)
@@ -363,18 +369,17 @@ void ArchiveExtraction::writeMember(FileSystem& fs, const std::filesystem::path&
                                     const Bytes& bytes, std::vector<std::filesystem::path>& folders,
                                     std::vector<std::filesystem::path>& files)
 {
-    try {
-        const auto path = makeMemberFolders(fs, target, member.parts, member.directory, folders);
-        if (member.directory)
-            return;
-        // Written now and synced with the others at the end: one wait for
-        // the disk instead of one for each member.
-        fs.createFileUnsynced(path, bytes);
-        files.push_back(path);
-        keepModificationTime(path, member.mtime);
-    } catch (const IoError& error) {
-        throw FaultyArchive("cannot write member " + member.name + ": " + error.what());
-    }
+    const auto path = makeMemberFolders(fs, target, member.parts, member.directory, folders);
+    if (member.directory)
+        return;
+    // Written now and synced with the others at the end: one wait for the
+    // disk instead of one for each member. A file that cannot be made
+    // because something of its name is there already was planted: the
+    // archive is not to be trusted.
+    if (fs.exists(path))
+        throw FaultyArchive("member whose place is taken " + member.name);
+    fs.createFileUnsynced(path, bytes);
+    files.push_back(path);
 }
 
 }  // namespace vaultix

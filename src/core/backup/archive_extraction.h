@@ -15,8 +15,9 @@ class FileSystem;
 
 // An archive that cannot be extracted whole and safely: not a ZIP archive,
 // damaged, encrypted, compressed by a method other than store or deflate,
-// holding a link or a path that leaves the extraction folder, or a member
-// that cannot be written. The text says which, for logs and tests; the
+// holding a link or a path that leaves the extraction folder, more members
+// than a database has files or a member that is no database's file, or a
+// member that cannot be written. The text says which, for logs and tests; the
 // user is told "Faulty ZIP archive".
 class FaultyArchive : public std::runtime_error {
 public:
@@ -44,9 +45,11 @@ public:
 
     // Writes every member below `target` under its stored path, "\" and "/"
     // both separating folders, and checks each member's length and CRC.
+    // The files are new, with the time of the restore.
     // Every file is new (nothing is overwritten, no link followed) and on
-    // the disk when this returns. Throws FaultyArchive; what was written
-    // stays below `target`.
+    // the disk when this returns. Throws FaultyArchive for the archive's
+    // faults, IoError when writing fails; what was written stays below
+    // `target`.
     void extractTo(FileSystem& fs, const std::filesystem::path& target);
 
 private:
@@ -56,6 +59,7 @@ private:
     // The steps of opening and of extracting.
     [[nodiscard]] Member describeMember(std::uint64_t index) const;
     static void checkMemberPath(Member& member);
+    void checkDatabaseFiles() const;
     static void writeMember(FileSystem& fs, const std::filesystem::path& target, const Member& member,
                             const Bytes& bytes, std::vector<std::filesystem::path>& folders,
                             std::vector<std::filesystem::path>& files);

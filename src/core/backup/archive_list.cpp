@@ -3,6 +3,7 @@
 #include "backup/archive_name.h"
 #include "backup/folder_listing.h"
 #include "backup/pattern.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 
@@ -66,9 +67,17 @@ std::vector<std::string> sortArchiveNames(const std::vector<std::string>& listin
     return names;
 }
 
+std::vector<std::string> listArchives(FileSystem& fs, const std::filesystem::path& backupFolder, ArchiveOrder order)
+{
+    if (fs.kind(backupFolder) == EntryKind::Missing)
+        return {};
+    return sortArchiveNames(normalFilesWithExtension(fs, backupFolder, ".zip"), order);
+}
+
 std::vector<std::string> listArchives(const std::filesystem::path& backupFolder, ArchiveOrder order)
 {
-    return sortArchiveNames(normalFilesWithExtension(backupFolder, ".zip"), order);
+    RealFileSystem fs;
+    return listArchives(fs, backupFolder, order);
 }
 
 }  // namespace vaultix

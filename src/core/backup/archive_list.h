@@ -24,8 +24,13 @@ struct IxKeys {
 // in the reverse of the listing order.
 [[nodiscard]] std::vector<std::string> sortArchiveNames(const std::vector<std::string>& listing, ArchiveOrder order);
 
+class FileSystem;
+
 // The list of a backup folder: its "*.zip" files, sorted as above. A folder
-// that does not exist gives an empty list.
+// that does not exist gives an empty list; one that cannot be listed throws
+// IoError.
+[[nodiscard]] std::vector<std::string> listArchives(FileSystem& fs, const std::filesystem::path& backupFolder,
+                                                    ArchiveOrder order);
 [[nodiscard]] std::vector<std::string> listArchives(const std::filesystem::path& backupFolder, ArchiveOrder order);
 
 }  // namespace vaultix

@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 constexpr const char* kTempName = "Temp";
 constexpr const char* kJournalName = "restore.journal";
 constexpr const char* kJournalTemporary = "restore.journal.new";
+// Far more than the journal of the largest archive a restore accepts (a
+// database's few files), so that whatever is written can be read back.
+constexpr std::uint64_t kJournalLimit = 64 * 1024;
 
 // How far a restore has come once it began to change the database: the
 // stage still to do, and the extracted folder inside Temp.
@@ -65,7 +68,7 @@ std::optional<RestoreJournal> readJournal(FileSystem& files, const fs::path& dat
     const fs::path path = journalPath(database);
     if (files.kind(path) == EntryKind::Missing)
         return std::nullopt;
-    const Bytes bytes = files.readFile(path, 1u << 20);
+    const Bytes bytes = files.readFile(path, kJournalLimit);
     std::vector<std::string> lines;
     std::string line;
     for (const std::uint8_t byte : bytes) {
@@ -93,6 +96,8 @@ void writeJournal(FileSystem& files, const fs::path& database, const RestoreJour
     for (const std::string& file : journal.files)
         text += file + "\n";
     text += "end\n";
+    if (text.size() > kJournalLimit)
+        throw IoError("Cannot restore into " + database.string() + ": the archive names too many files");
     replaceFile(files, journalPath(database), Bytes(text.begin(), text.end()),
                 database / kTempName / kJournalTemporary);
 }
@@ -103,9 +108,9 @@ void clearFolderFiles(FileSystem& files, const fs::path& folder)
 {
     if (files.kind(folder) != EntryKind::Folder)
         return;
-    for (const auto& inner : fs::directory_iterator(folder))
-        if (files.kind(inner.path()) != EntryKind::Folder)
-            files.remove(inner.path());
+    for (const FolderEntry& inner : files.listFolder(folder))
+        if (inner.kind != EntryKind::Folder)
+            files.remove(folder / inner.name);
     files.removeEmptyFolder(folder);
 }
 
@@ -115,10 +120,10 @@ void clearFolderFiles(FileSystem& files, const fs::path& folder)
 // delete.
 void clearLeftover(FileSystem& files, const fs::path& temp)
 {
-    for (const auto& entry : fs::directory_iterator(temp)) {
-        const std::string name = entry.path().filename().string();
+    for (const FolderEntry& entry : files.listFolder(temp)) {
+        const std::string name = utf8Of(entry.name);
         if (name.find(".s") != std::string::npos || name.find(".S") != std::string::npos) {
-            clearFolderFiles(files, entry.path());
+            clearFolderFiles(files, temp / entry.name);
             return;
         }
     }
@@ -150,13 +155,18 @@ void prepareTemp(FileSystem& files, const fs::path& temp, const fs::path& extrac
 void cleanUp(FileSystem& files, const fs::path& temp, const std::vector<fs::path>& extracted) noexcept
 {
     try {
+        // A folder goes once the deletions inside it are on the disk: a
+        // power cut never leaves it half emptied after it is gone.
         for (auto path = extracted.rbegin(); path != extracted.rend(); ++path) {
             const EntryKind kind = files.kind(temp / *path);
-            if (kind == EntryKind::Folder)
+            if (kind == EntryKind::Folder) {
+                files.syncFolder(temp / *path);
                 files.removeEmptyFolder(temp / *path);
-            else if (kind != EntryKind::Missing)
+            } else if (kind != EntryKind::Missing) {
                 files.remove(temp / *path);
+            }
         }
+        files.syncFolder(temp);
         files.removeEmptyFolder(temp);
     } catch (const std::exception&) {
         // What stays is cleared by the next restore.
@@ -183,7 +193,9 @@ std::vector<fs::path> journalPaths(const RestoreJournal& journal)
 void replaceFiles(FileSystem& files, const fs::path& extracted, const fs::path& database,
                   const std::vector<std::string>& relativeFiles)
 {
-    std::vector<fs::path> folders{database};
+    // A file that moved is only sure to have moved once both its folders
+    // are synced: the journal goes after both.
+    std::vector<fs::path> folders{database, extracted};
     std::string failures;
     for (const std::string& name : relativeFiles) {
         const fs::path relative = pathFromUtf8(name);
@@ -200,6 +212,7 @@ void replaceFiles(FileSystem& files, const fs::path& extracted, const fs::path& 
             }
             files.replace(source, database / relative);
             folders.push_back(folder);
+            folders.push_back(source.parent_path());
         } catch (const IoError& error) {
             failures += std::string("\n") + error.what();
         }
@@ -226,6 +239,7 @@ void finish(FileSystem& files, const fs::path& database, RestoreJournal journal)
             if (files.exists(extracted / "control.ged"))
                 files.replace(extracted / "control.ged", database / "control.ged");
             files.syncFolder(database);
+            files.syncFolder(extracted);
             journal.stage = RestoreJournal::Stage::SizeReset;
             writeJournal(files, database, journal);
         }
@@ -257,9 +271,9 @@ bool nothingRestored(UserInterface& ui, const std::string& why)
 
 }  // namespace
 
-int recordTypeCount(const fs::path& folder)
+int recordTypeCount(FileSystem& files, const fs::path& folder)
 {
-    return static_cast<int>(normalFilesWithExtension(folder, ".ind").size());
+    return static_cast<int>(normalFilesWithExtension(files, folder, ".ind").size());
 }
 
 std::optional<std::string> finishInterruptedRestore(FileSystem& files, const fs::path& database)
@@ -293,6 +307,79 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
     return restoreArchive(archive, database, mode, ui, files);
 }
 
+namespace {
+
+// Until the database begins to change, a restore that ends for any reason
+// clears away what it extracted, at once: the next opening has nothing to
+// do for a restore that failed.
+class ExtractionGuard {
+public:
+    ExtractionGuard(FileSystem& files, fs::path database, std::vector<fs::path> written)
+        : files_(files), database_(std::move(database)), written_(std::move(written))
+    {
+    }
+    ~ExtractionGuard()
+    {
+        if (dismissed_)
+            return;
+        const fs::path temp = database_ / kTempName;
+        cleanUp(files_, temp, written_);
+        try {
+            files_.remove(journalPath(database_));
+            files_.removeEmptyFolder(temp);
+        } catch (const std::exception&) {
+            // Left for the next restore, which clears it first.
+        }
+    }
+    ExtractionGuard(const ExtractionGuard&) = delete;
+    ExtractionGuard& operator=(const ExtractionGuard&) = delete;
+    void dismiss() { dismissed_ = true; }
+
+private:
+    FileSystem& files_;
+    fs::path database_;
+    std::vector<fs::path> written_;
+    bool dismissed_ = false;
+};
+
+// Why the database cannot take the archive's files, found before anything
+// of it changes; empty when it can. Every folder a restored file goes into
+// is a real one (or is made): a link there would take the file elsewhere.
+std::string obstacle(FileSystem& files, const fs::path& database, const std::vector<std::string>& relativeFiles)
+{
+    for (const std::string& file : relativeFiles) {
+        fs::path folder = database;
+        const fs::path relative = pathFromUtf8(file);
+        for (auto part = relative.begin(); std::next(part) != relative.end(); ++part) {
+            folder /= *part;
+            const EntryKind kind = files.kind(folder);
+            if (kind != EntryKind::Folder && kind != EntryKind::Missing)
+                return "Something that is not a folder is in the way: " + folder.string();
+        }
+        const EntryKind target = files.kind(database / relative);
+        if (target == EntryKind::Folder || target == EntryKind::Other)
+            return "Something that is not a file is in the way: " + (database / relative).string();
+    }
+    return {};
+}
+
+bool recordTypeCountsDiffer(FileSystem& files, const fs::path& database, const fs::path& extracted, UserInterface& ui)
+{
+    const int base = recordTypeCount(files, database);
+    const int archived = recordTypeCount(files, extracted);
+    if (base == archived)
+        return false;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "Record-types base %d <> archive %d don't match\n"
+                  "Look for another archive ZIP that is suitable",
+                  base, archived);
+    ui.message(MessageKind::Information, text, Buttons::Ok, help::None);
+    return true;
+}
+
+}  // namespace
+
 bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMode mode, UserInterface& ui,
                     FileSystem& files)
 {
@@ -315,6 +402,7 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
     const fs::path extracted = temp / pathFromUtf8(extraction->databaseFolderName());
     const std::vector<fs::path> written = extraction->extractedPaths();
     prepareTemp(files, temp, extracted);
+    ExtractionGuard guard(files, database, written);
     // Should the program stop while extracting, the next opening clears
     // away exactly what the extraction wrote.
     RestoreJournal extracting{RestoreJournal::Stage::Extracting, extraction->databaseFolderName(), {}};
@@ -333,71 +421,31 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
     try {
         extraction->extractTo(files, temp);
     } catch (const FaultyArchive&) {
-        cleanUp(files, temp, written);
-        files.remove(journalPath(database));
-        files.removeEmptyFolder(temp);
         return faulty(ui);
+    } catch (const DatabaseBusy&) {
+        throw;
+    } catch (const IoError& error) {
+        // The archive may be sound: it is the writing that failed.
+        return nothingRestored(ui, "Cannot restore " + database.string() + " from " + archive.string() + ": " +
+                                       error.reason());
     }
 
     RestoreJournal journal{RestoreJournal::Stage::Full, utf8Of(extracted.filename()), extraction->databaseFiles()};
     extraction.reset();
-    // An archive whose own Temp would land on the files being restored was
-    // not written by a backup.
-    const auto giveUp = [&] {
-        cleanUp(files, temp, written);
-        files.remove(journalPath(database));
-        files.removeEmptyFolder(temp);
-    };
-    for (const std::string& file : journal.files) {
-        if (equalIgnoringAsciiCase(pathFromUtf8(file).begin()->string(), kTempName)) {
-            giveUp();
-            return faulty(ui);
-        }
-    }
-
-    // Every folder a restored file goes into is a real one (or is made):
-    // a link there would take the file elsewhere. Found before anything of
-    // the database changes.
-    for (const std::string& file : mode == RestoreMode::Full ? journal.files : std::vector<std::string>{}) {
-        fs::path folder = database;
-        const fs::path relative(file);
-        for (auto part = relative.begin(); std::next(part) != relative.end(); ++part) {
-            folder /= *part;
-            const EntryKind kind = files.kind(folder);
-            if (kind != EntryKind::Folder && kind != EntryKind::Missing) {
-                giveUp();
-                return nothingRestored(ui, "Something that is not a folder is in the way: " + folder.string());
-            }
-        }
-        const EntryKind target = files.kind(database / relative);
-        if (target == EntryKind::Folder || target == EntryKind::Other) {
-            giveUp();
-            return nothingRestored(ui, "Something that is not a file is in the way: " + (database / relative).string());
-        }
-    }
-
-    if (mode == RestoreMode::ControlGedOnly) {
-        const int base = recordTypeCount(database);
-        const int archived = recordTypeCount(extracted);
-        if (base != archived) {
-            char text[160];
-            std::snprintf(text, sizeof text,
-                          "Record-types base %d <> archive %d don't match\n"
-                          "Look for another archive ZIP that is suitable",
-                          base, archived);
-            ui.message(MessageKind::Information, text, Buttons::Ok, help::None);
-            giveUp();
+    if (mode == RestoreMode::Full) {
+        if (const std::string why = obstacle(files, database, journal.files); !why.empty())
+            return nothingRestored(ui, why);
+    } else {
+        if (recordTypeCountsDiffer(files, database, extracted, ui))
             return false;
-        }
-        if (files.kind(extracted / "control.ged") != EntryKind::File) {
-            giveUp();
+        if (files.kind(extracted / "control.ged") != EntryKind::File)
             return nothingRestored(ui, "The ZIP archive holds no control.ged");
-        }
         journal.stage = RestoreJournal::Stage::ControlGed;
     }
     // From here on the database changes: the journal lets the next opening
     // finish what a stop leaves.
     writeJournal(files, database, journal);
+    guard.dismiss();
     finish(files, database, journal);
     cleanUp(files, temp, written);
     return true;

@@ -36,7 +36,8 @@ bool restoreArchive(const std::filesystem::path& archive, const std::filesystem:
 // IoError when it cannot finish; its journal then stays for a later try.
 std::optional<std::string> finishInterruptedRestore(FileSystem& fs, const std::filesystem::path& databaseFolder);
 
-// The number of record types of a folder: its normal "*.ind" files.
-[[nodiscard]] int recordTypeCount(const std::filesystem::path& folder);
+// The number of record types of a folder: its normal "*.ind" files. Throws
+// IoError when the folder cannot be listed.
+[[nodiscard]] int recordTypeCount(FileSystem& fs, const std::filesystem::path& folder);
 
 }  // namespace vaultix

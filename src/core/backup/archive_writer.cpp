@@ -11,11 +11,12 @@
 #include "platform/parallel_work.h"
 #include "platform/path_text.h"
 #include "platform/zip_library.h"
+#include "definitions/database_definitions.h"
+#include "platform/user_interface.h"
+#include "records/database_files.h"
 #include "records/database_folder.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -36,7 +37,7 @@ std::vector<std::size_t> largestFirst(const fs::path& folder, const std::vector<
     std::vector<std::uintmax_t> sizes;
     for (const std::string& file : files) {
         std::error_code ec;
-        const std::uintmax_t size = fs::file_size(folder / file, ec);
+        const std::uintmax_t size = fs::file_size(folder / pathFromUtf8(file), ec);
         sizes.push_back(ec ? 0 : size);
     }
     std::vector<std::size_t> order(files.size());
@@ -45,16 +46,35 @@ std::vector<std::size_t> largestFirst(const fs::path& folder, const std::vector<
     return order;
 }
 
+// An archive never holds fewer record types than the definitions name:
+// each one the listing did not give stops the backup, as a missing member
+// file does.
+void requireEveryRecordType(const fs::path& databaseFolder, const std::vector<std::string>& files)
+{
+    SilentUserInterface quiet;  // the check told the user what is wrong with the definitions
+    const DatabaseDefinitions defs(databaseFolder / ControlGedName, quiet);
+    for (const std::string& name : defs.recordTypeNames()) {
+        const std::string index = name + ".ind";
+        if (!isArchivedFileName(index))
+            throw IoError("Cannot back up " + databaseFolder.string() + ": the name of record type " + name +
+                          " holds characters other than letters, digits and _, and its files cannot be archived");
+        const bool listed = std::any_of(files.begin(), files.end(),
+                                        [&](const std::string& file) { return equalIgnoringAsciiCase(file, index); });
+        if (!listed)
+            throw IoError("Cannot open " + (databaseFolder / pathFromUtf8(index)).string() +
+                          ": the index file of record type " + name + " is not there");
+    }
+}
+
 }  // namespace
 
-std::vector<std::string> backupMemberFiles(const fs::path& databaseFolder)
+std::vector<std::string> backupMemberFiles(FileSystem& fileSystem, const fs::path& databaseFolder)
 {
-    std::vector<std::string> files{"control.ged", "lists.dat"};
-    std::error_code ec;
-    if (fs::exists(databaseFolder / "Local.ini", ec))
-        files.emplace_back("Local.ini");
+    std::vector<std::string> files{ControlGedName, ListsFileName};
+    if (fileSystem.exists(databaseFolder / LocalIniName))
+        files.emplace_back(LocalIniName);
     static const Pattern recordTypeName(R"(^(?i)(\w+)\.\w+$)");
-    for (const std::string& index : normalFilesWithExtension(databaseFolder, ".ind")) {
+    for (const std::string& index : normalFilesWithExtension(fileSystem, databaseFolder, ".ind")) {
         const auto groups = recordTypeName.match(index);
         if (!groups)
             continue;
@@ -78,24 +98,21 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
     const DatabaseLock lock(databaseFolder);
     const std::string name = DatabaseFolder{databaseFolder, 0}.name();
     const fs::path archive = backupFolder / pathFromUtf8(archiveFileName(name, localTime, marker));
-    const std::vector<std::string> files = backupMemberFiles(databaseFolder);
-
-    // A missing member is named before anything is written.
-    for (const std::string& file : files) {
-        errno = 0;
-        std::ifstream probe(databaseFolder / file, std::ios::binary);
-        if (!probe)
-            throw ioErrorFromErrno("Cannot open", databaseFolder / file);
-    }
+    const std::vector<std::string> files = backupMemberFiles(fileSystem, databaseFolder);
+    requireEveryRecordType(databaseFolder, files);
 
     // Built in memory (a database compresses to a few megabytes), written
     // whole under a short name of its own that always fits, and renamed
     // when it is on the disk: a failure never leaves a broken archive under
-    // the archive's name.
+    // the archive's name. Each file is read as every job reads it, refused
+    // when it is no regular file or longer than its kind can be; a missing
+    // one is named before anything is written.
     const auto what = [&](std::size_t i) { return (databaseFolder / files[i]).string() + " to " + archive.string(); };
     std::vector<std::optional<DeflatedFile>> deflated(files.size());
-    runOnEveryCore(largestFirst(databaseFolder, files),
-                   [&](std::size_t i) { deflated[i].emplace(databaseFolder / files[i], what(i)); });
+    runOnEveryCore(largestFirst(databaseFolder, files), [&](std::size_t i) {
+        const fs::path file = databaseFolder / pathFromUtf8(files[i]);
+        deflated[i].emplace(file, readDatabaseFile(fileSystem, file), what(i));
+    });
     // The deflated files outlive the archive that copies them. It holds
     // their bytes, and two headers for each that a member's name and a
     // few dozen bytes make.
@@ -110,7 +127,11 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
 
     std::ostringstream shortName;
     shortName << "vtx$" << std::hex << std::hash<std::string>{}(archive.filename().string()) << ".part";
-    replaceFile(fileSystem, archive, bytes, backupFolder / shortName.str());
+    try {
+        replaceFile(fileSystem, archive, bytes, backupFolder / shortName.str());
+    } catch (const IoError& error) {
+        throw IoError("Cannot write the archive " + archive.string() + ": " + error.reason(), error.reason());
+    }
     return archive;
 }
 

@@ -14,14 +14,17 @@ class FileSystem;
 // N.ind and N.spc for each record type N whose index file the folder holds
 // (index files in the folder listing's order; a name of other than word
 // characters is passed over).
-[[nodiscard]] std::vector<std::string> backupMemberFiles(const std::filesystem::path& databaseFolder);
+// Throws IoError when the folder cannot be listed.
+[[nodiscard]] std::vector<std::string> backupMemberFiles(FileSystem& fs, const std::filesystem::path& databaseFolder);
 
 // Writes the backup archive of a database folder into `backupFolder` and
 // gives its path; the name comes from the folder's name, `localTime` and
 // `marker` (see archiveFileName). Each member is stored deflated as
 // "<folder name>\<file>". An archive of the same name is replaced. Throws
-// IoError, naming a member file that is missing; a failed backup leaves no
-// file under the archive's name and changes nothing of the database.
+// IoError, naming a member file that is missing or refused, or a record
+// type of the definitions that has no index file; a failed backup leaves
+// no file under the archive's name (nor a file of its own) and changes
+// nothing of the database.
 std::filesystem::path backUpDatabase(const std::filesystem::path& databaseFolder,
                                      const std::filesystem::path& backupFolder, const std::tm& localTime, char marker);
 std::filesystem::path backUpDatabase(const std::filesystem::path& databaseFolder,

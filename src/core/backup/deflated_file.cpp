@@ -93,10 +93,11 @@ struct DeflatedFile::Reading : CallbackSource {
     }
 };
 
-DeflatedFile::DeflatedFile(const std::filesystem::path& path, const std::string& what)
+DeflatedFile::DeflatedFile(const std::filesystem::path& path, const Bytes& bytes, const std::string& what)
 {
     // The entry says of the file what libzip reads from it, as when libzip
-    // deflated the file itself.
+    // deflated the file itself. libzip only looks at the file's status: it
+    // never opens it here.
     zip_error_t error;
     libzip().zip_error_init(&error);
     zip_source_t* file = zipFileSource(path, &error);
@@ -114,7 +115,6 @@ DeflatedFile::DeflatedFile(const std::filesystem::path& path, const std::string&
         throw IoError("Cannot add " + what + ": " + failure);
     modified_ = (stat.valid & ZIP_STAT_MTIME) != 0 ? stat.mtime : std::time(nullptr);
 
-    const Bytes bytes = readWholeFile(path);
     size_ = bytes.size();
     crc_ = libdeflate_crc32(0, bytes.data(), bytes.size());
     deflated_ = deflated(bytes, what);

@@ -18,8 +18,10 @@ namespace vaultix {
 // then written in the members' order.
 class DeflatedFile {
 public:
-    // Reads and deflates the file; `what` names it in errors. Throws IoError.
-    DeflatedFile(const std::filesystem::path& path, const std::string& what);
+    // Deflates the file's bytes, read by the caller; what the entry says of
+    // the file besides is read from `path`. `what` names it in errors.
+    // Throws IoError.
+    DeflatedFile(const std::filesystem::path& path, const Bytes& bytes, const std::string& what);
 
     // A source for zip_file_add that gives the deflated bytes and says they
     // are deflated. It reads from this file, which must outlive it. Null on

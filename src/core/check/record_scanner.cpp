@@ -1,5 +1,7 @@
 #include "check/record_scanner.h"
 
+#include "platform/database_lock.h"
+
 #include "check/scan_host.h"
 #include "check/scan_text.h"
 #include "definitions/database_definitions.h"
@@ -80,6 +82,11 @@ bool RecordScanner::checkRecords(SizeCheck& sizeCheck)
 
 void RecordScanner::scanRecords()
 {
+    // A job of another program that writes the files is waited for, a
+    // moment: its half-changed files are never scanned.
+    UserInterface& ui = host_->ui();
+    const DatabaseLock reading(dbFolder_, DatabaseLock::Use::Reading, DatabaseLock::ReaderPatience,
+                               [&] { ui.notice(databaseWaitText(dbFolder_)); });
     // Every scan sees the files as they are now, except the first, whose
     // files were just read.
     if (!filesFresh_)

@@ -201,6 +201,14 @@ const std::string& DatabaseDefinitions::typeName(int code) const
     }
 }
 
+std::vector<std::string> DatabaseDefinitions::recordTypeNames() const
+{
+    std::vector<std::string> names;
+    for (int code = typecode::FirstRecord; code < MaxTypesPerCategory && !typeName(code).empty(); ++code)
+        names.push_back(typeName(code));
+    return names;
+}
+
 const std::string& DatabaseDefinitions::entryName(int code, int index) const
 {
     return isEntry(code, index) ? slots_[code].entries[index].name : kEmpty;

@@ -38,6 +38,8 @@ public:
     // "date", "text", "longtext" for 25-27; a declared type's name (empty
     // when dropped) within the allocated ranges; empty otherwise.
     [[nodiscard]] const std::string& typeName(int code) const;
+    // The record types' names in code order, 0 up to the first without one.
+    [[nodiscard]] std::vector<std::string> recordTypeNames() const;
 
     [[nodiscard]] bool isEntry(int code, int index) const
     {

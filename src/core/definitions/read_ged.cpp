@@ -1,46 +1,22 @@
 #include "definitions/read_ged.h"
 
-#include "platform/io_error.h"
-
-#include <cerrno>
-
 namespace vaultix {
 
-ReadGed::ReadGed(const std::filesystem::path& path)
-{
-    errno = 0;
-    in_.open(path, std::ios::binary);
-    if (!in_)
-        throw ioErrorFromErrno("Cannot open", path);
-}
+ReadGed::ReadGed(const std::filesystem::path& path) : bytes_(readWholeFile(path, MaxDefinitionFileBytes)) {}
 
 bool ReadGed::readLine()
 {
-    using Traits = std::ifstream::traits_type;
-    if (in_.peek() == Traits::eof()) {
-        if (in_.bad())
-            throw ReadGedError();
+    if (next_ >= bytes_.size())
         return false;
-    }
-
     // A line ends at CR, at LF, or at CR followed by LF.
-    std::string line;
-    for (;;) {
-        const auto c = in_.get();
-        if (c == Traits::eof())
-            break;
-        if (c == '\n')
-            break;
-        if (c == '\r') {
-            if (in_.peek() == '\n')
-                in_.get();
-            break;
-        }
-        line.push_back(static_cast<char>(c));
-    }
-    if (in_.bad())
-        throw ReadGedError();
-    return splitLine(line);
+    const std::size_t start = next_;
+    std::size_t end = start;
+    while (end < bytes_.size() && bytes_[end] != '\n' && bytes_[end] != '\r')
+        ++end;
+    next_ = end + 1;
+    if (end < bytes_.size() && bytes_[end] == '\r' && next_ < bytes_.size() && bytes_[next_] == '\n')
+        ++next_;
+    return splitLine(std::string(reinterpret_cast<const char*>(bytes_.data()) + start, end - start));
 }
 
 bool ReadGed::splitLine(const std::string& line)

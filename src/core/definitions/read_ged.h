@@ -1,11 +1,18 @@
 #pragma once
 
+#include "platform/file_reading.h"
+
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 namespace vaultix {
+
+// The most a definition file can usefully hold, far more than any
+// database's: a longer one is not read into memory.
+inline constexpr std::uint64_t MaxDefinitionFileBytes = std::uint64_t{16} << 20;
 
 // Raised for a line that cannot be read or split, an empty line included.
 class ReadGedError : public std::runtime_error {
@@ -18,7 +25,8 @@ public:
 // Text stays as bytes: no change of code page or case.
 class ReadGed {
 public:
-    // Throws IoError when the file cannot be opened.
+    // Reads the whole file first, refused as every database file is: not a
+    // regular file, or longer than a definition file can be. Throws IoError.
     explicit ReadGed(const std::filesystem::path& path);
 
     // True when the next line is usable and the fields below describe it.
@@ -37,7 +45,8 @@ public:
     std::string value;
 
 private:
-    std::ifstream in_;
+    Bytes bytes_;
+    std::size_t next_ = 0;
 };
 
 }  // namespace vaultix

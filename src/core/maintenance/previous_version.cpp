@@ -159,7 +159,10 @@ void PreviousVersion::finishRestore(FileSystem& fs, const std::filesystem::path&
             }
         }
     }
+    // A file that moved is only sure to have moved once both its folders
+    // are synced: the journal goes after both.
     fs.syncFolder(databaseFolder);
+    fs.syncFolder(folder);
     if (!failures.empty())
         throw IoError("The previous version was not wholly restored; Restore again to finish it:" + failures);
     fs.remove(folder / FlagFileName);

@@ -3,6 +3,10 @@
 #include "maintenance/record_file_kinds.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
+#include "platform/path_text.h"
+#include "records/database_files.h"
+
+#include <string_view>
 
 namespace vaultix {
 
@@ -53,8 +57,11 @@ void RecordTypeSwap::forward()
 
 void RecordTypeSwap::syncFolders()
 {
-    fs_.syncFolder(base_.parent_path());
+    // The folder the old files moved into first: were the database folder
+    // synced alone, the old files' new names could be lost while their old
+    // names are gone.
     fs_.syncFolder(kept_.parent_path());
+    fs_.syncFolder(base_.parent_path());
 }
 
 void RecordTypeSwap::moveForward()
@@ -75,15 +82,32 @@ void RecordTypeSwap::moveForward()
     }
 }
 
-bool RecordTypeSwap::back() noexcept
+bool RecordTypeSwap::ownFilesWhole() const
+{
+    for (const auto& kind : RecordFileKinds) {
+        const auto own = withExtension(base_, kind.extension);
+        const bool space = std::string_view(kind.extension) == ".spc";
+        if (space && fs_.kind(own) == EntryKind::Missing)
+            continue;
+        try {
+            const ReadOnlyFile file(own, sizeLimitOf(utf8Of(own.filename())), ReadOnlyFile::Links::Refused);
+        } catch (const IoError&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RecordTypeSwap::back(const std::array<std::optional<FileIdentity>, 3>& ownNew) noexcept
 {
     bool ok = true;
-    for (auto kind = RecordFileKinds.rbegin(); kind != RecordFileKinds.rend(); ++kind) {
+    for (std::size_t k = RecordFileKinds.size(); k-- > 0;) {
+        const RecordFileKind* kind = &RecordFileKinds[k];
         const auto temporary = withExtension(base_, kind->temporary);
         const auto final = withExtension(base_, kind->extension);
         const auto kept = withExtension(kept_, kind->extension);
         try {
-            if (!fs_.exists(temporary) && fs_.exists(final))
+            if (!fs_.exists(temporary) && fs_.exists(final) && ownNew[k] && fs_.identity(final) == ownNew[k])
                 fs_.rename(final, temporary);
             if (fs_.exists(kept) && !fs_.exists(final))
                 fs_.rename(kept, final);
@@ -92,8 +116,7 @@ bool RecordTypeSwap::back() noexcept
         }
     }
     try {
-        fs_.syncFolder(base_.parent_path());
-        fs_.syncFolder(kept_.parent_path());
+        syncFolders();
     } catch (const IoError&) {
         ok = false;
     }
@@ -102,8 +125,10 @@ bool RecordTypeSwap::back() noexcept
 
 void RecordTypeSwap::removeTemporaries()
 {
+    // Only what is there: a read-only disk refuses even to delete nothing.
     for (const auto& kind : RecordFileKinds)
-        fs_.remove(withExtension(base_, kind.temporary));
+        if (fs_.exists(withExtension(base_, kind.temporary)))
+            fs_.remove(withExtension(base_, kind.temporary));
 }
 
 }  // namespace vaultix

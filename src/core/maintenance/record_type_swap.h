@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/file_identity.h"
+
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace vaultix {
@@ -27,6 +31,10 @@ public:
     // Whether the files are a mixture the swap can have left: some kind is
     // half or swapped, and no kind has a kept copy beside both its files.
     [[nodiscard]] bool isUnderway() const;
+    // Whether the record type's own index and data files are there, regular
+    // and no longer than their kinds can be, and its space file too or none:
+    // then its temporary files are no copy of anything it needs.
+    [[nodiscard]] bool ownFilesWhole() const;
 
     // Finishes the swap: moveForward, then syncFolders. Throws IoError;
     // what was done stays done, and a later call goes on from there.
@@ -38,9 +46,12 @@ public:
     // folder reach the disk.
     void syncFolders();
     // Takes the swap back: the kept files return to their names and the
-    // new ones to their temporary names. False when a move failed; the
+    // new ones to their temporary names. A file in its final place goes
+    // back to its temporary name only when it is one of `ownNew` (the new
+    // files as the job made them, in the kinds' order): whatever else has
+    // that name is never the job's to move. False when a move failed; the
     // files are then still a mixture that forward() can finish.
-    bool back() noexcept;
+    bool back(const std::array<std::optional<FileIdentity>, 3>& ownNew) noexcept;
     // Deletes the temporary files (the new files, never the only copy of
     // anything while the swap is not underway).
     void removeTemporaries();

@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 #include "platform/user_interface.h"
+#include "records/database_files.h"
 #include "records/record_files.h"
 #include "records/size_types.h"
 
@@ -67,9 +68,11 @@ bool Reorganiser::resize(const std::filesystem::path& newFolder, int sizeType)
             // The definitions go along, or there is no new database; the
             // lists too, but a copy of them that fails is passed over: the
             // genealogy program makes them anew.
-            fs_.createFile(buildFolder_ / "control.ged", fs_.readFile(database_.path / "control.ged"));
+            fs_.createFile(buildFolder_ / ControlGedName, readDatabaseFile(fs_, database_.controlGed()));
             try {
-                fs_.createFile(buildFolder_ / "lists.dat", fs_.readFile(database_.path / "lists.dat"));
+                fs_.createFile(buildFolder_ / ListsFileName, readDatabaseFile(fs_, database_.listsFile()));
+            } catch (const FolderReplaced&) {
+                throw;
             } catch (const IoError&) {
             }
         } catch (const DatabaseBusy&) {
@@ -133,6 +136,8 @@ bool Reorganiser::run()
 {
     rows_.clear();
     outcomes_.clear();
+    made_.assign(MaxTypesPerCategory, {});
+    madePreviousFolder_ = false;
     std::vector<std::filesystem::path> newFiles;
     std::vector<int> ready;
     for (int code = 0; code < MaxTypesPerCategory && !defs_.typeName(code).empty(); ++code) {
@@ -144,7 +149,7 @@ bool Reorganiser::run()
             if (!resizing_ && RecordTypeSwap(fs_, database_.path, name).previousExists()) {
                 ui_.message(MessageKind::Error, "Previous back-up exists", Buttons::Ok, help::None);
                 outcomes_.back() = RunStatus::Failed;
-            } else if (!writeNewFiles(name, newFiles)) {
+            } else if (!writeNewFiles(code, name, newFiles)) {
                 outcomes_.back() = RunStatus::Failed;
             } else {
                 ready.push_back(code);
@@ -155,6 +160,7 @@ bool Reorganiser::run()
         } catch (const std::exception& error) {
             reportError(error);
             outcomes_.back() = RunStatus::Error;
+            removeTemporariesOf({code});
         }
         setStatus(code, name, outcomes_.back());
     }
@@ -163,8 +169,14 @@ bool Reorganiser::run()
             // The new files of every record type reach the disk together,
             // in one wait where each file waited on its own; nothing is put
             // in place before they are all there.
-            fs_.syncFiles(newFiles);
-            fs_.syncFolder(database_.path);
+            try {
+                fs_.syncFiles(newFiles);
+                fs_.syncFolder(database_.path);
+            } catch (const FolderReplaced&) {
+                throw;
+            } catch (const IoError& error) {
+                throw IoError("Cannot write the new files of the record types: " + error.reason(), error.reason());
+            }
             if (resizing_)
                 moveIntoNewFolder(ready);
             else
@@ -174,6 +186,11 @@ bool Reorganiser::run()
             for (const int code : ready)
                 if (outcomes_[static_cast<std::size_t>(code)] == RunStatus::Ok)
                     setOutcome(code, RunStatus::Error);
+            // Before any swap began, the new files are of no use; once the
+            // journal names them, the next opening finishes the swap.
+            if (!fs_.exists(MaintenanceJournal::path(database_.path)))
+                removeTemporariesOf(ready);
+            removeUnusedPreviousFolder();
         }
     }
     return std::all_of(outcomes_.begin(), outcomes_.end(), [](RunStatus outcome) { return outcome == RunStatus::Ok; });
@@ -192,7 +209,7 @@ void Reorganiser::reportError(const std::exception& error)
                 help::ReadWriteFailure);
 }
 
-bool Reorganiser::writeNewFiles(const std::string& name, std::vector<std::filesystem::path>& written)
+bool Reorganiser::writeNewFiles(int recordType, const std::string& name, std::vector<std::filesystem::path>& written)
 {
     const RecordFilePaths paths = recordFilePaths(database_.path, name);
     const std::filesystem::path base = database_.path / name;
@@ -209,25 +226,59 @@ bool Reorganiser::writeNewFiles(const std::string& name, std::vector<std::filesy
     files.nextBlock = 0;
     if (!buildNewFiles(oldIndex, oldData, files))
         return false;
-    // Temporaries of an earlier run are the program's own and go; the new
-    // ones are made afresh, never written through whatever has their name.
-    // The disk takes their bytes while the next record type is read.
-    RecordTypeSwap(fs_, database_.path, name).removeTemporaries();
-    const auto create = [&](const char* extension, const Bytes& bytes) {
-        fs_.createFileUnsynced(withExtension(base, extension), bytes);
-        written.push_back(withExtension(base, extension));
-    };
-    create(".in$", files.index);
-    create(".da$", files.data);
-    create(".sp$", spaceFile(files.nextBlock));
+    // Temporaries of an earlier run are the program's own and go (the
+    // record type's own files were just read whole); the new ones are made
+    // afresh, never written through whatever has their name. The disk
+    // takes their bytes while the next record type is read.
+    auto& made = made_.at(static_cast<std::size_t>(recordType));
+    try {
+        RecordTypeSwap(fs_, database_.path, name).removeTemporaries();
+        const auto create = [&](std::size_t kind, const Bytes& bytes) {
+            const auto path = withExtension(base, RecordFileKinds[kind].temporary);
+            fs_.createFileUnsynced(path, bytes);
+            written.push_back(path);
+            made[kind] = fs_.identity(path);
+        };
+        create(1, files.index);
+        create(0, files.data);
+        create(2, spaceFile(files.nextBlock));
+    } catch (const FolderReplaced&) {
+        throw;
+    } catch (const IoError& error) {
+        // The user knows the record type, not the temporary files.
+        throw IoError("Cannot write the new files of record type " + name + ": " + error.reason(), error.reason());
+    }
     return true;
 }
 
-void Reorganiser::removeUnusedTemporaries(const std::filesystem::path& base)
+void Reorganiser::removeUnusedTemporaries(const std::filesystem::path& base) noexcept
 {
-    // The spare space file stays, as it always has.
-    fs_.remove(withExtension(base, ".in$"));
-    fs_.remove(withExtension(base, ".da$"));
+    // Each one is tried: what cannot be deleted now, the next opening finds.
+    for (const auto& kind : RecordFileKinds) {
+        try {
+            fs_.remove(withExtension(base, kind.temporary));
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void Reorganiser::removeTemporariesOf(const std::vector<int>& recordTypes) noexcept
+{
+    for (const int code : recordTypes)
+        removeUnusedTemporaries(database_.path / rows_.at(static_cast<std::size_t>(code)).name);
+}
+
+void Reorganiser::removeUnusedPreviousFolder() noexcept
+{
+    if (!madePreviousFolder_)
+        return;
+    const std::filesystem::path previous = database_.path / PreviousFolderName;
+    try {
+        fs_.remove(previous / FlagFileName);
+        if (fs_.removeEmptyFolder(previous))
+            fs_.syncFolder(database_.path);
+    } catch (const std::exception&) {
+    }
 }
 
 bool Reorganiser::buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, NewFiles& out)
@@ -324,7 +375,8 @@ Bytes Reorganiser::spaceFile(int nextBlock)
 void Reorganiser::moveIntoNewFolder(const std::vector<int>& ready)
 {
     // Each record type's files take their names in the new folder, and one
-    // sync of that folder makes all the names durable.
+    // sync of each folder makes all the names durable: the new folder's
+    // first, then the one they left.
     std::vector<int> moved;
     for (const int code : ready) {
         const std::string& name = rows_[static_cast<std::size_t>(code)].name;
@@ -341,6 +393,7 @@ void Reorganiser::moveIntoNewFolder(const std::vector<int>& ready)
         return;
     try {
         fs_.syncFolder(buildFolder_);
+        fs_.syncFolder(database_.path);
     } catch (const IoError&) {
         for (const int code : moved)
             renameIntoNewFolderFailed(code);
@@ -356,6 +409,7 @@ void Reorganiser::renameIntoNewFolderFailed(int code)
 
 void Reorganiser::swapInPlace(const std::vector<int>& swapping)
 {
+    madePreviousFolder_ = fs_.kind(database_.path / PreviousFolderName) == EntryKind::Missing;
     ensureFolder(fs_, database_.path / PreviousFolderName);
     // From the journal's writing to its removal, the files of the record
     // types it names are a mixture that the next opening finishes should
@@ -363,10 +417,23 @@ void Reorganiser::swapInPlace(const std::vector<int>& swapping)
     std::vector<std::string> names;
     for (const int code : swapping)
         names.push_back(rows_[static_cast<std::size_t>(code)].name);
-    MaintenanceJournal{MaintenanceJournal::Job::Reorganise, names}.write(fs_, database_.path);
+    try {
+        MaintenanceJournal{MaintenanceJournal::Job::Reorganise, names}.write(fs_, database_.path);
+    } catch (const IoError&) {
+        // Nothing was swapped: a journal that reached its name says what
+        // never began.
+        try {
+            MaintenanceJournal::remove(fs_, database_.path);
+        } catch (const IoError&) {
+        }
+        throw;
+    }
     const SwapEnd end = moveForward(swapping);
     endSwap(end);
-    touchFlag();
+    if (end.swapped.empty() && end.settled)
+        removeUnusedPreviousFolder();
+    else
+        touchFlag();
 }
 
 Reorganiser::SwapEnd Reorganiser::moveForward(const std::vector<int>& swapping)
@@ -375,7 +442,8 @@ Reorganiser::SwapEnd Reorganiser::moveForward(const std::vector<int>& swapping)
     const auto takeBack = [&](int code) {
         // Put back as it was; should that fail too, the journal stays and
         // the next opening finishes the swap instead.
-        const bool settled = RecordTypeSwap(fs_, database_.path, rows_[static_cast<std::size_t>(code)].name).back();
+        const bool settled = RecordTypeSwap(fs_, database_.path, rows_[static_cast<std::size_t>(code)].name)
+                                 .back(made_.at(static_cast<std::size_t>(code)));
         end.settled = end.settled && settled;
         end.takenBack.push_back(code);
         ui_.message(MessageKind::Error, "RenameFiles failed", Buttons::Ok, help::None);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/file_identity.h"
 #include "platform/file_reading.h"
 #include "records/database_folder.h"
+
+#include <array>
+#include <optional>
 
 #include <cstdint>
 #include <exception>
@@ -82,7 +86,7 @@ private:
 
     // Writes every record type's new files, then puts them in place.
     bool run();
-    bool writeNewFiles(const std::string& name, std::vector<std::filesystem::path>& written);
+    bool writeNewFiles(int recordType, const std::string& name, std::vector<std::filesystem::path>& written);
     bool buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, NewFiles& out);
     bool copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData, NewFiles& out);
     static Bytes spaceFile(int nextBlock);
@@ -96,7 +100,14 @@ private:
     SwapEnd moveForward(const std::vector<int>& swapping);
     void endSwap(const SwapEnd& end);
     void touchFlag();
-    void removeUnusedTemporaries(const std::filesystem::path& base);
+    // A record type's temporary files, once they are not to be put in place.
+    void removeUnusedTemporaries(const std::filesystem::path& base) noexcept;
+    // After a failure that left new files unswapped and no journal: each
+    // record type's temporaries go at once, beside its own files.
+    void removeTemporariesOf(const std::vector<int>& recordTypes) noexcept;
+    // The previous-version folder, when this run made it and kept nothing
+    // in it, goes with its flag.
+    void removeUnusedPreviousFolder() noexcept;
     // The new folder of a resize that could not even be begun.
     void removeUnfinishedFolder() noexcept;
     void reportError(const std::exception& error);
@@ -122,6 +133,10 @@ private:
     Bytes oldData_;
     NewFiles newFiles_;
     std::vector<RunStatus> outcomes_;  // each row's last status but Processing
+    // The new files as this run made them (data, index, space), by record
+    // type: what a take-back may move, and nothing else.
+    std::vector<std::array<std::optional<FileIdentity>, 3>> made_;
+    bool madePreviousFolder_ = false;
 };
 
 }  // namespace vaultix

@@ -1,7 +1,12 @@
 #include "platform/database_lock.h"
 
+#include "platform/file_identity.h"
+
 #include <map>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -9,6 +14,7 @@
 #else
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -19,8 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Far past any real definition file, where no reader ever looks.
-constexpr std::uint64_t kLockOffset = std::uint64_t{1} << 62;
+constexpr const char* kDefinitionFile = "control.ged";
 
 #ifdef _WIN32
 using Handle = HANDLE;
@@ -30,29 +35,44 @@ using Handle = int;
 
 enum class Taken { Yes, Busy, Missing };
 
+// What this process holds of one database folder.
 struct Held {
     int count = 0;
-    std::vector<Handle> handles;
+    DatabaseLock::Use use = DatabaseLock::Use::Writing;
+    std::vector<Handle> handles;  // none when the folder had no control.ged
+    fs::path folder;
+    std::optional<FileIdentity> identity;
 };
 
 std::mutex registryMutex;
-std::map<std::string, Held>& registry()
+std::map<fs::path::string_type, Held>& registry()
 {
-    static std::map<std::string, Held> held;
+    static std::map<fs::path::string_type, Held> held;
     return held;
 }
 
-std::string keyOf(const fs::path& file)
+fs::path absoluteOf(const fs::path& path)
 {
     std::error_code ec;
-    const fs::path absolute = fs::absolute(file, ec);
-    return (ec ? file : absolute).lexically_normal().string();
+    const fs::path absolute = fs::absolute(path, ec);
+    return (ec ? path : absolute).lexically_normal();
 }
 
-std::string busyText(const fs::path& file)
+using Key = fs::path::string_type;
+
+Key keyOf(const fs::path& folder)
 {
-    return "The database " + file.parent_path().string() +
-           " is in use by another program\nNothing was done: try again when it has finished";
+    fs::path key = absoluteOf(folder);
+    if (!key.has_filename())
+        key = key.parent_path();  // a trailing separator names the same folder
+    return key.native();
+}
+
+// Whether `path` (absolute, normal) lies inside the folder of `key`.
+bool inside(const Key& path, const Key& key)
+{
+    return path.size() > key.size() && path.compare(0, key.size(), key) == 0 &&
+           (path[key.size()] == '/' || path[key.size()] == '\\');
 }
 
 #ifndef _WIN32
@@ -62,43 +82,35 @@ void release(Handle fd)
     ::close(fd);
 }
 
-// Locks the range of `file` without waiting. The lock is an open file
-// description's own (not the process's), so that closing another handle
-// of the same file never drops it.
-Taken take(const fs::path& file, Handle& out)
+// Locks `file` without waiting. The lock belongs to the open file
+// description, so that closing another handle of the same file never
+// drops it, and it needs the file opened for reading only.
+Taken take(const fs::path& file, DatabaseLock::Use use, Handle& out)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
-        bool writable = true;
-        int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-            // A read-only definition file or disk: a shared lock still keeps
-            // out any program that would write.
-            writable = false;
-            fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        }
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             if (errno == ENOENT)
                 return Taken::Missing;
             throw ioErrorFromErrno("Cannot open", file);
         }
-        struct flock range {};
-        range.l_type = writable ? F_WRLCK : F_RDLCK;
-        range.l_whence = SEEK_SET;
-        range.l_start = static_cast<off_t>(kLockOffset);
-        range.l_len = 1;
-        if (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+        struct stat locked {};
+        if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
+            ::close(fd);
+            throw IoError("Cannot lock " + file.string() + ": not a regular file");
+        }
+        if (::flock(fd, (use == DatabaseLock::Use::Writing ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             const int code = errno;
             ::close(fd);
-            if (code == EAGAIN || code == EACCES)
+            if (code == EWOULDBLOCK || code == EAGAIN)
                 return Taken::Busy;
             errno = code;
             throw ioErrorFromErrno("Cannot lock", file);
         }
         // The file may have been replaced between opening and locking: the
         // lock must be on the file that has the name now.
-        struct stat locked {}, named {};
-        if (::fstat(fd, &locked) == 0 && ::stat(file.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
-            locked.st_ino == named.st_ino) {
+        struct stat named {};
+        if (::stat(file.c_str(), &named) == 0 && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
             out = fd;
             return Taken::Yes;
         }
@@ -114,28 +126,15 @@ void release(Handle file)
     ::CloseHandle(file);
 }
 
-// The file's identity: its volume and its number there.
-bool sameFile(HANDLE handle, const fs::path& file)
-{
-    HANDLE named = ::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (named == INVALID_HANDLE_VALUE)
-        return false;
-    BY_HANDLE_FILE_INFORMATION a{}, b{};
-    const bool same = ::GetFileInformationByHandle(handle, &a) && ::GetFileInformationByHandle(named, &b) &&
-                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-                      a.nFileIndexLow == b.nFileIndexLow;
-    ::CloseHandle(named);
-    return same;
-}
+// Far past any real definition file, where no reader ever looks.
+constexpr std::uint64_t kLockOffset = std::uint64_t{1} << 62;
 
 // Locks the range of `file` without waiting. The lock belongs to the
 // handle: another handle of the same file, in this process or another,
 // cannot take it. Every use of the file is shared, deleting and renaming
 // included, so that holding the lock never stands in the way of a job that
 // replaces control.ged.
-Taken take(const fs::path& file, Handle& out)
+Taken take(const fs::path& file, DatabaseLock::Use use, Handle& out)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
         HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ,
@@ -152,7 +151,8 @@ Taken take(const fs::path& file, Handle& out)
         OVERLAPPED at{};
         at.Offset = static_cast<DWORD>(kLockOffset & 0xFFFFFFFFu);
         at.OffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
-        if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        const DWORD kind = use == DatabaseLock::Use::Writing ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+        if (!::LockFileEx(handle, kind | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
             const DWORD code = ::GetLastError();
             ::CloseHandle(handle);
             if (code == ERROR_LOCK_VIOLATION || code == ERROR_SHARING_VIOLATION || code == ERROR_IO_PENDING)
@@ -162,7 +162,11 @@ Taken take(const fs::path& file, Handle& out)
         }
         // The file may have been replaced between opening and locking: the
         // lock must be on the file that has the name now.
-        if (sameFile(handle, file)) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        const auto named = identityOf(file, Follow::NoLinks);
+        if (::GetFileInformationByHandle(handle, &info) && named &&
+            *named == FileIdentity{info.dwVolumeSerialNumber,
+                                   (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow}) {
             out = handle;
             return Taken::Yes;
         }
@@ -175,28 +179,61 @@ Taken take(const fs::path& file, Handle& out)
 
 }  // namespace
 
-DatabaseLock::DatabaseLock(const fs::path& databaseFolder)
+std::string databaseBusyText(const fs::path& databaseFolder)
 {
-    const fs::path file = databaseFolder / "control.ged";
-    const std::string key = keyOf(file);
+    return "The database " + databaseFolder.string() +
+           " is in use by another program\nNothing was done: try again when it has finished";
+}
+
+std::string databaseWaitText(const fs::path& databaseFolder)
+{
+    return "The database " + databaseFolder.string() + " is in use by another program: waiting for it to finish";
+}
+
+DatabaseLock::DatabaseLock(const fs::path& databaseFolder, Use use, std::chrono::milliseconds patience,
+                           const std::function<void()>& waiting)
+    : folder_(databaseFolder)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    bool told = false;
+    while (!tryTake(use)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw DatabaseBusy(databaseBusyText(databaseFolder));
+        if (!told && waiting)
+            waiting();
+        told = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool DatabaseLock::tryTake(Use use)
+{
+    const Key key = keyOf(folder_);
     const std::lock_guard guard(registryMutex);
     auto found = registry().find(key);
     if (found != registry().end()) {
+        // A check inside a job that writes shares the job's lock; a job
+        // that writes is never begun inside a check of the same process.
+        if (use == Use::Writing && found->second.use == Use::Reading)
+            throw std::logic_error("a job that writes " + folder_.string() + " was begun inside a check of it");
         ++found->second.count;
         key_ = key;
-        return;
+        return true;
     }
+    Held held{1, use, {}, absoluteOf(folder_), identityOf(folder_, Follow::Links)};
     Handle handle{};
-    switch (take(file, handle)) {
+    switch (take(folder_ / kDefinitionFile, use, handle)) {
     case Taken::Busy:
-        throw DatabaseBusy(busyText(file));
+        return false;
     case Taken::Missing:
-        return;  // nothing to hold
+        break;  // nothing to hold but the folder's identity
     case Taken::Yes:
-        registry()[key] = Held{1, {handle}};
-        key_ = key;
-        return;
+        held.handles.push_back(handle);
+        break;
     }
+    registry()[key] = std::move(held);
+    key_ = key;
+    return true;
 }
 
 DatabaseLock::~DatabaseLock()
@@ -212,23 +249,43 @@ DatabaseLock::~DatabaseLock()
     registry().erase(found);
 }
 
+void DatabaseLock::checkFolderOf(const fs::path& path)
+{
+    const Key absolute = absoluteOf(path).native();
+    const std::lock_guard guard(registryMutex);
+    for (const auto& [key, held] : registry()) {
+        // A folder that was not there when it was locked has no identity
+        // to keep.
+        if (!held.identity || !inside(absolute, key))
+            continue;
+        if (identityOf(held.folder, Follow::Links) != held.identity)
+            throw FolderReplaced("The database folder " + held.folder.string() +
+                                 " was moved or replaced while the job ran: the job stopped before changing " +
+                                 path.string());
+    }
+}
+
 void DatabaseLock::carryOver(const fs::path& target, const fs::path& replacement)
 {
+    if (target.filename() != kDefinitionFile)
+        return;
     const std::lock_guard guard(registryMutex);
-    auto found = registry().find(keyOf(target));
-    if (found == registry().end())
+    auto found = registry().find(keyOf(target.parent_path()));
+    if (found == registry().end() || found->second.handles.empty())
         return;
     Handle handle{};
-    if (take(replacement, handle) != Taken::Yes)
-        throw DatabaseBusy(busyText(target));
+    if (take(replacement, found->second.use, handle) != Taken::Yes)
+        throw DatabaseBusy(databaseBusyText(target.parent_path()));
     found->second.handles.push_back(handle);
 }
 
 void DatabaseLock::releaseReplaced([[maybe_unused]] const fs::path& target)
 {
 #ifdef _WIN32
+    if (target.filename() != kDefinitionFile)
+        return;
     const std::lock_guard guard(registryMutex);
-    auto found = registry().find(keyOf(target));
+    auto found = registry().find(keyOf(target.parent_path()));
     if (found == registry().end() || found->second.handles.size() < 2)
         return;
     std::vector<Handle>& handles = found->second.handles;

@@ -22,7 +22,8 @@ namespace vaultix {
 IoError ioErrorFromErrno(const std::string& what, const std::filesystem::path& path)
 {
     const int code = errno;
-    return IoError(what + " " + path.string() + ": " + std::strerror(code ? code : EIO));
+    const std::string reason = std::strerror(code ? code : EIO);
+    return IoError(what + " " + path.string() + ": " + reason, reason);
 }
 
 namespace {
@@ -50,7 +51,7 @@ IoError lastErrorText(const std::string& what, const std::filesystem::path& path
     while (!text.empty() && std::wstring_view(L"\r\n .").find(text.back()) != std::wstring_view::npos)
         text.pop_back();
     std::string reason = text.empty() ? "system error " + std::to_string(code) : utf8Of(std::filesystem::path(text));
-    return IoError(what + " " + path.string() + ": " + reason);
+    return IoError(what + " " + path.string() + ": " + reason, reason);
 }
 #endif
 

@@ -10,6 +10,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -19,6 +20,17 @@
 namespace vaultix {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Both folders of a rename are still the folders the job locked.
+void checkFolders(const fs::path& from, const fs::path& to)
+{
+    DatabaseLock::checkFolderOf(from);
+    DatabaseLock::checkFolderOf(to);
+}
+
+}  // namespace
 
 EntryKind FileSystem::kind(const fs::path& path) const
 {
@@ -42,6 +54,11 @@ std::optional<std::chrono::system_clock::time_point> FileSystem::modificationTim
     if (ec)
         return std::nullopt;
     return std::chrono::file_clock::to_sys(time);
+}
+
+std::optional<FileIdentity> FileSystem::identity(const fs::path& path) const
+{
+    return identityOf(path, Follow::NoLinks);
 }
 
 void FileSystem::releaseCachedBytes(const fs::path& path) const
@@ -68,6 +85,7 @@ void RealFileSystem::readFileInto(const fs::path& path, Bytes& bytes, std::uint6
 
 void RealFileSystem::remove(const fs::path& path)
 {
+    DatabaseLock::checkFolderOf(path);
     std::error_code ec;
     fs::remove(path, ec);  // a link goes, never what it points to
     if (ec)
@@ -76,6 +94,7 @@ void RealFileSystem::remove(const fs::path& path)
 
 void RealFileSystem::createFolder(const fs::path& path)
 {
+    DatabaseLock::checkFolderOf(path);
     std::error_code ec;
     if (!fs::create_directory(path, ec) && !ec)
         throw IoError("Cannot create folder " + path.string() + ": it exists");
@@ -85,6 +104,7 @@ void RealFileSystem::createFolder(const fs::path& path)
 
 bool RealFileSystem::removeEmptyFolder(const fs::path& path)
 {
+    DatabaseLock::checkFolderOf(path);
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(path, ec)) || !fs::is_empty(path, ec) || ec)
         return false;
@@ -92,6 +112,51 @@ bool RealFileSystem::removeEmptyFolder(const fs::path& path)
 }
 
 #ifndef _WIN32
+
+namespace {
+
+EntryKind kindOfMode(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return EntryKind::Link;
+    if (S_ISREG(mode))
+        return EntryKind::File;
+    if (S_ISDIR(mode))
+        return EntryKind::Folder;
+    return EntryKind::Other;
+}
+
+}  // namespace
+
+std::vector<FolderEntry> FileSystem::listFolder(const fs::path& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        throw ioErrorFromErrno("Cannot list", folder);
+    std::vector<FolderEntry> entries;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        // What a name is, as the name itself says: a link is a link.
+        struct stat info {};
+        const EntryKind kind = ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+                                   ? kindOfMode(info.st_mode)
+                                   : EntryKind::Missing;  // gone since it was listed
+        entries.push_back({name, kind, name.starts_with('.')});
+    }
+    const int code = errno;
+    ::closedir(dir);
+    if (code != 0) {
+        errno = code;
+        throw ioErrorFromErrno("Cannot list", folder);
+    }
+    return entries;
+}
 
 namespace {
 
@@ -138,6 +203,7 @@ Sync syncOf(bool syncs, Sync wanted)
 
 void RealFileSystem::createFile(const fs::path& path, const Bytes& bytes)
 {
+    DatabaseLock::checkFolderOf(path);
     // O_EXCL with O_CREAT never follows a link, not even a dangling one.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -147,6 +213,7 @@ void RealFileSystem::createFile(const fs::path& path, const Bytes& bytes)
 
 void RealFileSystem::createFileUnsynced(const fs::path& path, const Bytes& bytes)
 {
+    DatabaseLock::checkFolderOf(path);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         throw ioErrorFromErrno("Cannot create", path);
@@ -173,6 +240,7 @@ void RealFileSystem::syncFiles(const std::vector<fs::path>& paths)
 
 void RealFileSystem::writeAt(const fs::path& path, std::int64_t offset, const Bytes& bytes)
 {
+    DatabaseLock::checkFolderOf(path);
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw ioErrorFromErrno("Cannot open", path);
@@ -186,6 +254,7 @@ void RealFileSystem::writeAt(const fs::path& path, std::int64_t offset, const By
 
 void RealFileSystem::rename(const fs::path& from, const fs::path& to)
 {
+    checkFolders(from, to);
     DatabaseLock::carryOver(to, from);
     errno = 0;
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
@@ -202,6 +271,7 @@ void RealFileSystem::rename(const fs::path& from, const fs::path& to)
 
 void RealFileSystem::replace(const fs::path& from, const fs::path& to)
 {
+    checkFolders(from, to);
     DatabaseLock::carryOver(to, from);
     errno = 0;
     if (::rename(from.c_str(), to.c_str()) != 0)
@@ -227,6 +297,38 @@ void RealFileSystem::syncFolder(const fs::path& path)
 }
 
 #else
+
+std::vector<FolderEntry> FileSystem::listFolder(const fs::path& folder)
+{
+    WIN32_FIND_DATAW data{};
+    HANDLE find = ::FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH);
+    // Every folder lists "." at least: finding nothing at all is a failure.
+    if (find == INVALID_HANDLE_VALUE)
+        throw lastErrorText("Cannot list", folder);
+    std::vector<FolderEntry> entries;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const DWORD attributes = data.dwFileAttributes;
+        EntryKind kind = EntryKind::File;
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            kind = EntryKind::Link;
+        else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            kind = EntryKind::Folder;
+        else if (attributes & FILE_ATTRIBUTE_DEVICE)
+            kind = EntryKind::Other;
+        entries.push_back({fs::path(name), kind, (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0});
+    } while (::FindNextFileW(find, &data));
+    const DWORD code = ::GetLastError();
+    ::FindClose(find);
+    if (code != ERROR_NO_MORE_FILES) {
+        ::SetLastError(code);
+        throw lastErrorText("Cannot list", folder);
+    }
+    return entries;
+}
 
 namespace {
 
@@ -275,6 +377,7 @@ void writeSyncClose(HANDLE file, const fs::path& path, const Bytes& bytes, std::
 
 void RealFileSystem::createFile(const fs::path& path, const Bytes& bytes)
 {
+    DatabaseLock::checkFolderOf(path);
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw lastErrorText("Cannot create", path);
@@ -283,6 +386,7 @@ void RealFileSystem::createFile(const fs::path& path, const Bytes& bytes)
 
 void RealFileSystem::createFileUnsynced(const fs::path& path, const Bytes& bytes)
 {
+    DatabaseLock::checkFolderOf(path);
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw lastErrorText("Cannot create", path);
@@ -306,11 +410,13 @@ void RealFileSystem::syncFiles(const std::vector<fs::path>& paths)
 
 void RealFileSystem::writeAt(const fs::path& path, std::int64_t offset, const Bytes& bytes)
 {
+    DatabaseLock::checkFolderOf(path);
     writeSyncClose(openExisting(path, GENERIC_WRITE), path, bytes, offset, syncs_);
 }
 
 void RealFileSystem::rename(const fs::path& from, const fs::path& to)
 {
+    checkFolders(from, to);
     DatabaseLock::carryOver(to, from);
     if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
         throw lastErrorText("Cannot rename", from);
@@ -318,6 +424,7 @@ void RealFileSystem::rename(const fs::path& from, const fs::path& to)
 
 void RealFileSystem::replace(const fs::path& from, const fs::path& to)
 {
+    checkFolders(from, to);
     DatabaseLock::carryOver(to, from);
     DatabaseLock::releaseReplaced(to);
     if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -345,11 +452,13 @@ Bytes RealFileSystem::readAt(const fs::path& path, std::int64_t offset, std::siz
 
 void replaceFile(FileSystem& fs, const fs::path& target, const Bytes& bytes, const fs::path& temporary)
 {
-    fs.remove(temporary);
-    fs.createFile(temporary, bytes);
+    if (fs.exists(temporary))
+        fs.remove(temporary);
     try {
+        fs.createFile(temporary, bytes);
         fs.replace(temporary, target);
     } catch (const IoError&) {
+        // What a failed write left of the temporary file goes with it.
         try {
             fs.remove(temporary);
         } catch (const IoError&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_identity.h"
 #include "platform/file_reading.h"
 
 #include <chrono>
@@ -14,10 +15,20 @@ namespace vaultix {
 // never what it points to.
 enum class EntryKind { Missing, File, Folder, Link, Other };
 
+// One name in a folder's listing.
+struct FolderEntry {
+    std::filesystem::path name;  // the name alone, without the folder
+    EntryKind kind = EntryKind::Other;
+    // Hidden or a system file: Windows' attributes say so; elsewhere a name
+    // that begins with a dot.
+    bool hidden = false;
+};
+
 // Every operation of the program that creates, changes, renames or deletes
 // a file, in one place, so that a test can make any one of them fail or
 // stop the program there. Every failing operation throws IoError with the
-// platform's words. The queries at the end change nothing and never fail.
+// platform's words. The queries at the end change nothing and never fail;
+// a folder's listing changes nothing but can fail.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -60,10 +71,17 @@ public:
     // Makes the folder's renames and new entries reach the disk.
     virtual void syncFolder(const std::filesystem::path& path) = 0;
 
+    // Every entry of a folder, "." and ".." aside, in the order the system
+    // gives them. Throws IoError when the folder cannot be listed: a listing
+    // that fails is never taken for an empty one.
+    [[nodiscard]] virtual std::vector<FolderEntry> listFolder(const std::filesystem::path& folder);
+
     [[nodiscard]] virtual EntryKind kind(const std::filesystem::path& path) const;
     [[nodiscard]] bool exists(const std::filesystem::path& path) const { return kind(path) != EntryKind::Missing; }
     [[nodiscard]] virtual std::optional<std::chrono::system_clock::time_point> modificationTime(
         const std::filesystem::path& path) const;
+    // The identity of what has the name now, a link itself taken as it is.
+    [[nodiscard]] virtual std::optional<FileIdentity> identity(const std::filesystem::path& path) const;
     // Lets go of the copy of a regular file's bytes the system keeps in
     // memory; the file itself stays as it is. For a file about to be
     // replaced: the memory goes to the new file's bytes, and the replacing

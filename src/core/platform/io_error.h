@@ -6,10 +6,18 @@
 
 namespace vaultix {
 
-// A failed file operation. The text carries the platform's own words.
+// A failed file operation. The text carries the platform's own words; the
+// reason is those words alone ("No space left on device"), for a message
+// that names what the user knows instead of the file that failed.
 class IoError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit IoError(const std::string& text) : std::runtime_error(text), reason_(text) {}
+    IoError(const std::string& text, std::string reason) : std::runtime_error(text), reason_(std::move(reason)) {}
+
+    [[nodiscard]] const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // "<what> <path>: <system text>" for the current errno.

@@ -42,6 +42,27 @@ public:
 
     // Long work reports its progress as position out of maximum.
     virtual void progress(int position, int maximum) { (void)position, (void)maximum; }
+
+    // A passing word that needs no answer ("waiting for another program"),
+    // shown while the work goes on.
+    virtual void notice(const std::string& text) { (void)text; }
+};
+
+// Shows nothing, and answers every question with its safe no: for reading
+// a file again whose complaints the user has heard already.
+class SilentUserInterface : public UserInterface {
+public:
+    Answer message(MessageKind, const std::string&, Buttons buttons, int) override
+    {
+        switch (buttons) {
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::OkCancel:
+            return Answer::Cancel;
+        default:
+            return Answer::No;
+        }
+    }
 };
 
 }  // namespace vaultix

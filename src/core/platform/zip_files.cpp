@@ -19,6 +19,12 @@ zip_t* openZipOnSource(const std::function<zip_source_t*(zip_error_t*)>& make, i
     return zip;
 }
 
+zip_t* openZipOnBytes(const std::uint8_t* bytes, std::size_t size, int flags, std::string& failure)
+{
+    return openZipOnSource(
+        [&](zip_error_t* error) { return libzip().zip_source_buffer_create(bytes, size, 0, error); }, flags, failure);
+}
+
 #ifdef _WIN32
 
 zip_t* openZipArchive(const std::filesystem::path& archive, int flags, std::string& failure)

@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +20,10 @@ namespace vaultix {
 // either fails; `failure` then says why.
 [[nodiscard]] zip_t* openZipOnSource(const std::function<zip_source_t*(zip_error_t*)>& make, int flags,
                                      std::string& failure);
+
+// Opens an archive held in memory, read only; `bytes` must outlive it. Null
+// when it cannot be opened; `failure` then says why.
+[[nodiscard]] zip_t* openZipOnBytes(const std::uint8_t* bytes, std::size_t size, int flags, std::string& failure);
 
 // Opens an archive (flags as zip_open's). Null when it cannot be opened;
 // `failure` then says why.

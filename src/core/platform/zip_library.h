@@ -13,7 +13,7 @@ namespace vaultix {
     F(zip_file_attributes_init) F(zip_file_get_external_attributes) F(zip_file_strerror)         \
     F(zip_fopen_index) F(zip_fread) F(zip_get_error) F(zip_get_name) F(zip_get_num_entries)      \
     F(zip_open_from_source) F(zip_set_file_compression) F(zip_source_error) F(zip_source_free)   \
-    F(zip_source_function_create) F(zip_source_get_file_attributes)                              \
+    F(zip_source_buffer_create) F(zip_source_function_create) F(zip_source_get_file_attributes)                              \
     F(zip_source_seek_compute_offset) F(zip_source_stat) F(zip_stat_index) F(zip_stat_init)      \
     F(zip_strerror)
 #ifdef _WIN32

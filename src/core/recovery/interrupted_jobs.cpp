@@ -8,6 +8,7 @@
 #include "platform/database_lock.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
+#include "platform/path_text.h"
 #include "records/record_files.h"
 #include "session/lists_file.h"
 
@@ -27,6 +28,13 @@ public:
     {
         try {
             const DatabaseLock lock(folder_);
+            // A folder that cannot be listed hides whatever a job left.
+            try {
+                (void)files_.listFolder(folder_);
+            } catch (const IoError& error) {
+                report_.notLookedAt = error.what();
+                return report_;
+            }
             step([&] { definitionFile(); });
             step([&] { archiveRestore(); });
             step([&] { maintenanceJournal(); });
@@ -115,24 +123,32 @@ private:
     void temporaryRecordFiles()
     {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            const fs::path name = entry.path().filename();
+        for (const FolderEntry& entry : files_.listFolder(folder_)) {
+            const fs::path& name = entry.name;
             for (const auto& kind : RecordFileKinds)
-                if (name.extension() == kind.temporary && isPlainFileName(name.stem().string()))
-                    names.insert(name.stem().string());
+                if (name.extension() == kind.temporary && isPlainFileName(utf8Of(name.stem())))
+                    names.insert(utf8Of(name.stem()));
         }
+        bool changed = false;
         for (const std::string& name : names) {
             RecordTypeSwap swap(files_, folder_, name);
             if (swap.isUnderway()) {
                 swap.forward();
                 report_.mended.push_back("A half-done swap of record type " + name + "'s files was finished");
-            } else {
+            } else if (swap.ownFilesWhole()) {
                 swap.removeTemporaries();
                 report_.mended.push_back("The temporary files of an unfinished reorganisation of record type " +
                                          name + " were deleted; its files are as they were");
+            } else {
+                report_.unresolved.push_back(
+                    "Record type " + name + " has temporary files of an unfinished reorganisation (" + name +
+                    ".da$, " + name + ".in$, " + name +
+                    ".sp$) but not its own index and data files, whole: nothing was deleted");
+                continue;
             }
+            changed = true;
         }
-        if (!names.empty())
+        if (changed)
             files_.syncFolder(folder_);
     }
 
@@ -158,6 +174,8 @@ std::string RecoveryReport::text() const
     std::string text;
     if (busy)
         return "The database is in use by another program: what an interrupted job left was not looked at";
+    if (!notLookedAt.empty())
+        return notLookedAt + "\nWhat an interrupted job may have left in the database folder was not looked at";
     if (!mended.empty()) {
         text = "An earlier job on this database did not finish. Opening it put the files right:";
         for (const std::string& line : mended)

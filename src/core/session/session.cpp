@@ -1,11 +1,14 @@
 #include "session/session.h"
 
 #include "check/scan_ahead.h"
+#include "platform/database_lock.h"
 #include "platform/user_interface.h"
 #include "recovery/interrupted_jobs.h"
 #include "session/lists_file.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace vaultix {
 
@@ -37,10 +40,14 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
     FolderMatch match = matchDatabaseFolder(folder);
     if (match.kind == FolderKind::PlainFolder)
         return OpenResult::PlainFolder;
-    const RecoveryReport recovery = recoverInterruptedJobs(*fs_, folder);
-    if (!recovery.empty()) {
-        ui_.message(recovery.unresolved.empty() && !recovery.busy ? MessageKind::Information : MessageKind::Warning,
-                    recovery.text(), Buttons::Ok, help::ReadWriteFailure);
+    const std::optional<RecoveryReport> recovery = recoverOrWait(folder);
+    if (!recovery) {
+        reportBusy();
+        return OpenResult::Busy;
+    }
+    if (!recovery->empty()) {
+        ui_.message(recovery->allMended() ? MessageKind::Information : MessageKind::Warning, recovery->text(),
+                    Buttons::Ok, help::ReadWriteFailure);
         match = matchDatabaseFolder(folder);
     }
     database_.sizeType = match.database.sizeType;
@@ -67,7 +74,13 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
     }
 
     buttons_.advancedBox = true;
-    const bool scanned = scanRecordTypes();
+    bool scanned = false;
+    try {
+        scanned = scanRecordTypes();
+    } catch (const DatabaseBusy&) {
+        reportBusy();
+        return OpenResult::Busy;
+    }
     if (scanned) {
         buttons_.maintenance = !findings_.hasErrors;
         buttons_.backup = true;
@@ -91,9 +104,17 @@ bool Session::scanRecordTypes()
     findings_.otherWarningBits = 0;
     sizeCheck_ = options_.advanced ? SizeCheck::Pending : SizeCheck::None;
 
-    int count = 0;
-    while (count < MaxTypesPerCategory && !defs().typeName(count).empty())
-        ++count;
+    const int count = static_cast<int>(defs().recordTypeNames().size());
+    // No job of another program changes the files while they are scanned;
+    // one that is at work is waited for a moment.
+    std::optional<DatabaseLock> reading;
+    try {
+        reading.emplace(database_.path, DatabaseLock::Use::Reading, DatabaseLock::ReaderPatience,
+                        [&] { noteWaiting(); });
+    } catch (const DatabaseBusy&) {
+        observer_->walkEnded(false);
+        throw;
+    }
     // Record types are scanned side by side, on every core; the window and
     // the user hear of them in turn.
     ScanAhead scans(*this, database_.path, count, options_.showAllRecords);
@@ -128,6 +149,43 @@ bool Session::scanRecordTypes()
     }
     observer_->walkEnded(true);
     return true;
+}
+
+std::optional<RecoveryReport> Session::recoverOrWait(const std::filesystem::path& folder)
+{
+    // Recovery needs the database to itself. Checks of other programs do
+    // not stand in the way of this one (each mended what it found when it
+    // opened the database); a job that writes is waited for a moment.
+    const auto deadline = std::chrono::steady_clock::now() + DatabaseLock::ReaderPatience;
+    for (bool told = false;; told = true) {
+        RecoveryReport recovery = recoverInterruptedJobs(*fs_, folder);
+        if (!recovery.busy)
+            return recovery;
+        try {
+            const DatabaseLock reading(folder, DatabaseLock::Use::Reading);
+            return RecoveryReport{};
+        } catch (const DatabaseBusy&) {
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        if (!told)
+            noteWaiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+void Session::noteWaiting()
+{
+    statusLine_ = databaseWaitText(database_.path);
+    observer_->stateChanged();
+    ui_.notice(statusLine_);
+}
+
+void Session::reportBusy()
+{
+    statusLine_ = "In use by another program: nothing was checked";
+    observer_->stateChanged();
+    ui_.message(MessageKind::Warning, databaseBusyText(database_.path), Buttons::Ok, help::ReadWriteFailure);
 }
 
 void Session::showSummaryRow(const SummaryRow& row)

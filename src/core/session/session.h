@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 #include "records/database_folder.h"
 #include "records/record_counts.h"
+#include "recovery/interrupted_jobs.h"
 
 #include <array>
 #include <cstdint>
@@ -54,6 +55,7 @@ enum class OpenResult {
     NoDefinitionFile,  // named like a database, without control.ged
     Incomplete,        // control.ged is not complete: nothing scanned
     ScanStopped,       // no record types, or a wrong size-type stopped the walk
+    Busy,              // another program was at work on it and did not finish: nothing scanned
     Open,
 };
 
@@ -72,7 +74,8 @@ public:
     OpenResult openFolder(const std::filesystem::path& folder);
 
     // Scans every record type again, from new scanners. False when no record
-    // type is defined or a wrong size-type stopped the walk.
+    // type is defined or a wrong size-type stopped the walk. Throws
+    // DatabaseBusy when a job of another program did not end in time.
     bool scanRecordTypes();
 
     // The advice about the database being left, shown when not empty; then
@@ -156,6 +159,11 @@ public:
     void setCheckListsFile(bool check) { options_.checkListsFileOnOpen = check; }
 
 private:
+    // What opening puts right; nothing when another program's job was at
+    // work on the database all the time it was waited for.
+    std::optional<RecoveryReport> recoverOrWait(const std::filesystem::path& folder);
+    void noteWaiting();
+    void reportBusy();
     void clearSummary();
     void updateStatusLine();
     // Keeps, for a scanned record type, whether a warning is a space file's.
