@@ -3,6 +3,7 @@
 
 #include "backup_fixture.h"
 
+#include "platform/file_system.h"
 #include "backup/archive_choice.h"
 #include "backup/archive_restore.h"
 #include "platform/io_error.h"
@@ -88,7 +89,8 @@ TEST_F(Backup, EachEntrySaysWhatDeflatingEachMemberInTurnGives)
     ASSERT_NE(zip, nullptr) << failure;
     zip_error_t error;
     zip_error_init(&error);
-    for (const std::string& file : backupMemberFiles(db)) {
+    RealFileSystem real;
+    for (const std::string& file : backupMemberFiles(real, db)) {
         const zip_int64_t index = zip_file_add(zip, ("Family.stx\\" + file).c_str(),
                                                zipFileSource(db / file, &error), ZIP_FL_ENC_GUESS);
         ASSERT_GE(index, 0) << file;
@@ -412,7 +414,8 @@ TEST_F(Restore, ForwardAndBackwardSeparatorsAndFolderMembers)
 
 TEST_F(Restore, NamesThatOnlyResembleDevicesAreRestored)
 {
-    const char* const names[] = {"Console.txt", "com10.txt", "Nullable.txt", "LPT.txt", "aux_notes.txt", "a.b.c"};
+    // Each a record type's file, as only a database's files are restored.
+    const char* const names[] = {"Console.dat", "com10.ind", "Nullable.spc", "LPT.dat", "aux_notes.ind", "CONIN.spc"};
     std::vector<RawMember> members;
     for (const auto& [name, data] : original)
         members.push_back({"Family.stx\\" + name, data});

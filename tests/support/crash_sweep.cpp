@@ -25,6 +25,9 @@ FaultRun runWithFault(Fault fault, int at, const std::function<bool(FileSystem&)
             run.reported = true;
         }
         run.end = files.failed() ? JobEnd::Failed : JobEnd::Finished;
+        run.failedOperation = files.failedOperation();
+        run.failedInClearing = run.failedOperation.starts_with("delete ") ||
+                               run.failedOperation.starts_with("remove folder ");
         return run;
     }
 #ifdef _WIN32
@@ -45,7 +48,9 @@ FaultRun runWithFault(Fault fault, int at, const std::function<bool(FileSystem&)
     EXPECT_TRUE(WIFEXITED(status)) << "the job's process ended abnormally";
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     EXPECT_TRUE(code == 0 || code == FaultyFileSystem::CrashExitCode) << code;
-    return {code == FaultyFileSystem::CrashExitCode ? JobEnd::Stopped : JobEnd::Finished, false};
+    FaultRun run;
+    run.end = code == FaultyFileSystem::CrashExitCode ? JobEnd::Stopped : JobEnd::Finished;
+    return run;
 #endif
 }
 

@@ -26,6 +26,8 @@ enum class Fault { Crash, FailOnce, FailFromThen };
 struct FaultRun {
     JobEnd end = JobEnd::Finished;
     bool reported = false;
+    std::string failedOperation;    // which one failed, for a failure
+    bool failedInClearing = false;  // it was a deletion: clearing something away
 };
 FaultRun runWithFault(Fault fault, int at, const std::function<bool(FileSystem&)>& job);
 

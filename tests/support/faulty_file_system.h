@@ -3,6 +3,9 @@
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 
+#include <cerrno>
+#include <cstring>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -16,9 +19,13 @@ namespace vaultix::testing {
 //   Crash: at the n-th operation that changes anything the process ends at
 //     once (no handler, no roll-back runs), as at a power cut; a file being
 //     created is left with half of its bytes, never synced.
+// A failure carries the words of a system error (EIO unless told another:
+// ENOSPC, EROFS, EACCES), as the real one would. With Counted::Listings
+// only listings of folders are counted, and the n-th one fails.
 class FaultyFileSystem : public RealFileSystem {
 public:
     enum class Mode { FailOnce, FailFromThen, Crash };
+    enum class Counted { Operations, Listings };
     static constexpr int CrashExitCode = 77;
 
     // Nothing waits for the disk: a test's stop ends the process, never the
@@ -27,11 +34,16 @@ public:
         : RealFileSystem(false), failAt_(failAt), mode_(persistent ? Mode::FailFromThen : Mode::FailOnce)
     {
     }
-    FaultyFileSystem(int at, Mode mode) : RealFileSystem(false), failAt_(at), mode_(mode) {}
+    FaultyFileSystem(int at, Mode mode, int errorCode = EIO, Counted counted = Counted::Operations)
+        : RealFileSystem(false), failAt_(at), mode_(mode), errorCode_(errorCode), counted_(counted)
+    {
+    }
 
     [[nodiscard]] int operations() const { return count_; }
     [[nodiscard]] bool failed() const { return failed_; }
     [[nodiscard]] const std::string& lastOperation() const { return last_; }
+    // The first operation that failed ("delete /x/y"), or nothing.
+    [[nodiscard]] const std::string& failedOperation() const { return failedOperation_; }
 
     Bytes readFile(const std::filesystem::path& path, std::uint64_t limit = NoSizeLimit) override
     {
@@ -57,7 +69,7 @@ public:
             RealFileSystem::createFile(path, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
             if (mode_ == Mode::Crash)
                 ::_exit(CrashExitCode);
-            throw IoError("injected write failure " + path.string());
+            throw injected("write", path);
         }
         RealFileSystem::createFile(path, bytes);
         step("fsync", path);
@@ -69,7 +81,7 @@ public:
                 path, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
             if (mode_ == Mode::Crash)
                 ::_exit(CrashExitCode);
-            throw IoError("injected write failure " + path.string());
+            throw injected("write", path);
         }
         RealFileSystem::createFileUnsynced(path, bytes);
     }
@@ -117,30 +129,53 @@ public:
         RealFileSystem::syncFolder(path);
     }
 
-private:
-    // Counts one operation; true when it is to fail (the caller throws).
-    bool fails(const char* what, const std::filesystem::path& path)
+    std::vector<FolderEntry> listFolder(const std::filesystem::path& folder) override
     {
+        if (counted_ == Counted::Listings)
+            step("list", folder, true);
+        return RealFileSystem::listFolder(folder);
+    }
+
+private:
+    IoError injected(const char* what, const std::filesystem::path& path) const
+    {
+        const std::string reason = std::strerror(errorCode_);
+        return IoError(std::string("injected failure: ") + what + " " + path.string() + ": " + reason, reason);
+    }
+
+    // Counts one operation; true when it is to fail (the caller throws).
+    // The jobs read on every core: counting is one thread at a time.
+    bool fails(const char* what, const std::filesystem::path& path, bool listing = false)
+    {
+        const std::lock_guard guard(mutex_);
+        if (listing != (counted_ == Counted::Listings))
+            return false;
         ++count_;
         last_ = std::string(what) + " " + path.string();
         const bool fail = count_ == failAt_ || (mode_ == Mode::FailFromThen && count_ > failAt_);
+        if (fail && !failed_)
+            failedOperation_ = last_;
         failed_ = failed_ || fail;
         return fail;
     }
-    void step(const char* what, const std::filesystem::path& path)
+    void step(const char* what, const std::filesystem::path& path, bool listing = false)
     {
-        if (!fails(what, path))
+        if (!fails(what, path, listing))
             return;
         if (mode_ == Mode::Crash)
             ::_exit(CrashExitCode);
-        throw IoError(std::string("injected failure: ") + what + " " + path.string());
+        throw injected(what, path);
     }
 
     int failAt_;
     Mode mode_;
+    int errorCode_ = EIO;
+    Counted counted_ = Counted::Operations;
+    std::mutex mutex_;
     int count_ = 0;
     bool failed_ = false;
     std::string last_;
+    std::string failedOperation_;
 };
 
 }  // namespace vaultix::testing
