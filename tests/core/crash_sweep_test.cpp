@@ -1,9 +1,10 @@
 // Every job that changes a database, stopped after each of its file
 // operations in turn (killed, or cut off by a power cut that loses what
-// was not yet synced), or meeting a failure there: the next opening finds
-// every record type wholly old or wholly new, and finishing the work (a
-// second run, or the previous version's Restore) gives the expected files
-// byte for byte. A job that fails cleans up after itself at once.
+// was not yet synced), or meeting a failure there (of the disk, or of a
+// folder's listing): the next opening finds every record type wholly old
+// or wholly new, and finishing the work (a second run, or the previous
+// version's Restore) gives the expected files byte for byte. A job that
+// fails says so in the system's words and cleans up after itself at once.
 
 #include "crash_sweep.h"
 #include "job_sweeps.h"
@@ -14,97 +15,47 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using namespace vaultix;
 using namespace vaultix::testing;
 
 namespace {
 
-enum class Stop { Crash, FailOnce, FailFromThen, PowerCut };
+enum class Stop { Crash, FailOnce, FailFromThen, PowerCut, FullDisk, ReadOnlyDisk, NoAccess, FailedListing };
 
-// What the job makes of the database when nothing goes wrong.
-struct Expected {
-    Units before;
-    Units after;
-    Units finished;
-};
-
-Expected expectedOf(const JobSweep& s)
+// What the job told the user of its failure: each message, and what it
+// threw.
+std::vector<std::string> toldOfFailure(const FaultRun& run)
 {
-    TempFolder reference;
-    const fs::path clean = reference / "Db.stx";
-    writeSweptDatabase(clean);
-    s.setUp(clean);
-    Expected e;
-    e.before = recordUnits(clean, SweptRecordTypes, s.singleFiles);
-    {
-        RealFileSystem real(false);
-        EXPECT_TRUE(s.job(real, clean));
+    std::vector<std::string> told = sweptUser().texts();
+    if (!run.error.empty())
+        told.push_back(run.error);
+    return told;
+}
+
+// A failure is told in the system's words, naming what the user knows:
+// never a temporary file the job made.
+void expectToldWell(const FaultRun& run, int errorCode)
+{
+    const std::vector<std::string> told = toldOfFailure(run);
+    const std::string reason = std::strerror(errorCode);
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(),
+                            [&](const std::string& text) { return text.find(reason) != std::string::npos; }))
+        << "after " << run.failedOperation << ": " << ::testing::PrintToString(told);
+    for (const std::string& text : told) {
+        for (const char* temporary : {"$:", "$ ", ".part", ".new:", "/Temp/"})
+            EXPECT_EQ(text.find(temporary), std::string::npos) << text;
     }
-    e.after = recordUnits(clean, SweptRecordTypes, s.singleFiles);
-    s.finish(clean);
-    e.finished = recordUnits(clean, SweptRecordTypes, s.singleFiles);
-    return e;
-}
-
-// Temporary files, journals and extracted files that are no part of the
-// database.
-std::vector<std::string> leftovers(const fs::path& folder)
-{
-    std::vector<std::string> left;
-    for (const auto& [name, bytes] : allFiles(folder)) {
-        const std::string file = fs::path(name).filename().string();
-        if (file.ends_with("$") || file.ends_with(".new") || name.starts_with("Temp/") || file == "journal")
-            left.push_back(name);
-    }
-    return left;
-}
-
-// A job's journal says its work is half done, to be finished by the next
-// opening (or the next run): what it needs for that is no leftover.
-bool halfDone(const fs::path& folder)
-{
-    return fs::exists(folder / "vtx$bk" / "journal") || fs::exists(folder / "Temp" / "restore.journal");
-}
-
-// The units that differ from those expected, by name: a short message.
-std::vector<std::string> differing(const Units& now, const Units& expected)
-{
-    std::vector<std::string> names;
-    for (const auto& [unit, bytes] : expected) {
-        const auto found = now.find(unit);
-        if (found == now.end() || found->second != bytes)
-            names.push_back(unit);
-    }
-    return names;
-}
-
-// The next opening: afterwards each record type (and each single file) is
-// as it was or as the job makes it, never a mixture; then the work can be
-// finished.
-void openAndFinish(const JobSweep& s, const Expected& e, const fs::path& folder, const FaultRun& run)
-{
-    RealFileSystem real(false);
-    const RecoveryReport recovery = recoverInterruptedJobs(real, folder);
-    EXPECT_TRUE(recovery.allMended()) << recovery.text();
-    const Units now = recordUnits(folder, SweptRecordTypes, s.singleFiles);
-    for (const auto& [unit, bytes] : now)
-        EXPECT_TRUE(bytes == e.before.at(unit) || bytes == e.after.at(unit) || s.alsoWhole(unit, bytes, e.before, e.after))
-            << unit << " is a mixture";
-    EXPECT_EQ(leftovers(folder), std::vector<std::string>{});
-    s.check(folder, run);
-    s.finish(folder);
-    EXPECT_EQ(differing(recordUnits(folder, SweptRecordTypes, s.singleFiles),
-                        s.finishGivesTheOldFiles ? e.before : e.finished),
-              std::vector<std::string>{})
-        << "not as the finished work leaves them";
 }
 
 // Stopped, or met by a failure, at each operation in turn until the job
 // runs to its end.
-void sweepKillsAndFailures(const JobSweep& s, Fault fault)
+void sweepKillsAndFailures(const JobSweep& s, Fault fault, int errorCode = EIO)
 {
     const Expected e = expectedOf(s);
     for (int at = 1; at < 400; ++at) {
@@ -113,7 +64,10 @@ void sweepKillsAndFailures(const JobSweep& s, Fault fault)
         const fs::path folder = dir / "Db.stx";
         writeSweptDatabase(folder);
         s.setUp(folder);
-        const FaultRun run = runWithFault(fault, at, [&](FileSystem& files) { return s.job(files, folder); });
+        const FaultRun run =
+            runWithFault(fault, at, [&](FileSystem& files) { return s.job(files, folder); }, errorCode);
+        if (fault != Fault::Crash && run.end == JobEnd::Failed && run.reported && fault != Fault::FailFromThen)
+            expectToldWell(run, errorCode);
 
         // A job that met a failure and said nothing did all its work; one
         // that met a single failure and said so made nothing to be cleared
@@ -122,7 +76,8 @@ void sweepKillsAndFailures(const JobSweep& s, Fault fault)
             EXPECT_EQ(differing(recordUnits(folder, SweptRecordTypes, s.singleFiles), e.after), std::vector<std::string>{})
                 << "not done, and not said";
         }
-        if (fault == Fault::FailOnce && run.end == JobEnd::Failed && run.reported && !run.failedInClearing &&
+        if (fault != Fault::Crash && fault != Fault::FailFromThen && run.end == JobEnd::Failed && run.reported &&
+            !run.failedInClearing &&
             !halfDone(folder)) {
             EXPECT_EQ(leftovers(folder), std::vector<std::string>{}) << "after " << run.failedOperation;
         }
@@ -192,12 +147,25 @@ TEST_P(CrashSweep, EveryRecordTypeIsWholeAndTheWorkCanBeFinished)
     case Stop::PowerCut:
         sweepPowerCuts(s);
         break;
+    case Stop::FullDisk:
+        sweepKillsAndFailures(s, Fault::FailOnce, ENOSPC);
+        break;
+    case Stop::ReadOnlyDisk:
+        sweepKillsAndFailures(s, Fault::FailOnce, EROFS);
+        break;
+    case Stop::NoAccess:
+        sweepKillsAndFailures(s, Fault::FailOnce, EACCES);
+        break;
+    case Stop::FailedListing:
+        sweepKillsAndFailures(s, Fault::FailListing);
+        break;
     }
 }
 
 std::string sweepName(const ::testing::TestParamInfo<std::tuple<std::string, Stop>>& info)
 {
-    static const char* const stops[] = {"Crash", "FailOnce", "FailFromThen", "PowerCut"};
+    static const char* const stops[] = {"Crash",    "FailOnce",     "FailFromThen", "PowerCut",
+                                        "FullDisk", "ReadOnlyDisk", "NoAccess",     "FailedListing"};
     return std::get<0>(info.param) + stops[static_cast<int>(std::get<1>(info.param))];
 }
 
@@ -206,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Jobs, CrashSweep,
                                                               "PreviousPurge", "FullRestore", "ControlGedRestore",
                                                               "SizeReset", "Erase", "Reuse"),
                                             ::testing::Values(Stop::Crash, Stop::FailOnce, Stop::FailFromThen,
-                                                              Stop::PowerCut)),
+                                                              Stop::PowerCut, Stop::FullDisk, Stop::ReadOnlyDisk,
+                                                              Stop::NoAccess, Stop::FailedListing)),
                          sweepName);
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include "job_sweeps.h"
 
 #include "database_builder.h"
+#include "temp_folder.h"
 
 #include "backup/archive_restore.h"
 #include "backup/archive_writer.h"
 #include "definitions/database_definitions.h"
 #include "maintenance/previous_version.h"
 #include "maintenance/reorganiser.h"
+#include "recovery/interrupted_jobs.h"
 #include "repair/record_repair.h"
 #include "session/lists_file.h"
 #include "session/session.h"
@@ -43,9 +45,15 @@ void writeSweptDatabase(const fs::path& folder)
     db.write(folder, 0);
 }
 
-RecordingUi& quietUser()
+RecordingUi& sweptUser()
 {
     static RecordingUi ui;
+    return ui;
+}
+
+RecordingUi& quietUser()
+{
+    RecordingUi& ui = sweptUser();
     ui.messages.clear();
     return ui;
 }
@@ -244,5 +252,76 @@ const std::map<std::string, JobSweep>& jobSweeps()
     return all;
 }
 
+
+Expected expectedOf(const JobSweep& s)
+{
+    TempFolder reference;
+    const fs::path clean = reference / "Db.stx";
+    writeSweptDatabase(clean);
+    s.setUp(clean);
+    Expected e;
+    e.before = recordUnits(clean, SweptRecordTypes, s.singleFiles);
+    {
+        RealFileSystem real(false);
+        EXPECT_TRUE(s.job(real, clean));
+    }
+    e.after = recordUnits(clean, SweptRecordTypes, s.singleFiles);
+    s.finish(clean);
+    e.finished = recordUnits(clean, SweptRecordTypes, s.singleFiles);
+    return e;
+}
+
+// Temporary files, journals and extracted files that are no part of the
+// database.
+std::vector<std::string> leftovers(const fs::path& folder)
+{
+    std::vector<std::string> left;
+    for (const auto& [name, bytes] : allFiles(folder)) {
+        const std::string file = fs::path(name).filename().string();
+        if (file.ends_with("$") || file.ends_with(".new") || name.starts_with("Temp/") || file == "journal")
+            left.push_back(name);
+    }
+    return left;
+}
+
+// A job's journal says its work is half done, to be finished by the next
+// opening (or the next run): what it needs for that is no leftover.
+bool halfDone(const fs::path& folder)
+{
+    return fs::exists(folder / "vtx$bk" / "journal") || fs::exists(folder / "Temp" / "restore.journal");
+}
+
+// The units that differ from those expected, by name: a short message.
+std::vector<std::string> differing(const Units& now, const Units& expected)
+{
+    std::vector<std::string> names;
+    for (const auto& [unit, bytes] : expected) {
+        const auto found = now.find(unit);
+        if (found == now.end() || found->second != bytes)
+            names.push_back(unit);
+    }
+    return names;
+}
+
+// The next opening: afterwards each record type (and each single file) is
+// as it was or as the job makes it, never a mixture; then the work can be
+// finished.
+void openAndFinish(const JobSweep& s, const Expected& e, const fs::path& folder, const FaultRun& run)
+{
+    RealFileSystem real(false);
+    const RecoveryReport recovery = recoverInterruptedJobs(real, folder);
+    EXPECT_TRUE(recovery.allMended()) << recovery.text();
+    const Units now = recordUnits(folder, SweptRecordTypes, s.singleFiles);
+    for (const auto& [unit, bytes] : now)
+        EXPECT_TRUE(bytes == e.before.at(unit) || bytes == e.after.at(unit) || s.alsoWhole(unit, bytes, e.before, e.after))
+            << unit << " is a mixture";
+    EXPECT_EQ(leftovers(folder), std::vector<std::string>{});
+    s.check(folder, run);
+    s.finish(folder);
+    EXPECT_EQ(differing(recordUnits(folder, SweptRecordTypes, s.singleFiles),
+                        s.finishGivesTheOldFiles ? e.before : e.finished),
+              std::vector<std::string>{})
+        << "not as the finished work leaves them";
+}
 
 }  // namespace vaultix::testing

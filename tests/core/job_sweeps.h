@@ -45,10 +45,34 @@ struct JobSweep {
         alsoWhole = [](auto&, auto&, auto&, auto&) { return false; };
 };
 
-// The user of the swept jobs: answers yes, and forgets what was said.
+// The user of the swept jobs: answers yes; forgets what was said when a
+// job begins (quietUser), and remembers it until then (sweptUser).
 RecordingUi& quietUser();
+RecordingUi& sweptUser();
 
 // Every job by name.
 const std::map<std::string, JobSweep>& jobSweeps();
+
+// What the job makes of the database when nothing goes wrong: its files
+// before, after it, and once the work is finished.
+struct Expected {
+    Units before;
+    Units after;
+    Units finished;
+};
+Expected expectedOf(const JobSweep& s);
+
+// Temporary files and extracted files that are no part of the database.
+std::vector<std::string> leftovers(const fs::path& folder);
+// A job's journal says its work is half done, to be finished by the next
+// opening (or the next run): what it needs for that is no leftover.
+bool halfDone(const fs::path& folder);
+// The units that differ from those expected, by name: a short message.
+std::vector<std::string> differing(const Units& now, const Units& expected);
+
+// The next opening: afterwards each record type (and each single file) is
+// as it was or as the job makes it, never a mixture, nothing is left over,
+// and the work can be finished.
+void openAndFinish(const JobSweep& s, const Expected& e, const fs::path& folder, const FaultRun& run);
 
 }  // namespace vaultix::testing

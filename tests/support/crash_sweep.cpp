@@ -14,15 +14,20 @@ namespace vaultix::testing {
 
 namespace fs = std::filesystem;
 
-FaultRun runWithFault(Fault fault, int at, const std::function<bool(FileSystem&)>& job)
+FaultRun runWithFault(Fault fault, int at, const std::function<bool(FileSystem&)>& job, int errorCode)
 {
     if (fault != Fault::Crash) {
-        FaultyFileSystem files(at, fault == Fault::FailFromThen);
+        const auto mode = fault == Fault::FailFromThen ? FaultyFileSystem::Mode::FailFromThen
+                                                       : FaultyFileSystem::Mode::FailOnce;
+        const auto counted = fault == Fault::FailListing ? FaultyFileSystem::Counted::Listings
+                                                         : FaultyFileSystem::Counted::Operations;
+        FaultyFileSystem files(at, mode, errorCode, counted);
         FaultRun run;
         try {
             run.reported = !job(files);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             run.reported = true;
+            run.error = error.what();
         }
         run.end = files.failed() ? JobEnd::Failed : JobEnd::Finished;
         run.failedOperation = files.failedOperation();

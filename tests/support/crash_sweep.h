@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,10 +18,11 @@ enum class JobEnd {
     Failed,    // the fault was an error, and the job met it
 };
 
-enum class Fault { Crash, FailOnce, FailFromThen };
+enum class Fault { Crash, FailOnce, FailFromThen, FailListing };
 
-// Runs `job` with a file system whose `at`-th operation fails or, for
-// Crash, ends the process at once. A crash is run in a child process, so
+// Runs `job` with a file system whose `at`-th operation (for FailListing,
+// its `at`-th listing of a folder) fails with the system error
+// `errorCode`, or, for Crash, ends the process at once. A crash is run in a child process, so
 // that no handler and no roll-back runs after it; `reported` tells whether
 // the job said it failed (threw, or gave false).
 struct FaultRun {
@@ -28,8 +30,9 @@ struct FaultRun {
     bool reported = false;
     std::string failedOperation;    // which one failed, for a failure
     bool failedInClearing = false;  // it was a deletion: clearing something away
+    std::string error;              // what the job threw, if it threw
 };
-FaultRun runWithFault(Fault fault, int at, const std::function<bool(FileSystem&)>& job);
+FaultRun runWithFault(Fault fault, int at, const std::function<bool(FileSystem&)>& job, int errorCode = EIO);
 
 // What can be compared of a database folder: each record type's three
 // files as one unit (all of them together), and single files by name. A

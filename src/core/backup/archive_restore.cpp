@@ -214,7 +214,7 @@ void replaceFiles(FileSystem& files, const fs::path& extracted, const fs::path& 
             folders.push_back(folder);
             folders.push_back(source.parent_path());
         } catch (const IoError& error) {
-            failures += std::string("\n") + error.what();
+            failures += "\n" + (database / relative).string() + ": " + error.reason();
         }
     }
     std::sort(folders.begin(), folders.end());
@@ -380,8 +380,32 @@ bool recordTypeCountsDiffer(FileSystem& files, const fs::path& database, const f
 
 }  // namespace
 
+namespace {
+bool restoreLocked(const fs::path& archive, const fs::path& database, RestoreMode mode, UserInterface& ui,
+                   FileSystem& files);
+}  // namespace
+
 bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMode mode, UserInterface& ui,
                     FileSystem& files)
+{
+    // A failure says what failed in the user's words: the restore, not the
+    // journal or the extracted files it was writing.
+    try {
+        return restoreLocked(archive, database, mode, ui, files);
+    } catch (const DatabaseBusy&) {
+        throw;
+    } catch (const FolderReplaced&) {
+        throw;
+    } catch (const IoError& error) {
+        throw IoError("Cannot restore " + database.string() + " from " + archive.string() + ": " + error.reason(),
+                      error.reason());
+    }
+}
+
+namespace {
+
+bool restoreLocked(const fs::path& archive, const fs::path& database, RestoreMode mode, UserInterface& ui,
+                   FileSystem& files)
 {
     const DatabaseLock lock(database);
     // What an earlier restore began is put in place before Temp is cleared.
@@ -450,5 +474,7 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
     cleanUp(files, temp, written);
     return true;
 }
+
+}  // namespace
 
 }  // namespace vaultix

@@ -135,7 +135,13 @@ void PreviousVersion::restore()
             if (std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(name);
     }
-    MaintenanceJournal{MaintenanceJournal::Job::Restore, names}.write(fs_, database_.path);
+    try {
+        MaintenanceJournal{MaintenanceJournal::Job::Restore, names}.write(fs_, database_.path);
+    } catch (const FolderReplaced&) {
+        throw;
+    } catch (const IoError& error) {
+        throw IoError("Cannot restore the previous version: " + error.reason(), error.reason());
+    }
     finishRestore(fs_, database_.path, names);
 }
 
@@ -152,10 +158,11 @@ void PreviousVersion::finishRestore(FileSystem& fs, const std::filesystem::path&
             const auto kept = withExtension(folder / name, kind.extension);
             if (!fs.exists(kept))
                 continue;
+            const auto target = withExtension(own.index.parent_path() / name, kind.extension);
             try {
-                fs.replace(kept, withExtension(own.index.parent_path() / name, kind.extension));
+                fs.replace(kept, target);
             } catch (const IoError& error) {
-                failures += std::string("\n") + error.what();
+                failures += "\n" + target.string() + ": " + error.reason();
             }
         }
     }

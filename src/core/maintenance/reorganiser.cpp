@@ -77,6 +77,15 @@ bool Reorganiser::resize(const std::filesystem::path& newFolder, int sizeType)
             }
         } catch (const DatabaseBusy&) {
             throw;
+        } catch (const IoError& error) {
+            // The new folder is made under a name of its own: the user knows
+            // the name it is to have.
+            ui_.message(MessageKind::Error,
+                        "Error in creating resized database: Cannot create " + newFolder_.string() + ": " +
+                            error.reason(),
+                        Buttons::Ok, help::ReadWriteFailure);
+            removeUnfinishedFolder();
+            return false;
         } catch (const std::exception& error) {
             ui_.message(MessageKind::Error, "Error in creating resized database: " + std::string(error.what()),
                         Buttons::Ok, help::ReadWriteFailure);
@@ -88,8 +97,10 @@ bool Reorganiser::resize(const std::filesystem::path& newFolder, int sizeType)
             fs_.rename(buildFolder_, newFolder_);
             fs_.syncFolder(newFolder_.parent_path());
         } catch (const IoError& error) {
-            ui_.message(MessageKind::Error, "Rename new files failed\n" + std::string(error.what()), Buttons::Ok,
-                        help::ReadWriteFailure);
+            ui_.message(MessageKind::Error,
+                        "Rename new files failed\nCannot name the new database " + newFolder_.string() + ": " +
+                            error.reason(),
+                        Buttons::Ok, help::ReadWriteFailure);
             allOk = false;
         }
         return allOk;
@@ -385,8 +396,8 @@ void Reorganiser::moveIntoNewFolder(const std::vector<int>& ready)
                 fs_.rename(withExtension(database_.path / name, kind.temporary),
                            withExtension(buildFolder_ / name, kind.extension));
             moved.push_back(code);
-        } catch (const IoError&) {
-            renameIntoNewFolderFailed(code);
+        } catch (const IoError& error) {
+            renameIntoNewFolderFailed(code, error);
         }
     }
     if (moved.empty())
@@ -394,15 +405,15 @@ void Reorganiser::moveIntoNewFolder(const std::vector<int>& ready)
     try {
         fs_.syncFolder(buildFolder_);
         fs_.syncFolder(database_.path);
-    } catch (const IoError&) {
+    } catch (const IoError& error) {
         for (const int code : moved)
-            renameIntoNewFolderFailed(code);
+            renameIntoNewFolderFailed(code, error);
     }
 }
 
-void Reorganiser::renameIntoNewFolderFailed(int code)
+void Reorganiser::renameIntoNewFolderFailed(int code, const IoError& error)
 {
-    ui_.message(MessageKind::Error, "Rename new files failed", Buttons::Ok, help::None);
+    ui_.message(MessageKind::Error, "Rename new files failed\n" + error.reason(), Buttons::Ok, help::None);
     setOutcome(code, RunStatus::Failed);
     removeUnusedTemporaries(database_.path / rows_[static_cast<std::size_t>(code)].name);
 }
@@ -419,14 +430,16 @@ void Reorganiser::swapInPlace(const std::vector<int>& swapping)
         names.push_back(rows_[static_cast<std::size_t>(code)].name);
     try {
         MaintenanceJournal{MaintenanceJournal::Job::Reorganise, names}.write(fs_, database_.path);
-    } catch (const IoError&) {
+    } catch (const FolderReplaced&) {
+        throw;
+    } catch (const IoError& error) {
         // Nothing was swapped: a journal that reached its name says what
         // never began.
         try {
             MaintenanceJournal::remove(fs_, database_.path);
         } catch (const IoError&) {
         }
-        throw;
+        throw IoError("Cannot put the new files in place: " + error.reason(), error.reason());
     }
     const SwapEnd end = moveForward(swapping);
     endSwap(end);
@@ -439,21 +452,21 @@ void Reorganiser::swapInPlace(const std::vector<int>& swapping)
 Reorganiser::SwapEnd Reorganiser::moveForward(const std::vector<int>& swapping)
 {
     SwapEnd end;
-    const auto takeBack = [&](int code) {
+    const auto takeBack = [&](int code, const IoError& error) {
         // Put back as it was; should that fail too, the journal stays and
         // the next opening finishes the swap instead.
         const bool settled = RecordTypeSwap(fs_, database_.path, rows_[static_cast<std::size_t>(code)].name)
                                  .back(made_.at(static_cast<std::size_t>(code)));
         end.settled = end.settled && settled;
         end.takenBack.push_back(code);
-        ui_.message(MessageKind::Error, "RenameFiles failed", Buttons::Ok, help::None);
+        ui_.message(MessageKind::Error, "RenameFiles failed\n" + error.reason(), Buttons::Ok, help::None);
     };
     for (const int code : swapping) {
         try {
             RecordTypeSwap(fs_, database_.path, rows_[static_cast<std::size_t>(code)].name).moveForward();
             end.swapped.push_back(code);
-        } catch (const IoError&) {
-            takeBack(code);
+        } catch (const IoError& error) {
+            takeBack(code, error);
         }
     }
     if (end.swapped.empty())
@@ -462,9 +475,9 @@ Reorganiser::SwapEnd Reorganiser::moveForward(const std::vector<int>& swapping)
     // folder, before the journal goes.
     try {
         RecordTypeSwap(fs_, database_.path, rows_[static_cast<std::size_t>(end.swapped.front())].name).syncFolders();
-    } catch (const IoError&) {
+    } catch (const IoError& error) {
         for (const int code : std::exchange(end.swapped, {}))
-            takeBack(code);
+            takeBack(code, error);
     }
     return end;
 }

@@ -17,6 +17,7 @@ namespace vaultix {
 
 class DatabaseDefinitions;
 class FileSystem;
+class IoError;
 class UserInterface;
 
 // A record type's status in a reorganisation: processing, then OK, failed
@@ -91,7 +92,7 @@ private:
     bool copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData, NewFiles& out);
     static Bytes spaceFile(int nextBlock);
     void moveIntoNewFolder(const std::vector<int>& ready);
-    void renameIntoNewFolderFailed(int recordType);
+    void renameIntoNewFolderFailed(int recordType, const IoError& error);
     // The in-place swap of every record type whose new files are ready, in
     // steps: the journal names them; their files move and the folders are
     // synced, any that cannot move taken back; the journal goes; the flag

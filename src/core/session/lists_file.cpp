@@ -3,6 +3,7 @@
 #include "platform/database_lock.h"
 #include "platform/file_system.h"
 #include "platform/user_interface.h"
+#include "records/database_files.h"
 #include "records/database_folder.h"
 
 #include <string_view>
@@ -74,11 +75,17 @@ bool checkListsFile(const DatabaseFolder& database, UserInterface& ui, FileSyste
 
 void sizeReset(FileSystem& fs, const std::filesystem::path& controlGed)
 {
-    const Bytes old = fs.readFile(controlGed);
+    const Bytes old = readDatabaseFile(fs, controlGed);
     // The file as it was goes to control.gbu first, as a copy, so that
     // control.ged never leaves its name; then the new file is renamed over.
-    replaceFile(fs, keptControlGed(controlGed), old, withExtension(controlGed, ".gb$"));
-    replaceFile(fs, controlGed, resetSizes(old), newControlGed(controlGed));
+    try {
+        replaceFile(fs, keptControlGed(controlGed), old, withExtension(controlGed, ".gb$"));
+        replaceFile(fs, controlGed, resetSizes(old), newControlGed(controlGed));
+    } catch (const FolderReplaced&) {
+        throw;
+    } catch (const IoError& error) {
+        throw IoError("Cannot reset the sizes of " + controlGed.string() + ": " + error.reason(), error.reason());
+    }
 }
 
 void emptyListsFile(FileSystem& fs, const std::filesystem::path& listsFile)
