@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "records/database_folder.h"
 #include "recovery/interrupted_jobs.h"
+#include "text/display_text.h"
 
 #include <algorithm>
 #include <ostream>
@@ -50,8 +51,9 @@ int runBackups(const std::vector<std::string>& args, CommandIo& io)
     const std::string* database = parsed.value("--for");
     const std::string databaseName = database ? DatabaseFolder{pathFromUtf8(*database), 0}.name() : std::string();
     ConsoleUi ui(io.err);
+    // One line for each archive, whatever its name holds.
     for (const std::string& name : listArchives(folder, order)) {
-        io.out << name;
+        io.out << visibleText(name);
         if (database) {
             ArchiveChoice choice;
             io.out << '\t' << choice.choose(name, folder / pathFromUtf8(name), true, databaseName, false, ui).judgement;

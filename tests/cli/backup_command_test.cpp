@@ -89,6 +89,20 @@ TEST_F(BackupCommands, BackupFailures)
     EXPECT_TRUE(fs::is_empty(backups));
 }
 
+// A name that holds a tab or a line break is shown with them visible: each
+// archive one line, the judgement after the one tab.
+TEST_F(BackupCommands, BackupsShowsEachArchiveOnALineOfItsOwn)
+{
+    for (const char* name : {"Family.stx(250305-1407)\tValid to Restore.\nFamily.stx(250306-0000).zip",
+                             "Family.stx(250307-1200)\r.zip"})
+        support::writeFile(backups / name, std::string("x"));
+    const Result result = run("backups", {backups.string(), "--for", family.string()});
+    EXPECT_EQ(result.code, cli::exitcode::Clean) << result.err;
+    EXPECT_EQ(result.out,
+              "Family.stx(250305-1407)\u2409Valid to Restore.\u240AFamily.stx(250306-0000).zip\tValid to Restore.\n"
+              "Family.stx(250307-1200)\u240D.zip\tValid to Restore.\n");
+}
+
 TEST_F(BackupCommands, BackupsListsInEitherOrderAndJudges)
 {
     for (const char* name : {"Other.stx(240101-1200).zip", "Family.stx(250306-0900).zip",

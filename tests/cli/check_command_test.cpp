@@ -1,6 +1,7 @@
 #include "command_run.h"
 #include "database_builder.h"
 #include "exit_codes.h"
+#include "lock_holding_program.h"
 #include "platform/file_reading.h"
 #include "temp_folder.h"
 
@@ -37,6 +38,31 @@ protected:
 
     support::TempFolder dir;
 };
+
+// While a job of another program writes the database, a command that
+// reads it waits a moment, says so, and then reports the database busy
+// without a scan: no row of the half-changed files, exit 8.
+TEST_F(CheckCommand, AnotherProgramsJobIsWaitedForThenTheDatabaseIsBusy)
+{
+    const std::string folder = database("Held.stx");
+    support::LockHoldingProgram holder(folder, dir / "held");
+    ASSERT_TRUE(holder.waitUntilHeld());
+    for (const char* command : {"check", "reorganise", "backup"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> args{folder};
+        if (std::string(command) == "backup")
+            args.insert(args.end(), {"--to", (dir / "backups").string()});
+        const CliRun result = run(command, args);
+        EXPECT_EQ(result.code, cli::exitcode::OperationalError) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("waiting for it to finish"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("is in use by another program"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("Errors must be removed"), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "backups"));
+    EXPECT_EQ(holder.letGo(), 0);
+    EXPECT_EQ(run("check", {folder}).code, cli::exitcode::Clean);
+}
 
 TEST_F(CheckCommand, ExitCodes)
 {

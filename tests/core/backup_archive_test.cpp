@@ -135,6 +135,44 @@ TEST_F(Backup, AMissingMemberFileIsNamedAndNoArchiveIsLeft)
     }
 }
 
+// An archive never holds fewer record types than the definitions name: one
+// whose index file the folder lacks, or whose name no archive member can
+// carry, stops the backup as a missing member file does.
+TEST_F(Backup, EveryRecordTypeTheDefinitionsNameIsArchivedOrNothingIs)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"no index file", [&] { fs::remove(db / "Note.ind"); }, "Note.ind"},
+        {"an index file under another name",
+         [&] { fs::rename(db / "Note.ind", db / "Notes.ind"); }, "Note.ind"},
+        {"a name with a hyphen",
+         [&] {
+             DatabaseBuilder odd = familyDatabase();
+             odd.record("Old-Notes", {{"Text", "text"}});
+             fs::remove_all(db);
+             odd.write(db, FamilySizeType);
+         },
+         "Old-Notes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(db);
+        familyDatabase().write(db, FamilySizeType);
+        c.damage();
+        try {
+            backUp(db);
+            ADD_FAILURE() << "backed up";
+        } catch (const IoError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(fs::is_empty(backups));
+    }
+}
+
 TEST_F(Backup, AMissingBackupFolderFails)
 {
     EXPECT_THROW(backUpDatabase(db, dir / "nowhere", backupTime(), '-'), IoError);
@@ -323,6 +361,16 @@ std::vector<RawMember> changedDatabase(const fs::path& db)
     return members;
 }
 
+// An archive of the database's files and `count` more record files, each
+// with a name of `stem` and its number.
+std::string manyMembers(int count, const std::string& stem = "Extra")
+{
+    std::vector<RawMember> members;
+    for (int i = 0; i < count; ++i)
+        members.push_back({"Family.stx\\" + stem + std::to_string(i) + ".dat", "x"});
+    return rawZip(members);
+}
+
 TEST_F(Restore, HostileAndDamagedArchivesChangeNothingOutsideTemp)
 {
     const std::string evil = (dir / "evil.txt").string();
@@ -377,6 +425,14 @@ TEST_F(Restore, HostileAndDamagedArchivesChangeNothingOutsideTemp)
         {"only a local header", good.substr(0, 40)},
         {"a data file larger than any can be", with({"Family.stx\\Big.dat", std::string(9'700'000, '\0')})},
         {"a member past any definition file", with({"Family.stx\\control.ged", std::string(17u << 20, 'x')})},
+        {"more members than a database has files", manyMembers(40)},
+        {"thousands of long names", manyMembers(5000, std::string(200, 'n'))},
+        {"a member that is no file of a database", with({"Family.stx\\notes.txt", "evil"})},
+        {"a member in a folder of the database", with({"Family.stx\\sub\\Extra.dat", "evil"})},
+        {"a member beside the database folder", with({"readme.dat", "evil"})},
+        {"a member of another database folder", with({"Other.stx\\Extra.dat", "evil"})},
+        {"a member twice", with({"Family.stx\\PERSON.DAT", "evil"})},
+        {"a name holding a NUL byte", with({std::string("Family.stx\\Extra.dat\0.exe", 25), "evil"})},
     };
     for (const Case& c : cases) {
         writeFile(backups / "Family.stx(250305-1407).zip", c.bytes);

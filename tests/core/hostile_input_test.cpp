@@ -7,6 +7,8 @@
 #include "backup_fixture.h"
 #include "crash_sweep.h"
 #include "faulty_file_system.h"
+#include "lock_holding_program.h"
+#include "ordinary_user.h"
 #include "raw_zip.h"
 
 #include "backup/archive_restore.h"
@@ -16,6 +18,7 @@
 #include "platform/database_lock.h"
 #include "session/lists_file.h"
 #include "session/session.h"
+#include "backup/archive_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +243,117 @@ TEST_F(Hostile, TheLockFollowsADefinitionFileThatIsReplaced)
     EXPECT_THROW(DatabaseLock{db}, DatabaseBusy);
     other.letGo();
     EXPECT_NO_THROW(DatabaseLock{db});
+}
+
+// A definition file that its owner may only read locks as well as any:
+// two programs of ordinary users, neither able to open it for writing,
+// still keep each other out, the one that checks included.
+TEST_F(Hostile, AReadOnlyDefinitionFileStillKeepsASecondProgramOut)
+{
+    fs::permissions(db / "control.ged", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::string why;
+    const int result = asOrdinaryUser(dir.path(), [&] {
+        LockHoldingProgram holder(db, dir / "held");
+        if (!holder.waitUntilHeld())
+            return 10;
+        int outcome = 0;
+        for (const auto use : {DatabaseLock::Use::Writing, DatabaseLock::Use::Reading}) {
+            try {
+                const DatabaseLock lock(db, use);
+                outcome = use == DatabaseLock::Use::Writing ? 1 : 2;
+            } catch (const DatabaseBusy&) {
+            }
+        }
+        return holder.letGo() == 0 ? outcome : 11;
+    }, why);
+    if (result < 0)
+        GTEST_SKIP() << why;
+    EXPECT_EQ(result, 0) << "1: a job that writes got in, 2: a check got in";
+}
+
+// A database folder that can be entered but not listed (mode 0311, for an
+// ordinary user) checks, but its record files cannot be found to archive
+// or count: the backup and the restore of its control.ged say so and
+// write nothing, never an archive without the record types.
+TEST_F(Hostile, AFolderThatCannotBeListedIsNeverBackedUpWithoutItsFiles)
+{
+    const fs::path archive = backUp(db);
+    fs::create_directory(dir / "kept");
+    fs::rename(archive, dir / "kept" / archive.filename());
+    std::string why;
+    const int result = asOrdinaryUser(dir.path(), [&] {
+        ::chmod(db.c_str(), 0311);
+        int outcome = 0;
+        try {
+            backUpDatabase(db, backups, backupTime(), '-');
+            outcome = 1;
+        } catch (const IoError& error) {
+            if (std::string(error.what()).find("Permission denied") == std::string::npos)
+                outcome = 2;
+        }
+        if (!fs::is_empty(backups))
+            outcome = 3;
+        try {
+            restoreArchive(dir / "kept" / archive.filename(), db, RestoreMode::ControlGedOnly, ui);
+            outcome = 4;
+        } catch (const IoError& error) {
+            if (std::string(error.what()).find("Permission denied") == std::string::npos || !ui.messages.empty())
+                outcome = 5;
+        }
+        ::chmod(db.c_str(), 0755);
+        return outcome;
+    }, why);
+    if (result < 0)
+        GTEST_SKIP() << why;
+    EXPECT_EQ(result, 0) << "1: backed up, 2: not told why, 3: an archive was left, 4: control.ged restored, "
+                            "5: the restore told something else";
+    EXPECT_FALSE(fs::exists(db / "Temp"));
+}
+
+// Every job reads the database's files through the check's refusal: a pipe
+// is never waited for (the test would hang), a file longer than its kind
+// can be never read whole.
+TEST_F(Hostile, EveryJobRefusesPipesAndOverlongFilesAtOnce)
+{
+    struct Plant {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+    };
+    const Plant plants[] = {
+        {"a pipe", [](const fs::path& file) {
+             fs::remove(file);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         }},
+        {"4 GiB, sparse", [](const fs::path& file) { fs::resize_file(file, std::uint64_t{4} << 30); }},
+    };
+    for (const Plant& p : plants) {
+        for (const char* file : {"Person.dat", "lists.dat", "control.ged"}) {
+            SCOPED_TRACE(std::string(p.what) + " for " + file);
+            fs::remove_all(db);
+            fs::remove_all(dir / "Small.stg");
+            familyDatabase().write(db, FamilySizeType);
+            const DatabaseDefinitions defs(db / "control.ged", ui);
+            p.plant(db / file);
+
+            EXPECT_THROW(backUp(db), IoError);
+            EXPECT_TRUE(fs::is_empty(backups));
+
+            // The definitions are read before a resize begins; its lists
+            // are copied, or passed over.
+            if (std::string(file) == "control.ged") {
+                EXPECT_THROW(DatabaseDefinitions(db / "control.ged", ui), IoError);
+                continue;
+            }
+            RealFileSystem files(false);
+            ui.messages.clear();
+            const bool resized = Reorganiser(DatabaseFolder{db, FamilySizeType}, defs, files, ui)
+                                     .resize(dir / "Small.stg", 1);
+            EXPECT_EQ(resized, std::string(file) == "lists.dat") << ::testing::PrintToString(ui.texts());
+            if (resized) {
+                EXPECT_FALSE(fs::exists(dir / "Small.stg" / "lists.dat"));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -278,8 +278,15 @@ std::vector<std::string> leftovers(const fs::path& folder)
     std::vector<std::string> left;
     for (const auto& [name, bytes] : allFiles(folder)) {
         const std::string file = fs::path(name).filename().string();
-        if (file.ends_with("$") || file.ends_with(".new") || name.starts_with("Temp/") || file == "journal")
+        if (file.ends_with("$") || file.ends_with(".new") || name.starts_with("Temp/"))
             left.push_back(name);
+    }
+    // A previous-version folder that keeps nothing is no previous version.
+    const fs::path previous = folder / "vtx$bk";
+    if (fs::is_directory(previous)) {
+        const auto kept = allFiles(previous);
+        if (kept.empty() || (kept.size() == 1 && kept.count("flag")))
+            left.push_back("vtx$bk, keeping nothing");
     }
     return left;
 }

@@ -172,10 +172,20 @@ void PreviousVersion::finishRestore(FileSystem& fs, const std::filesystem::path&
     fs.syncFolder(folder);
     if (!failures.empty())
         throw IoError("The previous version was not wholly restored; Restore again to finish it:" + failures);
-    fs.remove(folder / FlagFileName);
-    MaintenanceJournal::remove(fs, databaseFolder);
-    fs.removeEmptyFolder(folder);
-    fs.syncFolder(databaseFolder);
+    // The files are back, on the disk: what is left is clearing away, each
+    // step tried whatever the one before did. A journal that stays makes
+    // the next opening do no more than clear away the rest.
+    const auto tryTo = [](const auto& step) {
+        try {
+            step();
+        } catch (const FolderReplaced&) {
+        } catch (const IoError&) {
+        }
+    };
+    tryTo([&] { fs.remove(folder / FlagFileName); });
+    tryTo([&] { MaintenanceJournal::remove(fs, databaseFolder); });
+    tryTo([&] { fs.removeEmptyFolder(folder); });
+    tryTo([&] { fs.syncFolder(databaseFolder); });
 }
 
 void PreviousVersion::purge()

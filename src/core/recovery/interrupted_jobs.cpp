@@ -12,6 +12,7 @@
 #include "records/record_files.h"
 #include "session/lists_file.h"
 
+#include <algorithm>
 #include <set>
 
 namespace vaultix {
@@ -152,6 +153,8 @@ private:
             files_.syncFolder(folder_);
     }
 
+    // What a stopped job left of the previous version's own files goes;
+    // so does the folder when it keeps nothing: it is no previous version.
     void previousVersionLeftovers()
     {
         const fs::path previous = folder_ / PreviousFolderName;
@@ -160,6 +163,16 @@ private:
         for (const char* name : {"journal.new", "flag.new"})
             if (files_.exists(previous / name))
                 files_.remove(previous / name);
+        const auto entries = files_.listFolder(previous);
+        const bool keepsNothing = std::all_of(entries.begin(), entries.end(), [](const FolderEntry& entry) {
+            return entry.name == FlagFileName && entry.kind == EntryKind::File;
+        });
+        if (!keepsNothing)
+            return;
+        files_.remove(previous / FlagFileName);
+        files_.syncFolder(previous);
+        files_.removeEmptyFolder(previous);
+        files_.syncFolder(folder_);
     }
 
     FileSystem& files_;

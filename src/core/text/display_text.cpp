@@ -29,7 +29,28 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
+// The visible symbol of a control byte, or 0 for any other byte.
+char32_t controlPicture(std::uint8_t b)
+{
+    if (b < 0x20)
+        return 0x2400 + b;
+    return b == 0x7F ? 0x2421 : 0;
+}
+
 }  // namespace
+
+std::string visibleText(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (const char ch : utf8) {
+        if (const char32_t picture = controlPicture(static_cast<std::uint8_t>(ch)))
+            appendUtf8(out, picture);
+        else
+            out.push_back(ch);
+    }
+    return out;
+}
 
 std::string displayText(std::string_view bytes)
 {
@@ -38,10 +59,8 @@ std::string displayText(std::string_view bytes)
     for (const char ch : bytes) {
         const auto b = static_cast<std::uint8_t>(ch);
         char32_t c = b;
-        if (b < 0x20)
-            c = 0x2400 + b;
-        else if (b == 0x7F)
-            c = 0x2421;
+        if (const char32_t picture = controlPicture(b))
+            c = picture;
         else if (b >= 0x80 && b < 0xA0)
             c = kHighControls[b - 0x80];
         appendUtf8(out, c);

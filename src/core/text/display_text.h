@@ -12,4 +12,9 @@ namespace vaultix {
 // U+241F, U+2421 for DEL), so that it shows and takes one column.
 [[nodiscard]] std::string displayText(std::string_view bytes);
 
+// UTF-8 text (a file's name, say) as it is, but for its control characters,
+// which become their visible symbols as above: a tab or a line break in a
+// name never passes for the end of a field or of a line.
+[[nodiscard]] std::string visibleText(std::string_view utf8);
+
 }  // namespace vaultix
