@@ -93,6 +93,9 @@ TEST_F(BackupCommands, BackupFailures)
 // archive one line, the judgement after the one tab.
 TEST_F(BackupCommands, BackupsShowsEachArchiveOnALineOfItsOwn)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows allows no control character in a file's name";
+#endif
     for (const char* name : {"Family.stx(250305-1407)\tValid to Restore.\nFamily.stx(250306-0000).zip",
                              "Family.stx(250307-1200)\r.zip"})
         support::writeFile(backups / name, std::string("x"));
