@@ -93,7 +93,7 @@ int runRestore(const std::vector<std::string>& args, CommandIo& io)
     const bool controlOnly = parsed.has("--control-only");
     // Refused before anything is read: a script must say --yes itself.
     if (!yes && !io.terminal)
-        throw UsageProblem("restore asks before it writes: run it on a terminal, or give --yes");
+        throw CommandFailure(exitcode::UsageError, "restore asks before it writes: run it on a terminal, or give --yes");
 
     ConsoleUi ui(io.err);
     const DatabaseFolder database = recoveredDatabase(parsed.operands[0], ui);

@@ -1,6 +1,7 @@
 #include "command_table.h"
 
 #include "backup_command.h"
+#include "console_ui.h"
 #include "check_command.h"
 #include "exit_codes.h"
 #include "maintenance_command.h"
@@ -101,10 +102,10 @@ int runCommand(const Command& command, const std::vector<std::string>& args, Com
         return usageError(io.err, problem.what());
     } catch (const CommandFailure& failure) {
         if (*failure.what())
-            io.err << "error: " << failure.what() << '\n';
+            io.err << "error: " << oneLine(failure.what()) << '\n';
         return failure.exitCode();
     } catch (const std::exception& error) {
-        io.err << "error: " << error.what() << '\n';
+        io.err << "error: " << oneLine(error.what()) << '\n';
         return exitcode::OperationalError;
     }
 }

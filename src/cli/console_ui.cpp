@@ -3,20 +3,33 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace vaultix::cli {
 
-namespace {
-
-std::string oneLine(std::string text)
+std::string oneLine(const std::string& text)
 {
-    for (char& c : text)
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    return text;
+    // A message box's lines are a headline and what follows it: run
+    // together, they are told apart as a sentence's parts are.
+    std::string_view rest = text;
+    while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r'))
+        rest.remove_suffix(1);
+    std::string line;
+    for (const char c : rest) {
+        if (c == '\r')
+            continue;
+        if (c != '\n') {
+            line.push_back(c);
+            continue;
+        }
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        if (!line.empty() && std::string_view(".:;?!,").find(line.back()) == std::string_view::npos)
+            line.push_back(':');
+        line.push_back(' ');
+    }
+    return line;
 }
-
-}  // namespace
 
 bool ConsoleUi::yes(const std::string& question)
 {

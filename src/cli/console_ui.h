@@ -3,8 +3,12 @@
 #include "platform/user_interface.h"
 
 #include <iosfwd>
+#include <string>
 
 namespace vaultix::cli {
+
+// A message of several lines as one line of the terminal.
+[[nodiscard]] std::string oneLine(const std::string& text);
 
 // Message boxes become one line each on stderr. A question is answered with
 // a fixed answer, so that a script never waits, or, once `askOn` has given

@@ -64,7 +64,9 @@ int runReorganise(const std::vector<std::string>& args, CommandIo& io)
     Reorganiser run(session.database(), session.defs(), fs, opened.ui(), &printer);
     const bool allOk = run.reorganise();
     session.reorganisationFinished(allOk);
-    io.out << "Previous version: " << previous.statusText() << '\n';
+    // A run refused before it began made no previous version to speak of.
+    if (!run.rows().empty())
+        io.out << "Previous version: " << previous.statusText() << '\n';
     if (!allOk)
         throw CommandFailure(exitcode::OperationalError, session.statusLine());
     return exitcode::Clean;
@@ -102,7 +104,7 @@ int runResize(const std::vector<std::string>& args, CommandIo& io)
     const std::string* into = parsed.value("--into");
     const std::filesystem::path parent = into ? pathFromUtf8(*into) : own.parent_path();
     const auto newFolder = resizedDatabaseFolder(parent, name, *target);
-    if (std::filesystem::exists(newFolder))
+    if (entryKind(newFolder) != EntryKind::Missing)
         throw CommandFailure(exitcode::OperationalError, "Database " + newFolder.string() + " exists - please change");
 
     RealFileSystem fs;

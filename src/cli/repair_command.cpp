@@ -66,7 +66,7 @@ int runRepair(const std::string& command, const std::vector<std::string>& args, 
     const RepairArgs parsed = parse(command, args);
     // Refused before anything is read: a script must say --yes itself.
     if (!parsed.yes && !io.terminal)
-        throw UsageProblem(command + " asks before it writes: run it on a terminal, or give --yes");
+        throw CommandFailure(exitcode::UsageError, command + " asks before it writes: run it on a terminal, or give --yes");
 
     OpenedDatabase opened(io.err, advanced, true, Answer::No);
     opened.open(pathFromUtf8(parsed.folder), false);

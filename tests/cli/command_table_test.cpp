@@ -1,5 +1,6 @@
 #include "command_run.h"
 #include "command_table.h"
+#include "console_ui.h"
 #include "exit_codes.h"
 #include "options.h"
 
@@ -88,6 +89,27 @@ TEST(CommandTable, NumbersAreDecimalOrListedPositions)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(cli::parseNumber(c.text, c.hexWithH), c.value);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A message box's lines become one line of the terminal, each part told
+// apart from the one before.
+TEST(ConsoleLines, AMessageOfSeveralLinesIsOneLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Rename new files failed\nNo space left on device", "Rename new files failed: No space left on device"},
+        {"The database x is in use by another program\nNothing was done: try again when it has finished",
+         "The database x is in use by another program: Nothing was done: try again when it has finished"},
+        {"Erase record RIN 2?\n(Note: Re-scan to update record-counts)",
+         "Erase record RIN 2? (Note: Re-scan to update record-counts)"},
+        {"Errors must be removed\r\n", "Errors must be removed"},
+        {"one line", "one line"},
+    };
+    for (const auto& [text, line] : cases)
+        EXPECT_EQ(cli::oneLine(text), line);
 }
 
 }  // namespace

@@ -67,8 +67,13 @@ TEST_F(RepairCommands, AskedOnTheTerminal)
 
 TEST_F(RepairCommands, RefusedWithoutATerminalOrYes)
 {
-    EXPECT_EQ(run("erase", {folder().string(), "Person", "2"}).code, cli::exitcode::UsageError);
-    EXPECT_EQ(run("reuse", {folder().string(), "Person", "20h"}).code, cli::exitcode::UsageError);
+    // One line says why: the usage text would bury it.
+    for (const char* command : {"erase", "reuse"}) {
+        const Result refused = run(command, {folder().string(), "Person", std::string(command) == "erase" ? "2" : "20h"});
+        EXPECT_EQ(refused.code, cli::exitcode::UsageError);
+        EXPECT_EQ(refused.err, "error: " + std::string(command) +
+                                   " asks before it writes: run it on a terminal, or give --yes\n");
+    }
     EXPECT_EQ(indexNow(), index);
 }
 

@@ -34,11 +34,9 @@ namespace {
 // end with one deflating the last data file alone.
 std::vector<std::size_t> largestFirst(const fs::path& folder, const std::vector<std::string>& files)
 {
-    std::vector<std::uintmax_t> sizes;
+    std::vector<std::uint64_t> sizes;
     for (const std::string& file : files) {
-        std::error_code ec;
-        const std::uintmax_t size = fs::file_size(folder / pathFromUtf8(file), ec);
-        sizes.push_back(ec ? 0 : size);
+        sizes.push_back(fileSize(folder / pathFromUtf8(file)).value_or(0));
     }
     std::vector<std::size_t> order(files.size());
     std::iota(order.begin(), order.end(), std::size_t{0});

@@ -12,9 +12,8 @@ std::vector<std::string> normalFilesWithExtension(FileSystem& fs, const std::fil
     for (const FolderEntry& entry : fs.listFolder(folder)) {
         // As the wildcard lists them: a link that leads to a file counts as
         // the file.
-        std::error_code ec;
-        const bool file = entry.kind == EntryKind::File ||
-                          (entry.kind == EntryKind::Link && std::filesystem::is_regular_file(folder / entry.name, ec));
+        const bool file =
+            entry.kind == EntryKind::File || (entry.kind == EntryKind::Link && isRegularFile(folder / entry.name));
         if (!file || entry.hidden)
             continue;
         std::string name = utf8Of(entry.name);

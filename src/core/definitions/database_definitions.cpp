@@ -1,6 +1,7 @@
 #include "definitions/database_definitions.h"
 
 #include "definitions/read_ged.h"
+#include "platform/file_facts.h"
 #include "platform/user_interface.h"
 
 #include <optional>
@@ -58,8 +59,7 @@ DatabaseDefinitions::DatabaseDefinitions(const std::filesystem::path& controlGed
 
 void DatabaseDefinitions::read(const std::filesystem::path& controlGed, UserInterface& ui)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(controlGed, ec))
+    if (entryKind(controlGed) == EntryKind::Missing)
         return;
 
     ReadGed reader(controlGed);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file_identity.h"
+#include "platform/file_facts.h"
 #include "platform/file_reading.h"
 #include "records/database_folder.h"
 

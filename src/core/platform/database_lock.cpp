@@ -1,6 +1,6 @@
 #include "platform/database_lock.h"
 
-#include "platform/file_identity.h"
+#include "platform/file_facts.h"
 
 #include <map>
 #include <mutex>
@@ -137,7 +137,7 @@ constexpr std::uint64_t kLockOffset = std::uint64_t{1} << 62;
 Taken take(const fs::path& file, DatabaseLock::Use use, Handle& out)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
-        HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ,
+        HANDLE handle = ::CreateFileW(systemPath(file).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {

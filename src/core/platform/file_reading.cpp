@@ -1,5 +1,6 @@
 #include "platform/file_reading.h"
 
+#include "platform/file_facts.h"
 #include "platform/io_error.h"
 #include "platform/path_text.h"
 
@@ -111,7 +112,7 @@ std::size_t ReadOnlyFile::readAt(std::uint64_t offset, std::uint8_t* into, std::
 ReadOnlyFile::ReadOnlyFile(std::filesystem::path path, std::uint64_t limit, Links links) : path_(std::move(path))
 {
     const DWORD refusing = links == Links::Refused ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
-    HANDLE file = ::CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE file = ::CreateFileW(systemPath(path_).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | refusing, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw lastErrorText("Cannot open", path_);

@@ -34,26 +34,12 @@ void checkFolders(const fs::path& from, const fs::path& to)
 
 EntryKind FileSystem::kind(const fs::path& path) const
 {
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(path, ec);
-    if (ec || !fs::exists(status))
-        return EntryKind::Missing;
-    if (fs::is_symlink(status))
-        return EntryKind::Link;
-    if (fs::is_regular_file(status))
-        return EntryKind::File;
-    if (fs::is_directory(status))
-        return EntryKind::Folder;
-    return EntryKind::Other;
+    return entryKind(path);
 }
 
 std::optional<std::chrono::system_clock::time_point> FileSystem::modificationTime(const fs::path& path) const
 {
-    std::error_code ec;
-    const auto time = fs::last_write_time(path, ec);
-    if (ec)
-        return std::nullopt;
-    return std::chrono::file_clock::to_sys(time);
+    return vaultix::modificationTime(path);
 }
 
 std::optional<FileIdentity> FileSystem::identity(const fs::path& path) const
@@ -83,13 +69,15 @@ void RealFileSystem::readFileInto(const fs::path& path, Bytes& bytes, std::uint6
     readWholeFileInto(path, bytes, limit);
 }
 
+#ifndef _WIN32
+
 void RealFileSystem::remove(const fs::path& path)
 {
     DatabaseLock::checkFolderOf(path);
     std::error_code ec;
     fs::remove(path, ec);  // a link goes, never what it points to
     if (ec)
-        throw IoError("Cannot delete " + path.string() + ": " + ec.message());
+        throw IoError("Cannot delete " + path.string() + ": " + ec.message(), ec.message());
 }
 
 void RealFileSystem::createFolder(const fs::path& path)
@@ -97,9 +85,9 @@ void RealFileSystem::createFolder(const fs::path& path)
     DatabaseLock::checkFolderOf(path);
     std::error_code ec;
     if (!fs::create_directory(path, ec) && !ec)
-        throw IoError("Cannot create folder " + path.string() + ": it exists");
+        throw IoError("Cannot create folder " + path.string() + ": it exists", "it exists");
     if (ec)
-        throw IoError("Cannot create folder " + path.string() + ": " + ec.message());
+        throw IoError("Cannot create folder " + path.string() + ": " + ec.message(), ec.message());
 }
 
 bool RealFileSystem::removeEmptyFolder(const fs::path& path)
@@ -110,6 +98,8 @@ bool RealFileSystem::removeEmptyFolder(const fs::path& path)
         return false;
     return fs::remove(path, ec) && !ec;
 }
+
+#endif
 
 #ifndef _WIN32
 
@@ -301,7 +291,7 @@ void RealFileSystem::syncFolder(const fs::path& path)
 std::vector<FolderEntry> FileSystem::listFolder(const fs::path& folder)
 {
     WIN32_FIND_DATAW data{};
-    HANDLE find = ::FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+    HANDLE find = ::FindFirstFileExW((systemPath(folder) / L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                      FIND_FIRST_EX_LARGE_FETCH);
     // Every folder lists "." at least: finding nothing at all is a failure.
     if (find == INVALID_HANDLE_VALUE)
@@ -335,7 +325,7 @@ namespace {
 // A handle to an existing regular file, never through a link.
 HANDLE openExisting(const fs::path& path, DWORD access)
 {
-    HANDLE file = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE file = ::CreateFileW(systemPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw lastErrorText("Cannot open", path);
@@ -378,7 +368,8 @@ void writeSyncClose(HANDLE file, const fs::path& path, const Bytes& bytes, std::
 void RealFileSystem::createFile(const fs::path& path, const Bytes& bytes)
 {
     DatabaseLock::checkFolderOf(path);
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = ::CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw lastErrorText("Cannot create", path);
     writeSyncClose(file, path, bytes, 0, syncs_);
@@ -387,7 +378,8 @@ void RealFileSystem::createFile(const fs::path& path, const Bytes& bytes)
 void RealFileSystem::createFileUnsynced(const fs::path& path, const Bytes& bytes)
 {
     DatabaseLock::checkFolderOf(path);
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = ::CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw lastErrorText("Cannot create", path);
     writeSyncClose(file, path, bytes, 0, false);
@@ -418,7 +410,7 @@ void RealFileSystem::rename(const fs::path& from, const fs::path& to)
 {
     checkFolders(from, to);
     DatabaseLock::carryOver(to, from);
-    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+    if (!::MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(), MOVEFILE_WRITE_THROUGH))
         throw lastErrorText("Cannot rename", from);
 }
 
@@ -427,8 +419,55 @@ void RealFileSystem::replace(const fs::path& from, const fs::path& to)
     checkFolders(from, to);
     DatabaseLock::carryOver(to, from);
     DatabaseLock::releaseReplaced(to);
-    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!::MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         throw lastErrorText("Cannot rename", from);
+}
+
+void RealFileSystem::remove(const fs::path& path)
+{
+    DatabaseLock::checkFolderOf(path);
+    const fs::path named = systemPath(path);
+    const DWORD attributes = ::GetFileAttributesW(named.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;  // nothing of that name
+    // A link to a folder is deleted as a folder is, never what it leads to.
+    const bool folderLink = (attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !folderLink)
+        throw IoError("Cannot delete " + path.string() + ": it is a folder", "it is a folder");
+    const auto deleted = [&] { return folderLink ? ::RemoveDirectoryW(named.c_str()) : ::DeleteFileW(named.c_str()); };
+    if (deleted())
+        return;
+    // The program deletes only what is its own: a read-only mark on it
+    // (a kept file copied back from a CD, say) does not keep it.
+    if (::GetLastError() == ERROR_ACCESS_DENIED && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        ::SetFileAttributesW(named.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) && deleted())
+        return;
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND || ::GetLastError() == ERROR_PATH_NOT_FOUND)
+        return;
+    throw lastErrorText("Cannot delete", path);
+}
+
+void RealFileSystem::createFolder(const fs::path& path)
+{
+    DatabaseLock::checkFolderOf(path);
+    if (!::CreateDirectoryW(systemPath(path).c_str(), nullptr)) {
+        if (::GetLastError() == ERROR_ALREADY_EXISTS)
+            throw IoError("Cannot create folder " + path.string() + ": it exists", "it exists");
+        throw lastErrorText("Cannot create folder", path);
+    }
+}
+
+bool RealFileSystem::removeEmptyFolder(const fs::path& path)
+{
+    DatabaseLock::checkFolderOf(path);
+    const fs::path named = systemPath(path);
+    const DWORD attributes = ::GetFileAttributesW(named.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    // Windows removes no folder that holds anything.
+    return ::RemoveDirectoryW(named.c_str()) != 0;
 }
 
 // Windows has no call that syncs a folder's entries: NTFS journals them

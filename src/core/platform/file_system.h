@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file_identity.h"
+#include "platform/file_facts.h"
 #include "platform/file_reading.h"
 
 #include <chrono>
@@ -10,10 +10,6 @@
 #include <vector>
 
 namespace vaultix {
-
-// What a name in a folder is, as the name itself says: a link is a link,
-// never what it points to.
-enum class EntryKind { Missing, File, Folder, Link, Other };
 
 // One name in a folder's listing.
 struct FolderEntry {

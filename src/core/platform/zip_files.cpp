@@ -1,5 +1,6 @@
 #include "platform/zip_files.h"
 
+#include "platform/file_facts.h"
 #include "platform/zip_library.h"
 
 namespace vaultix {
@@ -30,13 +31,13 @@ zip_t* openZipOnBytes(const std::uint8_t* bytes, std::size_t size, int flags, st
 zip_t* openZipArchive(const std::filesystem::path& archive, int flags, std::string& failure)
 {
     return openZipOnSource(
-        [&](zip_error_t* error) { return libzip().zip_source_win32w_create(archive.c_str(), 0, -1, error); }, flags,
+        [&](zip_error_t* error) { return libzip().zip_source_win32w_create(systemPath(archive).c_str(), 0, -1, error); }, flags,
         failure);
 }
 
 zip_source_t* zipFileSource(const std::filesystem::path& file, zip_error_t* error)
 {
-    return libzip().zip_source_win32w_create(file.c_str(), 0, -1, error);
+    return libzip().zip_source_win32w_create(systemPath(file).c_str(), 0, -1, error);
 }
 
 #else

@@ -1,5 +1,6 @@
 #include "records/database_folder.h"
 
+#include "platform/file_facts.h"
 #include "records/size_types.h"
 
 namespace vaultix {
@@ -18,8 +19,7 @@ FolderMatch matchDatabaseFolder(const std::filesystem::path& folder)
     if (!sizeType)
         return {};
     FolderMatch match{FolderKind::NoDefinitionFile, DatabaseFolder{folder, *sizeType}};
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(match.database.controlGed(), ec))
+    if (isRegularFile(match.database.controlGed()))
         match.kind = FolderKind::Database;
     return match;
 }

@@ -1,5 +1,7 @@
 #include "repair/record_repair.h"
 
+#include "platform/file_facts.h"
+
 #include "check/record_scanner.h"
 #include "check/scan_host.h"
 #include "check/scan_rows.h"
@@ -48,9 +50,11 @@ bool spareCopyUnchanged(FileSystem& fs, const RecordScanner& scanner, const Reco
 {
     const std::filesystem::path& dataPath = scanner.paths().data;
     const std::int64_t blockSize = scanner.blockSizeBytes();
-    std::error_code failed;
-    const auto dataSize = static_cast<std::int64_t>(std::filesystem::file_size(dataPath, failed));
-    if (failed || row.key < 0 || row.key % blockSize != 0 || row.size < RecordHeaderSize ||
+    const auto size = fileSize(dataPath);
+    if (!size)
+        return false;
+    const auto dataSize = static_cast<std::int64_t>(*size);
+    if (row.key < 0 || row.key % blockSize != 0 || row.size < RecordHeaderSize ||
         row.key + row.size > dataSize)
         return false;
     const RecordHeader header = RecordHeader::decode(fs.readAt(dataPath, row.key, RecordHeaderSize).data());
