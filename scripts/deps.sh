@@ -11,7 +11,7 @@ vaultix_packages=(
   libzip-dev zipcmp zipmerge ziptool zlib1g-dev libdeflate-dev
   libpcre2-dev libsimpleini-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  zip unzip python3
+  zip unzip python3 locales
   fonts-crosextra-carlito fonts-liberation xvfb xauth openbox x11-utils
 )
 

@@ -10,6 +10,7 @@
 #include "backup/archive_list.h"
 #include "backup/archive_name.h"
 #include "backup/archive_writer.h"
+#include "platform/local_time.h"
 #include "platform/path_text.h"
 #include "platform/file_system.h"
 #include "records/database_folder.h"
@@ -100,7 +101,8 @@ int runRestore(const std::vector<std::string>& args, CommandIo& io)
     const std::filesystem::path archive = pathFromUtf8(parsed.operands[1]);
 
     ArchiveChoice choice;
-    const auto shown = choice.choose(archive.filename().string(), archive, false, database.name(), controlOnly, ui);
+    const auto shown = choice.choose(utf8Of(archive.filename()), archive, false, database.name(), controlOnly, ui,
+                                     userMonthNames());
     io.out << shown.restoreFile << '\n' << shown.judgement << '\n';
     if (!shown.restoreEnabled)
         throw CommandFailure(exitcode::OperationalError, "this archive cannot be restored into " + database.name());

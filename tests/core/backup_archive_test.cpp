@@ -208,6 +208,20 @@ TEST_F(Restore, FullRestoreReplacesTheArchivedFilesAndKeepsOthers)
     EXPECT_EQ(now, original);  // Temp is gone too
 }
 
+// Times are not kept: a restored file carries the time of the restore, not
+// the one its archive gives it.
+TEST_F(Restore, RestoredFilesCarryTheTimeOfTheRestore)
+{
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20);
+    for (const auto& entry : fs::directory_iterator(db))
+        fs::last_write_time(entry.path(), old);
+    const fs::path aged = backUp(db);
+    const auto before = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    ASSERT_TRUE(restoreArchive(aged, db, RestoreMode::Full, ui));
+    for (const auto& entry : fs::directory_iterator(db))
+        EXPECT_GT(fs::last_write_time(entry.path()), before) << entry.path();
+}
+
 TEST_F(Restore, ControlGedOnlyTakesTheDefinitionFileAndResetsSizes)
 {
     std::string text = familyDatabase().controlGed();

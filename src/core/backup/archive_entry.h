@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/local_time.h"
+
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -7,8 +9,7 @@
 
 namespace vaultix {
 
-// Short month names, January first, as the user's locale writes them.
-using MonthNames = std::array<std::string, 12>;
+// Short month names, January first, in English.
 [[nodiscard]] const MonthNames& englishMonthNames();
 
 // An archive's file name taken apart: the database folder's name with its

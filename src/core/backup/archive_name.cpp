@@ -34,16 +34,5 @@ std::optional<ArchiveEntry> parseWrittenArchiveName(std::string_view fileName)
     return entry;
 }
 
-std::tm localTimeNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    return local;
-}
 
 }  // namespace vaultix

@@ -26,7 +26,4 @@ namespace vaultix {
 // that every backup this program makes can be listed, judged and restored.
 [[nodiscard]] std::optional<ArchiveEntry> parseWrittenArchiveName(std::string_view fileName);
 
-// The local time now, read once by the caller for one archive.
-[[nodiscard]] std::tm localTimeNow();
-
 }  // namespace vaultix

@@ -6,43 +6,15 @@
 #include "platform/database_lock.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
+#include "platform/local_time.h"
 
 #include <algorithm>
-#include <ctime>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 
 namespace vaultix {
 
-namespace {
-
-std::locale userLocale()
-{
-    try {
-        return std::locale("");
-    } catch (const std::runtime_error&) {
-        return std::locale::classic();
-    }
-}
-
-}  // namespace
-
 std::string flagTimeText(std::chrono::system_clock::time_point time)
 {
-    const std::time_t t = std::chrono::system_clock::to_time_t(time);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &t);
-#else
-    localtime_r(&t, &local);
-#endif
-    std::ostringstream text;
-    text.imbue(userLocale());
-    text << std::put_time(&local, "%x");
-    if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0)
-        text << ' ' << std::put_time(&local, "%X");
-    return text.str();
+    return userDateAndTime(time);
 }
 
 PreviousVersion::PreviousVersion(DatabaseFolder database, const DatabaseDefinitions& defs, FileSystem& fs)
