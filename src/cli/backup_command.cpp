@@ -1,18 +1,17 @@
 #include "backup_command.h"
 
+#include "backup/archive_choice.h"
+#include "backup/archive_list.h"
+#include "backup/archive_name.h"
+#include "backup/archive_writer.h"
 #include "command.h"
 #include "console_ui.h"
 #include "exit_codes.h"
 #include "opened_database.h"
 #include "options.h"
-
-#include "backup/archive_choice.h"
-#include "backup/archive_list.h"
-#include "backup/archive_name.h"
-#include "backup/archive_writer.h"
+#include "platform/file_system.h"
 #include "platform/local_time.h"
 #include "platform/path_text.h"
-#include "platform/file_system.h"
 #include "records/database_folder.h"
 #include "recovery/interrupted_jobs.h"
 #include "text/display_text.h"
@@ -37,7 +36,7 @@ int runBackup(const std::vector<std::string>& args, CommandIo& io)
     const char marker = faultMarker(session.hasErrors(), session.hasWarnings(), session.spaceFileMissing());
     const auto archive =
         backUpDatabase(session.database().path, pathFromUtf8(*parsed.value("--to")), localTimeNow(), marker);
-    io.out << archive.string() << '\n';
+    io.out << utf8Of(archive) << '\n';
     return exitcode::Clean;
 }
 
@@ -111,9 +110,9 @@ int runRestore(const std::vector<std::string>& args, CommandIo& io)
         ui.setQuestionAnswer(Answer::Yes);
     else
         ui.askOn(io.terminal);
-    const std::string question = controlOnly ? "Restore control.ged of " + archive.filename().string() + " into " +
+    const std::string question = controlOnly ? "Restore control.ged of " + utf8Of(archive.filename()) + " into " +
                                                    database.name() + "?\n(Stirpview will re-create indexes on next use)"
-                                             : "Restore " + database.name() + " from " + archive.filename().string() +
+                                             : "Restore " + database.name() + " from " + utf8Of(archive.filename()) +
                                                    "?\nIts files are overwritten";
     if (ui.message(MessageKind::Confirmation, question, Buttons::YesNo, help::BackupPage) != Answer::Yes) {
         io.out << "Nothing was restored.\n";

@@ -4,11 +4,10 @@
 #include "exit_codes.h"
 #include "opened_database.h"
 #include "options.h"
-
-#include "platform/path_text.h"
 #include "platform/file_system.h"
-#include "records/record_files.h"
 #include "platform/io_error.h"
+#include "platform/path_text.h"
+#include "records/record_files.h"
 #include "text/display_text.h"
 
 #include <nlohmann/json.hpp>
@@ -78,7 +77,7 @@ int exitCodeOf(OpenedDatabase& opened)
 
 void printSummary(const Session& session, std::ostream& out)
 {
-    out << "Database  " << displayText(session.database().name()) << "\n\n";
+    out << "Database  " << visibleText(session.database().name()) << "\n\n";
     out << std::left << std::setw(20) << "Type" << std::right << std::setw(9) << "Records"
         << std::setw(8) << "Errors" << std::setw(10) << "Warnings" << "  Remark\n";
     const auto& rows = session.summaryRows();
@@ -125,8 +124,8 @@ nlohmann::json jsonOf(const Session& session, const std::string& advice)
         }
         types.push_back(std::move(type));
     }
-    return {{"database", displayText(session.database().name())},
-            {"path", session.database().path.string()},
+    return {{"database", session.database().name()},
+            {"path", utf8Of(session.database().path)},
             {"sizeType", session.sizeType()},
             {"recordTypes", std::move(types)},
             {"statusLine", session.statusLine()},
@@ -158,7 +157,7 @@ int runCheck(const std::vector<std::string>& args, CommandIo& io)
     if (listsFileMissing && code == exitcode::Clean)
         code = exitcode::Warnings;
     if (options.json)
-        io.out << jsonOf(session, session.adviceText()).dump(2) << '\n';
+        io.out << jsonOf(session, session.adviceText()).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     else
         printSummary(session, io.out);
     return code;

@@ -3,15 +3,14 @@
 #include "command.h"
 #include "console_ui.h"
 #include "exit_codes.h"
-#include "opened_database.h"
-#include "options.h"
-
 #include "maintenance/database_name.h"
 #include "maintenance/maintenance_figures.h"
 #include "maintenance/previous_version.h"
 #include "maintenance/reorganiser.h"
-#include "platform/path_text.h"
+#include "opened_database.h"
+#include "options.h"
 #include "platform/file_system.h"
+#include "platform/path_text.h"
 #include "recovery/interrupted_jobs.h"
 #include "text/display_text.h"
 
@@ -105,7 +104,7 @@ int runResize(const std::vector<std::string>& args, CommandIo& io)
     const std::filesystem::path parent = into ? pathFromUtf8(*into) : own.parent_path();
     const auto newFolder = resizedDatabaseFolder(parent, name, *target);
     if (entryKind(newFolder) != EntryKind::Missing)
-        throw CommandFailure(exitcode::OperationalError, "Database " + newFolder.string() + " exists - please change");
+        throw CommandFailure(exitcode::OperationalError, "Database " + utf8Of(newFolder) + " exists - please change");
 
     RealFileSystem fs;
     StatusPrinter printer(io.out);
@@ -114,7 +113,7 @@ int runResize(const std::vector<std::string>& args, CommandIo& io)
     session.reorganisationFinished(allOk);
     if (!allOk)
         throw CommandFailure(exitcode::OperationalError);  // the message boxes said why
-    io.out << "New database: " << newFolder.string() << '\n';
+    io.out << "New database: " << utf8Of(newFolder) << '\n';
     return exitcode::Clean;
 }
 

@@ -2,7 +2,7 @@
 
 #include "command.h"
 #include "exit_codes.h"
-
+#include "platform/path_text.h"
 #include "text/display_text.h"
 
 #include <ostream>
@@ -28,7 +28,7 @@ void OpenedDatabase::open(const std::filesystem::path& folder, bool checkListsFi
     switch (session_.openFolder(folder)) {
     case OpenResult::PlainFolder:
         throw CommandFailure(exitcode::OperationalError,
-                             "not a database folder (its name has no size-type extension): " + folder.string());
+                             "not a database folder (its name has no size-type extension): " + utf8Of(folder));
     case OpenResult::NoDefinitionFile:
         throw CommandFailure(exitcode::OperationalError, session_.statusLine());
     case OpenResult::Incomplete:

@@ -7,6 +7,7 @@
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <map>
 
@@ -148,15 +149,23 @@ protected:
 
 TEST_F(BackupCommands, ADatabaseNamedBeyondAsciiIsCheckedReorganisedBackedUpAndRestored)
 {
-    // Names as a shell hands them over: UTF-8 text.
+    // Names as a shell hands them over: UTF-8 text, in Latin, Cyrillic,
+    // Greek and Japanese letters.
     const std::string folderText = utf8Of(dir.path()) + "/\xD0\xA0\xD0\xBE\xD0\xB4 \xE5\xAE\xB6";
-    const std::string databaseText = folderText + "/G\xC3\xA9n\xC3\xA9" "alogie \xCE\xA9.stx";
+    const std::string databaseName = "G\xC3\xA9n\xC3\xA9" "alogie \xCE\xA9 \xE5\xAE\xB6\xE7\xB3\xBB.stx";
+    const std::string databaseText = folderText + "/" + databaseName;
     const std::string backupsText = folderText + "/Sauvegardes \xC3\xA0 jour";
     fs::create_directories(pathFromUtf8(backupsText));
     support::familyDatabase().write(pathFromUtf8(databaseText), support::FamilySizeType);
     const auto original = filesOf(pathFromUtf8(databaseText));
 
-    EXPECT_EQ(run("check", {databaseText}).code, cli::exitcode::Clean);
+    // Printed as the names are: on the terminal and in the JSON document.
+    const Result checked = run("check", {databaseText});
+    EXPECT_EQ(checked.code, cli::exitcode::Clean);
+    EXPECT_TRUE(checked.out.starts_with("Database  " + databaseName + "\n")) << checked.out;
+    const auto json = nlohmann::json::parse(run("check", {"--json", databaseText}).out);
+    EXPECT_EQ(json["database"], databaseName);
+    EXPECT_EQ(json["path"], utf8Of(pathFromUtf8(databaseText)));
     const Result reorganised = run("reorganise", {databaseText});
     EXPECT_EQ(reorganised.code, cli::exitcode::Clean) << reorganised.err;
     EXPECT_EQ(run("check", {databaseText}).code, cli::exitcode::Clean);
@@ -167,7 +176,7 @@ TEST_F(BackupCommands, ADatabaseNamedBeyondAsciiIsCheckedReorganisedBackedUpAndR
     const std::string archiveText = backup.out.substr(0, backup.out.size() - 1);
     EXPECT_TRUE(fs::is_regular_file(pathFromUtf8(archiveText))) << archiveText;
     const std::string name = utf8Of(pathFromUtf8(archiveText).filename());
-    EXPECT_TRUE(name.starts_with("G\xC3\xA9n\xC3\xA9" "alogie \xCE\xA9.stx(")) << name;
+    EXPECT_TRUE(name.starts_with(databaseName + "(")) << name;
 
     const Result listed = run("backups", {backupsText, "--for", databaseText});
     EXPECT_EQ(listed.out, name + "\tValid to Restore.\n");

@@ -173,6 +173,19 @@ TEST_F(Backup, EveryRecordTypeTheDefinitionsNameIsArchivedOrNothingIs)
     }
 }
 
+// An archive is named after the folder as the file system has its name,
+// whatever case it was typed in.
+TEST_F(Backup, TheArchiveIsNamedAsTheFolderIsNamedOnTheDisk)
+{
+#ifndef _WIN32
+    GTEST_SKIP() << "only where names are found whatever their case";
+#endif
+    const fs::path typed = dir / "FAMILY.STX";
+    const fs::path archive = backUpDatabase(typed, backups, backupTime(), '-');
+    EXPECT_EQ(archive.filename().string(), "Family.stx(250305-1407).zip");
+    EXPECT_EQ(readArchive(archive).at(0).name, "Family.stx\\control.ged");
+}
+
 TEST_F(Backup, AMissingBackupFolderFails)
 {
     EXPECT_THROW(backUpDatabase(db, dir / "nowhere", backupTime(), '-'), IoError);

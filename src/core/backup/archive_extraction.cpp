@@ -142,7 +142,7 @@ ArchiveExtraction::ArchiveExtraction(const std::filesystem::path& archive) : arc
     std::string failure;
     archive_->zip = openZipOnBytes(archive_->bytes.data(), archive_->bytes.size(), ZIP_RDONLY | ZIP_CHECKCONS, failure);
     if (!archive_->zip)
-        throw FaultyArchive(archive.string() + ": " + failure);
+        throw FaultyArchive(utf8Of(archive) + ": " + failure);
     const zip_int64_t count = libzip().zip_get_num_entries(archive_->zip, 0);
     if (count > kMemberLimit)
         throw FaultyArchive("more members than a database has files: " + std::to_string(count));

@@ -78,14 +78,14 @@ std::optional<RestoreJournal> readJournal(FileSystem& files, const fs::path& dat
             line.push_back(static_cast<char>(byte));
     }
     if (!line.empty() || lines.size() < 3 || lines.back() != "end")
-        throw IoError("Cannot read " + path.string() + ": it is not whole");
+        throw IoError("Cannot read " + utf8Of(path) + ": it is not whole");
     RestoreJournal journal;
     const auto word = std::find(std::begin(kStageWords), std::end(kStageWords), lines[0]);
     journal.extracted = lines[1];
     journal.files.assign(lines.begin() + 2, lines.end() - 1);
     const bool filesOk = std::all_of(journal.files.begin(), journal.files.end(), isRelativeFilePath);
     if (word == std::end(kStageWords) || !isPlainFileName(journal.extracted) || !filesOk)
-        throw IoError("Cannot read " + path.string() + ": not a journal of this program");
+        throw IoError("Cannot read " + utf8Of(path) + ": not a journal of this program");
     journal.stage = static_cast<RestoreJournal::Stage>(word - std::begin(kStageWords));
     return journal;
 }
@@ -97,7 +97,7 @@ void writeJournal(FileSystem& files, const fs::path& database, const RestoreJour
         text += file + "\n";
     text += "end\n";
     if (text.size() > kJournalLimit)
-        throw IoError("Cannot restore into " + database.string() + ": the archive names too many files");
+        throw IoError("Cannot restore into " + utf8Of(database) + ": the archive names too many files");
     replaceFile(files, journalPath(database), Bytes(text.begin(), text.end()),
                 database / kTempName / kJournalTemporary);
 }
@@ -145,7 +145,7 @@ void prepareTemp(FileSystem& files, const fs::path& temp, const fs::path& extrac
         clearFolderFiles(files, extractedFolder);
         return;
     default:
-        throw IoError("Cannot create folder " + temp.string() + ": a file of that name is in the way");
+        throw IoError("Cannot create folder " + utf8Of(temp) + ": a file of that name is in the way");
     }
 }
 
@@ -214,7 +214,7 @@ void replaceFiles(FileSystem& files, const fs::path& extracted, const fs::path& 
             folders.push_back(folder);
             folders.push_back(source.parent_path());
         } catch (const IoError& error) {
-            failures += "\n" + (database / relative).string() + ": " + error.reason();
+            failures += "\n" + utf8Of(database / relative) + ": " + error.reason();
         }
     }
     std::sort(folders.begin(), folders.end());
@@ -354,11 +354,11 @@ std::string obstacle(FileSystem& files, const fs::path& database, const std::vec
             folder /= *part;
             const EntryKind kind = files.kind(folder);
             if (kind != EntryKind::Folder && kind != EntryKind::Missing)
-                return "Something that is not a folder is in the way: " + folder.string();
+                return "Something that is not a folder is in the way: " + utf8Of(folder);
         }
         const EntryKind target = files.kind(database / relative);
         if (target == EntryKind::Folder || target == EntryKind::Other)
-            return "Something that is not a file is in the way: " + (database / relative).string();
+            return "Something that is not a file is in the way: " + utf8Of(database / relative);
     }
     return {};
 }
@@ -397,7 +397,7 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
     } catch (const FolderReplaced&) {
         throw;
     } catch (const IoError& error) {
-        throw IoError("Cannot restore " + database.string() + " from " + archive.string() + ": " + error.reason(),
+        throw IoError("Cannot restore " + utf8Of(database) + " from " + utf8Of(archive) + ": " + error.reason(),
                       error.reason());
     }
 }
@@ -450,7 +450,7 @@ bool restoreLocked(const fs::path& archive, const fs::path& database, RestoreMod
         throw;
     } catch (const IoError& error) {
         // The archive may be sound: it is the writing that failed.
-        return nothingRestored(ui, "Cannot restore " + database.string() + " from " + archive.string() + ": " +
+        return nothingRestored(ui, "Cannot restore " + utf8Of(database) + " from " + utf8Of(archive) + ": " +
                                        error.reason());
     }
 

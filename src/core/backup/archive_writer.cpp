@@ -5,14 +5,15 @@
 #include "backup/folder_listing.h"
 #include "backup/memory_archive.h"
 #include "backup/pattern.h"
+#include "definitions/database_definitions.h"
 #include "platform/database_lock.h"
+#include "platform/file_facts.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 #include "platform/parallel_work.h"
 #include "platform/path_text.h"
-#include "platform/zip_library.h"
-#include "definitions/database_definitions.h"
 #include "platform/user_interface.h"
+#include "platform/zip_library.h"
 #include "records/database_files.h"
 #include "records/database_folder.h"
 
@@ -54,12 +55,12 @@ void requireEveryRecordType(const fs::path& databaseFolder, const std::vector<st
     for (const std::string& name : defs.recordTypeNames()) {
         const std::string index = name + ".ind";
         if (!isArchivedFileName(index))
-            throw IoError("Cannot back up " + databaseFolder.string() + ": the name of record type " + name +
+            throw IoError("Cannot back up " + utf8Of(databaseFolder) + ": the name of record type " + name +
                           " holds characters other than letters, digits and _, and its files cannot be archived");
         const bool listed = std::any_of(files.begin(), files.end(),
                                         [&](const std::string& file) { return equalIgnoringAsciiCase(file, index); });
         if (!listed)
-            throw IoError("Cannot open " + (databaseFolder / pathFromUtf8(index)).string() +
+            throw IoError("Cannot open " + utf8Of(databaseFolder / pathFromUtf8(index)) +
                           ": the index file of record type " + name + " is not there");
     }
 }
@@ -94,7 +95,9 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
 {
     // No other program changes the files while they are read.
     const DatabaseLock lock(databaseFolder);
-    const std::string name = DatabaseFolder{databaseFolder, 0}.name();
+    // Named as the file system has the folder's name, whatever case the
+    // user typed it in.
+    const std::string name = utf8Of(nameOnDisk(databaseFolder));
     const fs::path archive = backupFolder / pathFromUtf8(archiveFileName(name, localTime, marker));
     const std::vector<std::string> files = backupMemberFiles(fileSystem, databaseFolder);
     requireEveryRecordType(databaseFolder, files);
@@ -105,7 +108,7 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
     // the archive's name. Each file is read as every job reads it, refused
     // when it is no regular file or longer than its kind can be; a missing
     // one is named before anything is written.
-    const auto what = [&](std::size_t i) { return (databaseFolder / files[i]).string() + " to " + archive.string(); };
+    const auto what = [&](std::size_t i) { return utf8Of(databaseFolder / pathFromUtf8(files[i])) + " to " + utf8Of(archive); };
     std::vector<std::optional<DeflatedFile>> deflated(files.size());
     runOnEveryCore(largestFirst(databaseFolder, files), [&](std::size_t i) {
         const fs::path file = databaseFolder / pathFromUtf8(files[i]);
@@ -118,17 +121,17 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
     std::size_t expectedBytes = 0;
     for (std::size_t i = 0; i < files.size(); ++i)
         expectedBytes += deflated[i]->deflatedSize() + kHeaderBytes;
-    MemoryArchive whole(archive.string(), expectedBytes);
+    MemoryArchive whole(utf8Of(archive), expectedBytes);
     for (std::size_t i = 0; i < files.size(); ++i)
         whole.add(name + "\\" + files[i], deflated[i]->source(libzip().zip_get_error(whole.zip())), what(i));
-    const Bytes bytes = whole.close(archive.string());
+    const Bytes bytes = whole.close(utf8Of(archive));
 
     std::ostringstream shortName;
-    shortName << "vtx$" << std::hex << std::hash<std::string>{}(archive.filename().string()) << ".part";
+    shortName << "vtx$" << std::hex << std::hash<std::string>{}(utf8Of(archive.filename())) << ".part";
     try {
         replaceFile(fileSystem, archive, bytes, backupFolder / shortName.str());
     } catch (const IoError& error) {
-        throw IoError("Cannot write the archive " + archive.string() + ": " + error.reason(), error.reason());
+        throw IoError("Cannot write the archive " + utf8Of(archive) + ": " + error.reason(), error.reason());
     }
     return archive;
 }

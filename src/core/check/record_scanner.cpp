@@ -1,10 +1,9 @@
 #include "check/record_scanner.h"
 
-#include "platform/database_lock.h"
-
 #include "check/scan_host.h"
 #include "check/scan_text.h"
 #include "definitions/database_definitions.h"
+#include "platform/database_lock.h"
 #include "platform/user_interface.h"
 #include "records/record_counts.h"
 #include "records/size_types.h"
@@ -47,7 +46,6 @@ RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int
 {
     buildFieldTable();
 }
-
 
 void RecordScanner::loadFiles()
 {

@@ -3,6 +3,7 @@
 #include "maintenance/record_file_kinds.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
+#include "platform/path_text.h"
 #include "records/record_files.h"
 
 #include <sstream>
@@ -42,7 +43,7 @@ std::optional<MaintenanceJournal> MaintenanceJournal::read(FileSystem& fs, const
     else if (line == jobWord(Job::Restore))
         journal.job = Job::Restore;
     else
-        throw IoError("Cannot read " + file.string() + ": not a journal of this program");
+        throw IoError("Cannot read " + utf8Of(file) + ": not a journal of this program");
     bool ended = false;
     while (std::getline(text, line)) {
         if (line == "end") {
@@ -50,11 +51,11 @@ std::optional<MaintenanceJournal> MaintenanceJournal::read(FileSystem& fs, const
             break;
         }
         if (!isPlainFileName(line))
-            throw IoError("Cannot read " + file.string() + ": \"" + line + "\" is not a record type's name");
+            throw IoError("Cannot read " + utf8Of(file) + ": \"" + line + "\" is not a record type's name");
         journal.recordTypes.push_back(line);
     }
     if (!ended)
-        throw IoError("Cannot read " + file.string() + ": it is not whole");
+        throw IoError("Cannot read " + utf8Of(file) + ": it is not whole");
     return journal;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 #include "platform/local_time.h"
+#include "platform/path_text.h"
 
 #include <algorithm>
 
@@ -90,7 +91,7 @@ void PreviousVersion::refuseWhileReorganising() const
 {
     const auto journal = MaintenanceJournal::read(fs_, database_.path);
     if (journal && journal->job == MaintenanceJournal::Job::Reorganise)
-        throw IoError("A reorganisation of " + database_.path.string() +
+        throw IoError("A reorganisation of " + utf8Of(database_.path) +
                       " was interrupted and is not finished yet: open the database again first");
 }
 
@@ -134,7 +135,7 @@ void PreviousVersion::finishRestore(FileSystem& fs, const std::filesystem::path&
             try {
                 fs.replace(kept, target);
             } catch (const IoError& error) {
-                failures += "\n" + target.string() + ": " + error.reason();
+                failures += "\n" + utf8Of(target) + ": " + error.reason();
             }
         }
     }

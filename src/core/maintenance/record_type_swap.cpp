@@ -74,8 +74,8 @@ void RecordTypeSwap::moveForward()
             continue;  // swapped already
         if (fs_.exists(final)) {
             if (fs_.exists(kept))
-                throw IoError("Cannot put " + temporary.string() + " in place: both " + final.string() + " and " +
-                              kept.string() + " exist");
+                throw IoError("Cannot put " + utf8Of(temporary) + " in place: both " + utf8Of(final) + " and " +
+                              utf8Of(kept) + " exist");
             fs_.rename(final, kept);
         }
         fs_.rename(temporary, final);

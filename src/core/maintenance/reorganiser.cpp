@@ -7,6 +7,7 @@
 #include "platform/database_lock.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
+#include "platform/path_text.h"
 #include "platform/user_interface.h"
 #include "records/database_files.h"
 #include "records/record_files.h"
@@ -63,7 +64,7 @@ bool Reorganiser::resize(const std::filesystem::path& newFolder, int sizeType)
         const DatabaseLock lock(database_.path);
         try {
             if (fs_.exists(newFolder_))
-                throw IoError("Cannot create folder " + newFolder_.string() + ": it exists");
+                throw IoError("Cannot create folder " + utf8Of(newFolder_) + ": it exists");
             fs_.createFolder(buildFolder_);
             // The definitions go along, or there is no new database; the
             // lists too, but a copy of them that fails is passed over: the
@@ -81,7 +82,7 @@ bool Reorganiser::resize(const std::filesystem::path& newFolder, int sizeType)
             // The new folder is made under a name of its own: the user knows
             // the name it is to have.
             ui_.message(MessageKind::Error,
-                        "Error in creating resized database: Cannot create " + newFolder_.string() + ": " +
+                        "Error in creating resized database: Cannot create " + utf8Of(newFolder_) + ": " +
                             error.reason(),
                         Buttons::Ok, help::ReadWriteFailure);
             removeUnfinishedFolder();
@@ -98,7 +99,7 @@ bool Reorganiser::resize(const std::filesystem::path& newFolder, int sizeType)
             fs_.syncFolder(newFolder_.parent_path());
         } catch (const IoError& error) {
             ui_.message(MessageKind::Error,
-                        "Rename new files failed\nCannot name the new database " + newFolder_.string() + ": " +
+                        "Rename new files failed\nCannot name the new database " + utf8Of(newFolder_) + ": " +
                             error.reason(),
                         Buttons::Ok, help::ReadWriteFailure);
             allOk = false;

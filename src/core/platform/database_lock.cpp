@@ -1,6 +1,7 @@
 #include "platform/database_lock.h"
 
 #include "platform/file_facts.h"
+#include "platform/path_text.h"
 
 #include <map>
 #include <mutex>
@@ -97,7 +98,7 @@ Taken take(const fs::path& file, DatabaseLock::Use use, Handle& out)
         struct stat locked {};
         if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
             ::close(fd);
-            throw IoError("Cannot lock " + file.string() + ": not a regular file");
+            throw IoError("Cannot lock " + utf8Of(file) + ": not a regular file");
         }
         if (::flock(fd, (use == DatabaseLock::Use::Writing ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             const int code = errno;
@@ -181,13 +182,13 @@ Taken take(const fs::path& file, DatabaseLock::Use use, Handle& out)
 
 std::string databaseBusyText(const fs::path& databaseFolder)
 {
-    return "The database " + databaseFolder.string() +
+    return "The database " + utf8Of(databaseFolder) +
            " is in use by another program\nNothing was done: try again when it has finished";
 }
 
 std::string databaseWaitText(const fs::path& databaseFolder)
 {
-    return "The database " + databaseFolder.string() + " is in use by another program: waiting for it to finish";
+    return "The database " + utf8Of(databaseFolder) + " is in use by another program: waiting for it to finish";
 }
 
 DatabaseLock::DatabaseLock(const fs::path& databaseFolder, Use use, std::chrono::milliseconds patience,
@@ -215,7 +216,7 @@ bool DatabaseLock::tryTake(Use use)
         // A check inside a job that writes shares the job's lock; a job
         // that writes is never begun inside a check of the same process.
         if (use == Use::Writing && found->second.use == Use::Reading)
-            throw std::logic_error("a job that writes " + folder_.string() + " was begun inside a check of it");
+            throw std::logic_error("a job that writes " + utf8Of(folder_) + " was begun inside a check of it");
         ++found->second.count;
         key_ = key;
         return true;
@@ -259,9 +260,9 @@ void DatabaseLock::checkFolderOf(const fs::path& path)
         if (!held.identity || !inside(absolute, key))
             continue;
         if (identityOf(held.folder, Follow::Links) != held.identity)
-            throw FolderReplaced("The database folder " + held.folder.string() +
+            throw FolderReplaced("The database folder " + utf8Of(held.folder) +
                                  " was moved or replaced while the job ran: the job stopped before changing " +
-                                 path.string());
+                                 utf8Of(path));
     }
 }
 

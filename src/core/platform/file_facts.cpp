@@ -71,6 +71,11 @@ fs::path systemPath(const fs::path& path)
     return path;
 }
 
+fs::path nameOnDisk(const fs::path& path)
+{
+    return path.has_filename() ? path.filename() : path.parent_path().filename();
+}
+
 #else
 
 namespace {
@@ -158,6 +163,17 @@ std::optional<FileIdentity> identityOf(const fs::path& path, Follow follow)
         return std::nullopt;
     return FileIdentity{file->info.dwVolumeSerialNumber,
                         (std::uint64_t{file->info.nFileIndexHigh} << 32) | file->info.nFileIndexLow};
+}
+
+fs::path nameOnDisk(const fs::path& path)
+{
+    const fs::path named = path.has_filename() ? path : path.parent_path();
+    WIN32_FIND_DATAW data{};
+    HANDLE find = ::FindFirstFileExW(systemPath(named).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return named.filename();
+    ::FindClose(find);
+    return fs::path(std::wstring(data.cFileName));
 }
 
 fs::path systemPath(const fs::path& path)

@@ -33,6 +33,10 @@ enum class Follow { Links, NoLinks };
 [[nodiscard]] std::optional<std::uint64_t> fileSize(const std::filesystem::path& path);
 [[nodiscard]] std::optional<std::chrono::system_clock::time_point> modificationTime(const std::filesystem::path& path);
 [[nodiscard]] std::optional<FileIdentity> identityOf(const std::filesystem::path& path, Follow follow);
+// The last part of a path as the file system has the name, whatever case it
+// was typed in (Windows finds "FAMILY.STX" for a folder Family.stx); the
+// typed name where the name cannot be looked up.
+[[nodiscard]] std::filesystem::path nameOnDisk(const std::filesystem::path& path);
 
 // The path as the system is to be handed it. On Windows an absolute path
 // as long as MAX_PATH allows or longer takes its long form ("\\?\C:\…",

@@ -24,14 +24,14 @@ IoError ioErrorFromErrno(const std::string& what, const std::filesystem::path& p
 {
     const int code = errno;
     const std::string reason = std::strerror(code ? code : EIO);
-    return IoError(what + " " + path.string() + ": " + reason, reason);
+    return IoError(what + " " + utf8Of(path) + ": " + reason, reason);
 }
 
 namespace {
 
 IoError tooLong(const std::filesystem::path& path, std::uint64_t size, std::uint64_t limit)
 {
-    return IoError("Cannot read " + path.string() + ": it is " + std::to_string(size) +
+    return IoError("Cannot read " + utf8Of(path) + ": it is " + std::to_string(size) +
                    " bytes long, more than such a file can be (" + std::to_string(limit) + ")");
 }
 
@@ -52,7 +52,7 @@ IoError lastErrorText(const std::string& what, const std::filesystem::path& path
     while (!text.empty() && std::wstring_view(L"\r\n .").find(text.back()) != std::wstring_view::npos)
         text.pop_back();
     std::string reason = text.empty() ? "system error " + std::to_string(code) : utf8Of(std::filesystem::path(text));
-    return IoError(what + " " + path.string() + ": " + reason, reason);
+    return IoError(what + " " + utf8Of(path) + ": " + reason, reason);
 }
 #endif
 
@@ -73,7 +73,7 @@ ReadOnlyFile::ReadOnlyFile(std::filesystem::path path, std::uint64_t limit, Link
     if (::fstat(fd_, &info) != 0)
         fail(ioErrorFromErrno("Cannot read", path_));
     if (!S_ISREG(info.st_mode))
-        fail(IoError("Cannot read " + path_.string() + ": not a regular file"));
+        fail(IoError("Cannot read " + utf8Of(path_) + ": not a regular file"));
     size_ = static_cast<std::uint64_t>(info.st_size);
     if (size_ > limit)
         fail(tooLong(path_, size_, limit));
@@ -126,7 +126,7 @@ ReadOnlyFile::ReadOnlyFile(std::filesystem::path path, std::uint64_t limit, Link
         fail(lastErrorText("Cannot read", path_));
     const DWORD notFile = FILE_ATTRIBUTE_DIRECTORY | (refusing ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
     if ((info.dwFileAttributes & notFile) || ::GetFileType(file) != FILE_TYPE_DISK)
-        fail(IoError("Cannot read " + path_.string() + ": not a regular file"));
+        fail(IoError("Cannot read " + utf8Of(path_) + ": not a regular file"));
     size_ = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     if (size_ > limit)
         fail(tooLong(path_, size_, limit));

@@ -2,6 +2,7 @@
 
 #include "platform/database_lock.h"
 #include "platform/io_error.h"
+#include "platform/path_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -77,7 +78,7 @@ void RealFileSystem::remove(const fs::path& path)
     std::error_code ec;
     fs::remove(path, ec);  // a link goes, never what it points to
     if (ec)
-        throw IoError("Cannot delete " + path.string() + ": " + ec.message(), ec.message());
+        throw IoError("Cannot delete " + utf8Of(path) + ": " + ec.message(), ec.message());
 }
 
 void RealFileSystem::createFolder(const fs::path& path)
@@ -85,9 +86,9 @@ void RealFileSystem::createFolder(const fs::path& path)
     DatabaseLock::checkFolderOf(path);
     std::error_code ec;
     if (!fs::create_directory(path, ec) && !ec)
-        throw IoError("Cannot create folder " + path.string() + ": it exists", "it exists");
+        throw IoError("Cannot create folder " + utf8Of(path) + ": it exists", "it exists");
     if (ec)
-        throw IoError("Cannot create folder " + path.string() + ": " + ec.message(), ec.message());
+        throw IoError("Cannot create folder " + utf8Of(path) + ": " + ec.message(), ec.message());
 }
 
 bool RealFileSystem::removeEmptyFolder(const fs::path& path)
@@ -237,7 +238,7 @@ void RealFileSystem::writeAt(const fs::path& path, std::int64_t offset, const By
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        throw IoError("Cannot write " + path.string() + ": not a regular file");
+        throw IoError("Cannot write " + utf8Of(path) + ": not a regular file");
     }
     writeSyncClose(fd, path, bytes, offset, syncOf(syncs_, Sync::Wait));
 }
@@ -254,7 +255,7 @@ void RealFileSystem::rename(const fs::path& from, const fs::path& to)
     // A file system without the no-replace rename: look first.
     std::error_code ec;
     if (fs::exists(fs::symlink_status(to, ec)))
-        throw IoError("Cannot rename " + from.string() + ": " + to.string() + " exists");
+        throw IoError("Cannot rename " + utf8Of(from) + ": " + utf8Of(to) + " exists");
     if (::rename(from.c_str(), to.c_str()) != 0)
         throw ioErrorFromErrno("Cannot rename", from);
 }
@@ -333,7 +334,7 @@ HANDLE openExisting(const fs::path& path, DWORD access)
     if (!::GetFileInformationByHandle(file, &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
         ::CloseHandle(file);
-        throw IoError("Cannot open " + path.string() + ": not a regular file");
+        throw IoError("Cannot open " + utf8Of(path) + ": not a regular file");
     }
     return file;
 }
@@ -434,7 +435,7 @@ void RealFileSystem::remove(const fs::path& path)
     // A link to a folder is deleted as a folder is, never what it leads to.
     const bool folderLink = (attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !folderLink)
-        throw IoError("Cannot delete " + path.string() + ": it is a folder", "it is a folder");
+        throw IoError("Cannot delete " + utf8Of(path) + ": it is a folder", "it is a folder");
     const auto deleted = [&] { return folderLink ? ::RemoveDirectoryW(named.c_str()) : ::DeleteFileW(named.c_str()); };
     if (deleted())
         return;
@@ -453,7 +454,7 @@ void RealFileSystem::createFolder(const fs::path& path)
     DatabaseLock::checkFolderOf(path);
     if (!::CreateDirectoryW(systemPath(path).c_str(), nullptr)) {
         if (::GetLastError() == ERROR_ALREADY_EXISTS)
-            throw IoError("Cannot create folder " + path.string() + ": it exists", "it exists");
+            throw IoError("Cannot create folder " + utf8Of(path) + ": it exists", "it exists");
         throw lastErrorText("Cannot create folder", path);
     }
 }
@@ -485,7 +486,7 @@ Bytes RealFileSystem::readAt(const fs::path& path, std::int64_t offset, std::siz
     const ReadOnlyFile file(path, NoSizeLimit, ReadOnlyFile::Links::Refused);
     Bytes bytes(size);
     if (file.readAt(static_cast<std::uint64_t>(offset), bytes.data(), size) != size)
-        throw IoError("Read beyond end of file " + path.string());
+        throw IoError("Read beyond end of file " + utf8Of(path));
     return bytes;
 }
 
@@ -516,7 +517,7 @@ void ensureFolder(FileSystem& fs, const fs::path& path)
         fs.createFolder(path);
         return;
     default:
-        throw IoError("Cannot create folder " + path.string() + ": something that is not a folder is in the way");
+        throw IoError("Cannot create folder " + utf8Of(path) + ": something that is not a folder is in the way");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "records/database_folder.h"
 
 #include "platform/file_facts.h"
+#include "platform/path_text.h"
 #include "records/size_types.h"
 
 namespace vaultix {
@@ -10,7 +11,7 @@ std::string DatabaseFolder::name() const
     auto p = path;
     if (!p.has_filename())
         p = p.parent_path();
-    return p.filename().string();
+    return utf8Of(p.filename());
 }
 
 FolderMatch matchDatabaseFolder(const std::filesystem::path& folder)

@@ -1,6 +1,7 @@
 #include "records/record_files.h"
 
 #include "platform/io_error.h"
+#include "platform/path_text.h"
 
 #include <algorithm>
 
@@ -56,7 +57,7 @@ void DataFile::fill(std::int64_t start, std::int64_t length) const
     window_.resize(static_cast<std::size_t>(length));
     if (file_->readAt(static_cast<std::uint64_t>(start), window_.data(), window_.size()) < window_.size()) {
         window_.clear();
-        throw IoError("Cannot read " + file_->path().string() + ": it became shorter while it was read");
+        throw IoError("Cannot read " + utf8Of(file_->path()) + ": it became shorter while it was read");
     }
     windowStart_ = start;
 }

@@ -1,5 +1,7 @@
 #include "records/size_types.h"
 
+#include "platform/path_text.h"
+
 #include <string>
 
 namespace vaultix {
@@ -8,7 +10,7 @@ std::optional<int> matchSizeType(const std::filesystem::path& folder)
 {
     // The last component, ignoring a trailing delimiter as a folder path may
     // carry one.
-    std::string name = folder.string();
+    std::string name = utf8Of(folder);
     while (name.size() > 1 && (name.back() == '/' || name.back() == '\\'))
         name.pop_back();
     const auto delimiter = name.find_last_of("/\\");

@@ -70,7 +70,7 @@ private:
         if (!files_.exists(path))
             return;
         files_.remove(path);
-        report_.mended.push_back("The unfinished file " + path.filename().string() + " was deleted");
+        report_.mended.push_back("The unfinished file " + utf8Of(path.filename()) + " was deleted");
     }
 
     void definitionFile()

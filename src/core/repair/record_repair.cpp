@@ -1,11 +1,10 @@
 #include "repair/record_repair.h"
 
-#include "platform/file_facts.h"
-
 #include "check/record_scanner.h"
 #include "check/scan_host.h"
 #include "check/scan_rows.h"
 #include "platform/database_lock.h"
+#include "platform/file_facts.h"
 #include "platform/file_system.h"
 #include "platform/user_interface.h"
 #include "records/record_files.h"

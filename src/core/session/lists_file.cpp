@@ -2,6 +2,7 @@
 
 #include "platform/database_lock.h"
 #include "platform/file_system.h"
+#include "platform/path_text.h"
 #include "platform/user_interface.h"
 #include "records/database_files.h"
 #include "records/database_folder.h"
@@ -84,7 +85,7 @@ void sizeReset(FileSystem& fs, const std::filesystem::path& controlGed)
     } catch (const FolderReplaced&) {
         throw;
     } catch (const IoError& error) {
-        throw IoError("Cannot reset the sizes of " + controlGed.string() + ": " + error.reason(), error.reason());
+        throw IoError("Cannot reset the sizes of " + utf8Of(controlGed) + ": " + error.reason(), error.reason());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "check/scan_ahead.h"
 #include "platform/database_lock.h"
+#include "platform/path_text.h"
 #include "platform/user_interface.h"
 #include "recovery/interrupted_jobs.h"
 #include "session/lists_file.h"
@@ -56,7 +57,7 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
         return OpenResult::NoDefinitionFile;
     }
 
-    auto parent = database_.path.parent_path().string();
+    auto parent = utf8Of(database_.path.parent_path());
     if (parent.empty() || (parent.back() != '/' && parent.back() != '\\'))
         parent += static_cast<char>(std::filesystem::path::preferred_separator);
     observer_->startFolderChanged(parent);

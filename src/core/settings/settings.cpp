@@ -137,7 +137,7 @@ std::unique_ptr<Settings> Settings::open(const std::filesystem::path& file, std:
             RealFileSystem files;
             files.createFolder(folder);
         } catch (const IoError& error) {
-            failure = "cannot create the folder " + folder.string() + " (" + error.what() + ")";
+            failure = "cannot create the folder " + utf8Of(folder) + " (" + error.what() + ")";
         }
     }
     auto settings = std::make_unique<Settings>(file, errors);
