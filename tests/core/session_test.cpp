@@ -4,6 +4,7 @@
 
 #include "platform/file_reading.h"
 #include "platform/io_error.h"
+#include "platform/path_text.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,37 @@ TEST(Session, OpeningOutcomesAndTheirStates)
     EXPECT_EQ(ui.messages.back().text, "No record-types defined\nPossible corrupt control.ged?");
     EXPECT_FALSE(session.maintenanceEnabled());
     EXPECT_TRUE(session.advancedBoxEnabled());
+}
+
+// Names of two kinds meet in a list's title: the caption's (the folder's
+// name, UTF-8 text) and the record type's (single bytes, as control.ged
+// holds it). The title is kept as the list is, in the database's code page:
+// a letter it lacks is "?"; and a record type's name names its files as
+// the file system holds them, as text.
+TEST(Session, AListsTitleKeepsBothKindsOfNameInTheDatabasesCodePage)
+{
+    support::TempFolder dir;
+    support::RecordingUi ui;
+    support::DatabaseBuilder db;
+    db.record("\xC9v\xE9nement", {{"Name", "text"}});  // Événement, as control.ged holds it
+    db.add("\xC9v\xE9nement", 1, {{"Name", "Ann"}});
+    db.write(dir / "Stage", 0);
+    const auto folder = dir / pathFromUtf8("G\xC3\xA9n\xC3\xA9" "alogie \xCE\xA9.stx");
+    std::filesystem::create_directory(folder);
+    for (const char* file : {"control.ged", "lists.dat"})
+        std::filesystem::rename(dir / "Stage" / file, folder / file);
+    // The record files under the names the genealogy program gives them, as
+    // text; the builder named them with the stored bytes.
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "Stage"))
+        std::filesystem::rename(entry.path(),
+                                folder / pathFromUtf8("\xC3\x89v\xC3\xA9nement" + entry.path().extension().string()));
+
+    Session session(ui);
+    ASSERT_EQ(session.openFolder(folder), OpenResult::Open) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(session.scanners().size(), 1u);
+    EXPECT_EQ(session.caption(), "Stirpex Vaultix: G\xC3\xA9n\xC3\xA9" "alogie \xCE\xA9.stx");
+    const std::string list = session.recordListText(*session.scanners()[0]);
+    EXPECT_TRUE(list.starts_with("Stirpex Vaultix: G\xE9n\xE9" "alogie ?.stx: \xC9v\xE9nement")) << list;
 }
 
 TEST(Session, WrongSizeTypeStopsTheWalkWithAdvanced)

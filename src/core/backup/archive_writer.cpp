@@ -16,6 +16,7 @@
 #include "platform/zip_library.h"
 #include "records/database_files.h"
 #include "records/database_folder.h"
+#include "text/display_text.h"
 
 #include <algorithm>
 #include <functional>
@@ -53,15 +54,16 @@ void requireEveryRecordType(const fs::path& databaseFolder, const std::vector<st
     SilentUserInterface quiet;  // the check told the user what is wrong with the definitions
     const DatabaseDefinitions defs(databaseFolder / ControlGedName, quiet);
     for (const std::string& name : defs.recordTypeNames()) {
-        const std::string index = name + ".ind";
+        const std::string shown = displayText(name);
+        const std::string index = shown + ".ind";
         if (!isArchivedFileName(index))
-            throw IoError("Cannot back up " + utf8Of(databaseFolder) + ": the name of record type " + name +
+            throw IoError("Cannot back up " + utf8Of(databaseFolder) + ": the name of record type " + shown +
                           " holds characters other than letters, digits and _, and its files cannot be archived");
         const bool listed = std::any_of(files.begin(), files.end(),
                                         [&](const std::string& file) { return equalIgnoringAsciiCase(file, index); });
         if (!listed)
             throw IoError("Cannot open " + utf8Of(databaseFolder / pathFromUtf8(index)) +
-                          ": the index file of record type " + name + " is not there");
+                          ": the index file of record type " + shown + " is not there");
     }
 }
 

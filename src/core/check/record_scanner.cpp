@@ -7,6 +7,7 @@
 #include "platform/user_interface.h"
 #include "records/record_counts.h"
 #include "records/size_types.h"
+#include "text/display_text.h"
 
 #include <algorithm>
 #include <exception>
@@ -70,7 +71,7 @@ bool RecordScanner::checkRecords(SizeCheck& sizeCheck)
         return true;
     } catch (const std::exception& error) {
         host_->ui().message(MessageKind::Error,
-                           "CheckRecords error : " + std::string(error.what()) + " in " + name_ +
+                           "CheckRecords error : " + std::string(error.what()) + " in " + displayText(name_) +
                                " record-type",
                            Buttons::Ok, help::ScanFailure);
         host_->showSummaryRow({recordType_, 0, 1, 0, {}});

@@ -3,6 +3,7 @@
 #include "definitions/read_ged.h"
 #include "platform/file_facts.h"
 #include "platform/user_interface.h"
+#include "text/display_text.h"
 
 #include <optional>
 #include <string>
@@ -127,7 +128,7 @@ int DatabaseDefinitions::declare(int category, const std::string& name, Reading&
             reading.categoryOverflowReported[category] = true;
             reading.ui.message(MessageKind::Warning,
                                "control.ged declares more than " + std::to_string(MaxTypesPerCategory) + " " +
-                                   std::string(kCategoryWords[category]) + " types\n\"" + name +
+                                   std::string(kCategoryWords[category]) + " types\n\"" + displayText(name) +
                                    "\" and any later ones are ignored",
                                Buttons::Ok, help::Definitions);
         }
@@ -146,8 +147,8 @@ std::optional<int> DatabaseDefinitions::append(Field field, Reading& reading)
         if (!reading.entriesOverflowReported[current]) {
             reading.entriesOverflowReported[current] = true;
             reading.ui.message(MessageKind::Warning,
-                               "Type \"" + slots_[current].name + "\" in control.ged has more than " +
-                                   std::to_string(MaxEntriesPerType) + " entries\n\"" + field.name +
+                               "Type \"" + displayText(slots_[current].name) + "\" in control.ged has more than " +
+                                   std::to_string(MaxEntriesPerType) + " entries\n\"" + displayText(field.name) +
                                    "\" and any later ones are ignored",
                                Buttons::Ok, help::Definitions);
         }

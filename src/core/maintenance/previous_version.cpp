@@ -40,7 +40,7 @@ PreviousVersion::Status PreviousVersion::status() const
                 all = false;
                 continue;
             }
-            const auto kept = folder() / defs_.typeName(code);
+            const auto kept = folder() / recordFileStem(defs_.typeName(code));
             for (const auto& kind : RecordFileKinds) {
                 if (kind.extension != RecordFileKinds[0].extension && !all)
                     break;
@@ -128,10 +128,10 @@ void PreviousVersion::finishRestore(FileSystem& fs, const std::filesystem::path&
     for (const std::string& name : names) {
         const RecordFilePaths own = recordFilePaths(databaseFolder, name);
         for (const auto& kind : RecordFileKinds) {
-            const auto kept = withExtension(folder / name, kind.extension);
+            const auto kept = withExtension(folder / recordFileStem(name), kind.extension);
             if (!fs.exists(kept))
                 continue;
-            const auto target = withExtension(own.index.parent_path() / name, kind.extension);
+            const auto target = withExtension(own.index.parent_path() / recordFileStem(name), kind.extension);
             try {
                 fs.replace(kept, target);
             } catch (const IoError& error) {
@@ -174,8 +174,9 @@ void PreviousVersion::purge()
         for (const auto& kind : RecordFileKinds) {
             // A kept file whose own file is missing is the only copy left:
             // it is never purged.
-            const auto kept = withExtension(folder() / name, kind.extension);
-            if (!fs_.exists(kept) || !fs_.exists(withExtension(database_.path / name, kind.extension)))
+            const auto stem = recordFileStem(name);
+            const auto kept = withExtension(folder() / stem, kind.extension);
+            if (!fs_.exists(kept) || !fs_.exists(withExtension(database_.path / stem, kind.extension)))
                 continue;
             try {
                 fs_.remove(kept);

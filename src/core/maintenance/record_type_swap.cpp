@@ -10,13 +10,16 @@
 
 namespace vaultix {
 
-RecordTypeSwap::RecordTypeSwap(FileSystem& fs, const std::filesystem::path& databaseFolder, std::string name)
+RecordTypeSwap::RecordTypeSwap(FileSystem& fs, const std::filesystem::path& databaseFolder,
+                               const std::filesystem::path& stem)
     : fs_(fs)
 {
-    // The name comes from control.ged or from a file name: it may name
-    // files in the database folder, nowhere else.
-    base_ = recordFilePaths(databaseFolder, name).index.parent_path() / name;
-    kept_ = databaseFolder / PreviousFolderName / name;
+    // The stem comes from control.ged or from a file name: it may name files
+    // in the database folder, nowhere else.
+    if (!isPlainFileName(utf8Of(stem)))
+        throw IoError("\"" + utf8Of(stem) + "\" is not a file name");
+    base_ = databaseFolder / stem;
+    kept_ = databaseFolder / PreviousFolderName / stem;
 }
 
 bool RecordTypeSwap::previousExists() const

@@ -22,7 +22,9 @@ class FileSystem;
 // can always be finished or taken back; nothing is deleted on the way.
 class RecordTypeSwap {
 public:
-    RecordTypeSwap(FileSystem& fs, const std::filesystem::path& databaseFolder, std::string name);
+    // The record type whose files have this stem (recordFileStem gives a
+    // record type's).
+    RecordTypeSwap(FileSystem& fs, const std::filesystem::path& databaseFolder, const std::filesystem::path& stem);
 
     // Whether any of the three kept files exists already.
     [[nodiscard]] bool previousExists() const;

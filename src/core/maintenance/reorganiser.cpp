@@ -12,6 +12,7 @@
 #include "records/database_files.h"
 #include "records/record_files.h"
 #include "records/size_types.h"
+#include "text/display_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -158,7 +159,7 @@ bool Reorganiser::run()
         outcomes_.push_back(RunStatus::Processing);
         setStatus(code, name, RunStatus::Processing);
         try {
-            if (!resizing_ && RecordTypeSwap(fs_, database_.path, name).previousExists()) {
+            if (!resizing_ && RecordTypeSwap(fs_, database_.path, recordFileStem(name)).previousExists()) {
                 ui_.message(MessageKind::Error, "Previous back-up exists", Buttons::Ok, help::None);
                 outcomes_.back() = RunStatus::Failed;
             } else if (!writeNewFiles(code, name, newFiles)) {
@@ -224,7 +225,7 @@ void Reorganiser::reportError(const std::exception& error)
 bool Reorganiser::writeNewFiles(int recordType, const std::string& name, std::vector<std::filesystem::path>& written)
 {
     const RecordFilePaths paths = recordFilePaths(database_.path, name);
-    const std::filesystem::path base = database_.path / name;
+    const std::filesystem::path base = database_.path / recordFileStem(name);
     Bytes& oldIndex = oldIndex_;
     Bytes& oldData = oldData_;
     fs_.readFileInto(paths.index, oldIndex, MaxIndexFileBytes);
@@ -244,7 +245,7 @@ bool Reorganiser::writeNewFiles(int recordType, const std::string& name, std::ve
     // takes their bytes while the next record type is read.
     auto& made = made_.at(static_cast<std::size_t>(recordType));
     try {
-        RecordTypeSwap(fs_, database_.path, name).removeTemporaries();
+        RecordTypeSwap(fs_, database_.path, recordFileStem(name)).removeTemporaries();
         const auto create = [&](std::size_t kind, const Bytes& bytes) {
             const auto path = withExtension(base, RecordFileKinds[kind].temporary);
             fs_.createFileUnsynced(path, bytes);
@@ -258,7 +259,8 @@ bool Reorganiser::writeNewFiles(int recordType, const std::string& name, std::ve
         throw;
     } catch (const IoError& error) {
         // The user knows the record type, not the temporary files.
-        throw IoError("Cannot write the new files of record type " + name + ": " + error.reason(), error.reason());
+        throw IoError("Cannot write the new files of record type " + displayText(name) + ": " + error.reason(),
+                      error.reason());
     }
     return true;
 }
@@ -394,8 +396,8 @@ void Reorganiser::moveIntoNewFolder(const std::vector<int>& ready)
         const std::string& name = rows_[static_cast<std::size_t>(code)].name;
         try {
             for (const auto& kind : RecordFileKinds)
-                fs_.rename(withExtension(database_.path / name, kind.temporary),
-                           withExtension(buildFolder_ / name, kind.extension));
+                fs_.rename(withExtension(database_.path / recordFileStem(name), kind.temporary),
+                           withExtension(buildFolder_ / recordFileStem(name), kind.extension));
             moved.push_back(code);
         } catch (const IoError& error) {
             renameIntoNewFolderFailed(code, error);
@@ -416,7 +418,7 @@ void Reorganiser::renameIntoNewFolderFailed(int code, const IoError& error)
 {
     ui_.message(MessageKind::Error, "Rename new files failed\n" + error.reason(), Buttons::Ok, help::None);
     setOutcome(code, RunStatus::Failed);
-    removeUnusedTemporaries(database_.path / rows_[static_cast<std::size_t>(code)].name);
+    removeUnusedTemporaries(database_.path / recordFileStem(rows_[static_cast<std::size_t>(code)].name));
 }
 
 void Reorganiser::swapInPlace(const std::vector<int>& swapping)
@@ -456,7 +458,7 @@ Reorganiser::SwapEnd Reorganiser::moveForward(const std::vector<int>& swapping)
     const auto takeBack = [&](int code, const IoError& error) {
         // Put back as it was; should that fail too, the journal stays and
         // the next opening finishes the swap instead.
-        const bool settled = RecordTypeSwap(fs_, database_.path, rows_[static_cast<std::size_t>(code)].name)
+        const bool settled = swapOf(code)
                                  .back(made_.at(static_cast<std::size_t>(code)));
         end.settled = end.settled && settled;
         end.takenBack.push_back(code);
@@ -464,7 +466,7 @@ Reorganiser::SwapEnd Reorganiser::moveForward(const std::vector<int>& swapping)
     };
     for (const int code : swapping) {
         try {
-            RecordTypeSwap(fs_, database_.path, rows_[static_cast<std::size_t>(code)].name).moveForward();
+            swapOf(code).moveForward();
             end.swapped.push_back(code);
         } catch (const IoError& error) {
             takeBack(code, error);
@@ -475,7 +477,7 @@ Reorganiser::SwapEnd Reorganiser::moveForward(const std::vector<int>& swapping)
     // The renames of every record type reach the disk in one sync of each
     // folder, before the journal goes.
     try {
-        RecordTypeSwap(fs_, database_.path, rows_[static_cast<std::size_t>(end.swapped.front())].name).syncFolders();
+        swapOf(end.swapped.front()).syncFolders();
     } catch (const IoError& error) {
         for (const int code : std::exchange(end.swapped, {}))
             takeBack(code, error);
@@ -493,8 +495,13 @@ void Reorganiser::endSwap(const SwapEnd& end)
     if (end.settled) {
         MaintenanceJournal::remove(fs_, database_.path);
         for (const int code : end.takenBack)
-            removeUnusedTemporaries(database_.path / rows_[static_cast<std::size_t>(code)].name);
+            removeUnusedTemporaries(database_.path / recordFileStem(rows_[static_cast<std::size_t>(code)].name));
     }
+}
+
+RecordTypeSwap Reorganiser::swapOf(int recordType)
+{
+    return RecordTypeSwap(fs_, database_.path, recordFileStem(rows_.at(static_cast<std::size_t>(recordType)).name));
 }
 
 void Reorganiser::touchFlag()

@@ -18,6 +18,7 @@ namespace vaultix {
 class DatabaseDefinitions;
 class FileSystem;
 class IoError;
+class RecordTypeSwap;
 class UserInterface;
 
 // A record type's status in a reorganisation: processing, then OK, failed
@@ -101,6 +102,8 @@ private:
     SwapEnd moveForward(const std::vector<int>& swapping);
     void endSwap(const SwapEnd& end);
     void touchFlag();
+    // The swap of a record type's files, by its code.
+    RecordTypeSwap swapOf(int recordType);
     // A record type's temporary files, once they are not to be put in place.
     void removeUnusedTemporaries(const std::filesystem::path& base) noexcept;
     // After a failure that left new files unswapped and no journal: each

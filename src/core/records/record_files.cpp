@@ -1,6 +1,7 @@
 #include "records/record_files.h"
 
 #include "platform/io_error.h"
+#include "text/display_text.h"
 #include "platform/path_text.h"
 
 #include <algorithm>
@@ -72,13 +73,24 @@ bool isPlainFileName(const std::string& name)
     return true;
 }
 
-RecordFilePaths recordFilePaths(const std::filesystem::path& folder, const std::string& recordTypeName)
+std::filesystem::path recordFileStem(const std::string& recordTypeName)
 {
     // The name comes from control.ged: it may name files in the database
-    // folder, nowhere else.
+    // folder, nowhere else. Its bytes are the genealogy program's code
+    // page, whose letters the file system's names hold as text.
     if (!isPlainFileName(recordTypeName))
-        throw IoError("\"" + recordTypeName + "\" is not a file name");
-    const auto base = folder / recordTypeName;
+        throw IoError("\"" + displayText(recordTypeName) + "\" is not a file name");
+    return pathFromUtf8(displayText(recordTypeName));
+}
+
+RecordFilePaths recordFilePaths(const std::filesystem::path& folder, const std::string& recordTypeName)
+{
+    return recordFilePathsOf(folder, recordFileStem(recordTypeName));
+}
+
+RecordFilePaths recordFilePathsOf(const std::filesystem::path& folder, const std::filesystem::path& stem)
+{
+    const auto base = folder / stem;
     return {withExtension(base, ".ind"), withExtension(base, ".dat"), withExtension(base, ".spc")};
 }
 

@@ -91,9 +91,17 @@ struct RecordFilePaths {
 // folder: no path delimiters, no drive, no control characters, not . or ..
 [[nodiscard]] bool isPlainFileName(const std::string& name);
 
-// Throws IoError for a name that is not a plain file name.
+// The stem a record type's files are named with: its name, stored as
+// single bytes in control.ged, as text. Throws IoError for a name that is
+// not a plain file name.
+[[nodiscard]] std::filesystem::path recordFileStem(const std::string& recordTypeName);
+
+// The files of a record type inside `folder`, by the record type's name
+// (throws IoError as recordFileStem does), or by its files' stem.
 [[nodiscard]] RecordFilePaths recordFilePaths(const std::filesystem::path& folder,
                                               const std::string& recordTypeName);
+[[nodiscard]] RecordFilePaths recordFilePathsOf(const std::filesystem::path& folder,
+                                                const std::filesystem::path& stem);
 
 // The index file: one 16-bit block number per RIN, RIN 1 first. Its bytes
 // are kept as read, and an entry decoded where it is asked for.

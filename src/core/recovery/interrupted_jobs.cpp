@@ -10,6 +10,7 @@
 #include "platform/io_error.h"
 #include "platform/path_text.h"
 #include "records/record_files.h"
+#include "text/display_text.h"
 #include "session/lists_file.h"
 
 #include <algorithm>
@@ -108,8 +109,8 @@ private:
             return;
         }
         for (const std::string& name : journal->recordTypes) {
-            RecordTypeSwap(files_, folder_, name).forward();
-            report_.mended.push_back("An interrupted reorganisation of record type " + name +
+            RecordTypeSwap(files_, folder_, recordFileStem(name)).forward();
+            report_.mended.push_back("An interrupted reorganisation of record type " + displayText(name) +
                                      " was finished: its new files are in place, the old ones in " +
                                      PreviousFolderName);
         }
@@ -123,16 +124,17 @@ private:
     // earlier version of the program left half done (it is finished).
     void temporaryRecordFiles()
     {
-        std::set<std::string> names;
+        std::set<fs::path> stems;
         for (const FolderEntry& entry : files_.listFolder(folder_)) {
             const fs::path& name = entry.name;
             for (const auto& kind : RecordFileKinds)
                 if (name.extension() == kind.temporary && isPlainFileName(utf8Of(name.stem())))
-                    names.insert(utf8Of(name.stem()));
+                    stems.insert(name.stem());
         }
         bool changed = false;
-        for (const std::string& name : names) {
-            RecordTypeSwap swap(files_, folder_, name);
+        for (const fs::path& stem : stems) {
+            RecordTypeSwap swap(files_, folder_, stem);
+            const std::string name = utf8Of(stem);
             if (swap.isUnderway()) {
                 swap.forward();
                 report_.mended.push_back("A half-done swap of record type " + name + "'s files was finished");

@@ -6,6 +6,7 @@
 #include "platform/user_interface.h"
 #include "recovery/interrupted_jobs.h"
 #include "session/lists_file.h"
+#include "text/display_text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -300,7 +301,9 @@ std::string Session::recordListText(const RecordScanner& scanner) const
     rows.reserve(scanner.recordRows().size());
     for (const RecordRow& row : scanner.recordRows())
         rows.push_back(row.items(options_.advanced));
-    return listText(caption_ + ": " + scanner.name(), recordColumns(options_.advanced), rows);
+    // The list is kept as the database's texts are: the caption's letters
+    // as its code page has them.
+    return listText(storedText(caption_) + ": " + scanner.name(), recordColumns(options_.advanced), rows);
 }
 
 std::string Session::fieldListText(const RecordScanner& scanner, const RecordDisplay& display) const
@@ -308,7 +311,7 @@ std::string Session::fieldListText(const RecordScanner& scanner, const RecordDis
     std::vector<std::vector<std::string>> rows;
     for (const FieldRow& row : display.fields)
         rows.push_back(row.items(options_.advanced));
-    return listText(caption_ + ": " + scanner.name(), fieldColumns(options_.advanced, display.title), rows);
+    return listText(storedText(caption_) + ": " + scanner.name(), fieldColumns(options_.advanced, display.title), rows);
 }
 
 RecordScanner* Session::scanner(const std::string& recordTypeName) const

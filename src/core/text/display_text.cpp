@@ -1,6 +1,8 @@
 #include "text/display_text.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace vaultix {
 
@@ -48,6 +50,33 @@ std::string visibleText(std::string_view utf8)
             appendUtf8(out, picture);
         else
             out.push_back(ch);
+    }
+    return out;
+}
+
+std::string storedText(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<std::uint8_t>(utf8[i]);
+        if (lead >= 0x80 && lead < 0xC0) {  // not UTF-8: no letter of its own
+            out.push_back('?');
+            ++i;
+            continue;
+        }
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<std::uint8_t>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        const auto high = std::find(std::begin(kHighControls), std::end(kHighControls), c);
+        out.push_back(high != std::end(kHighControls) ? static_cast<char>(0x80 + (high - std::begin(kHighControls)))
+                                                       : '?');
     }
     return out;
 }

@@ -17,4 +17,9 @@ namespace vaultix {
 // name never passes for the end of a field or of a line.
 [[nodiscard]] std::string visibleText(std::string_view utf8);
 
+// UTF-8 text in the form the database's texts and the saved lists are kept
+// in, Windows-1252: each letter that code page has as its byte, any other
+// as "?". The inverse of displayText for the letters both know.
+[[nodiscard]] std::string storedText(std::string_view utf8);
+
 }  // namespace vaultix
