@@ -258,6 +258,10 @@ TEST_F(Reorganise, PreviousVersionRestoreAndPurge)
 
     ASSERT_TRUE(reorganise());
     const Bytes reorganised = file("Person.dat");
+    // Kept files marked read-only (copied back from a CD, say) are the
+    // program's own all the same, and go.
+    for (const auto& kept : std::filesystem::directory_iterator(previous.folder()))
+        std::filesystem::permissions(kept.path(), std::filesystem::perms::owner_read);
     previous.purge();
     EXPECT_FALSE(std::filesystem::exists(previous.folder()));
     EXPECT_EQ(file("Person.dat"), reorganised);
