@@ -677,9 +677,9 @@ private slots:
         bar->removeEventFilter(&watch);
     }
 
-    // The scan holds the event loop: a scan that lasts shows its progress by
-    // painting, the bar at the position reached; a short one goes from
-    // before to after, never painted half done.
+    // A scan that lasts shows its progress by painting, the bar at the
+    // position reached; a short one goes from before to after, never
+    // painted half done.
     void theProgressBarIsPaintedWhereTheScanIs()
     {
         DatabaseWindow w;

@@ -4,6 +4,7 @@
 #include "common/control_placing.h"
 #include "common/path_conversion.h"
 #include "common/window_fonts.h"
+#include "common/window_jobs.h"
 #include "dialogs/file_dialogs.h"
 #include "help/help_hook.h"
 
@@ -278,8 +279,9 @@ void BackupPage::archiveDoubleClicked(const QListWidgetItem* item)
     // A root folder ends in its separator already; the join adds none then.
     const std::filesystem::path destination = stdPath(folder) / entry;
     try {
-        RealFileSystem fs;
-        replaceFile(fs, destination, fs.readFile(source), withExtension(destination, "$"));
+        FileSystem& fs = session_.fileSystem();
+        WindowJobs::of(this).run(
+            [&] { replaceFile(fs, destination, fs.readFile(source), withExtension(destination, "$")); });
     } catch (const std::exception& error) {
         MessageBoxes::show(this, MessageKind::Warning, QString::fromLocal8Bit(error.what()), Buttons::Ok, kNoHelp);
         return;
@@ -305,10 +307,12 @@ void BackupPage::backupClicked()
                                    .arg(directoryEdit->text()),
                                Buttons::OkCancel, help::BackupPage) != Answer::Ok)
             return;
-        RealFileSystem().createFolder(folder);
+        session_.fileSystem().createFolder(folder);
     }
     const char marker = faultMarker(session_.hasErrors(), session_.hasWarnings(), session_.spaceFileMissing());
-    backUpDatabase(session_.database().path, folder, localTimeNow(), marker);
+    const std::tm now = localTimeNow();
+    WindowJobs::of(this).run(
+        [&] { backUpDatabase(session_.database().path, folder, now, marker, session_.fileSystem()); });
     backupButton->setText(QStringLiteral("Done!"));
     backupButton->setEnabled(false);
     fillList();
@@ -339,7 +343,7 @@ void BackupPage::deleteArchiveClicked()
     bool removed = std::filesystem::is_regular_file(archive, failed);
     if (removed) {
         try {
-            RealFileSystem().remove(archive);
+            session_.fileSystem().remove(archive);
         } catch (const std::exception&) {
             removed = false;
         }
@@ -383,7 +387,12 @@ void BackupPage::restoreClicked()
     if (MessageBoxes::show(this, MessageKind::Confirmation, question, Buttons::OkCancel, help::BackupPage) !=
         Answer::Ok)
         return;
-    if (!choice_.restore(session_.database().path, controlGedOnlyBox->isChecked(), userInterface_))
+    const bool controlGedOnly = controlGedOnlyBox->isChecked();
+    bool replaced = false;
+    WindowJobs::of(this).run([&] {
+        replaced = choice_.restore(session_.database().path, controlGedOnly, userInterface_, session_.fileSystem());
+    });
+    if (!replaced)
         return;
     restoreButton->setEnabled(false);
     // The check's findings were about the files just replaced.

@@ -5,6 +5,7 @@
 #include "common/path_conversion.h"
 #include "common/progress_bars.h"
 #include "common/window_fonts.h"
+#include "common/window_jobs.h"
 #include "dialogs/set_name_dialog.h"
 #include "help/help_hook.h"
 
@@ -184,7 +185,7 @@ void MaintenancePage::clearFigures()
 
 void MaintenancePage::showPreviousStatus()
 {
-    const PreviousVersion previous(session_.database(), session_.defs(), fs_);
+    const PreviousVersion previous(session_.database(), session_.defs(), session_.fileSystem());
     const PreviousVersion::Status status = previous.status();
     // The flag's date and time come in the user's own format and encoding.
     previousStatus->setText(QString::fromLocal8Bit(previous.statusText(status)));
@@ -230,7 +231,7 @@ bool MaintenancePage::askNewFolder(std::filesystem::path& newFolder)
         if (result != SetNameDialog::ResultOk)
             return false;
         newFolder = resizedDatabaseFolder(stdPath(dialog.directory()), dialog.databaseName().toStdString(), sizeIndex_);
-        if (!fs_.exists(newFolder))
+        if (!session_.fileSystem().exists(newFolder))
             return true;
         MessageBoxes::show(this, MessageKind::Information,
                            QStringLiteral("Database %1 exists - please change").arg(qtPath(newFolder)), Buttons::Ok,
@@ -245,8 +246,9 @@ void MaintenancePage::proceedClicked()
         return;
 
     clearFigures();
-    Reorganiser run(session_.database(), session_.defs(), fs_, userInterface_, this);
-    const bool allOk = resizing_ ? run.resize(newFolder, sizeIndex_) : run.reorganise();
+    Reorganiser run(session_.database(), session_.defs(), session_.fileSystem(), userInterface_, this);
+    bool allOk = false;
+    WindowJobs::of(this).run([&] { allOk = resizing_ ? run.resize(newFolder, sizeIndex_) : run.reorganise(); });
     progressBar->hide();
     if (resizing_ && run.rows().empty()) {
         // The new folder could not be made (the user was told): no record
@@ -271,16 +273,30 @@ void MaintenancePage::proceedClicked()
 void MaintenancePage::restoreClicked()
 {
     const auto refresh = qScopeGuard([this] { showPreviousStatus(); });
-    PreviousVersion(session_.database(), session_.defs(), fs_).restore();
+    WindowJobs::of(this).run(
+        [this] { PreviousVersion(session_.database(), session_.defs(), session_.fileSystem()).restore(); });
 }
 
 void MaintenancePage::purgeClicked()
 {
     const auto refresh = qScopeGuard([this] { showPreviousStatus(); });
-    PreviousVersion(session_.database(), session_.defs(), fs_).purge();
+    WindowJobs::of(this).run(
+        [this] { PreviousVersion(session_.database(), session_.defs(), session_.fileSystem()).purge(); });
 }
 
+// A run tells from its worker; the grid and the bar are shown on the
+// window's thread, the run waiting for each status but not for progress.
 void MaintenancePage::statusChanged(int recordType, const std::string& name, RunStatus status)
+{
+    onWindowThread([&] { showStatus(recordType, name, status); });
+}
+
+void MaintenancePage::progress(int position, int maximum)
+{
+    postToWindowThread(this, [this, position, maximum] { showProgress(position, maximum); });
+}
+
+void MaintenancePage::showStatus(int recordType, const std::string& name, RunStatus status)
 {
     const int r = recordType + 1;
     if (r < FigureRows) {
@@ -292,7 +308,7 @@ void MaintenancePage::statusChanged(int recordType, const std::string& name, Run
     repaint();
 }
 
-void MaintenancePage::progress(int position, int maximum)
+void MaintenancePage::showProgress(int position, int maximum)
 {
     const bool starting = progressBar->isHidden();
     progressBar->show();

@@ -6,6 +6,7 @@
 #include "common/path_conversion.h"
 #include "common/progress_bars.h"
 #include "common/window_fonts.h"
+#include "common/window_jobs.h"
 #include "dialogs/file_dialogs.h"
 #include "pages/field_list_model.h"
 #include "pages/record_list_model.h"
@@ -242,17 +243,15 @@ void RecordTypePage::showProgress(int position, int maximum)
     const int steps = std::max(maximum, 1);
     if (pagePainted_ && progressBar->value() == position && progressBar->maximum() == steps)
         return;  // the bar shows this already
-    // The bar would repaint itself as its value changes; it is painted once,
-    // below, with the page when the page is due.
-    progressBar->setUpdatesEnabled(false);
     setProgress(*progressBar, position, maximum);
-    progressBar->setUpdatesEnabled(true);
     // The page itself is painted once per scan: it has just become the
     // active page, or its list was emptied.
-    if (!pagePainted_)
+    if (!pagePainted_) {
+        setUpdatesEnabled(true);
         repaint();
-    else
+    } else {
         progressBar->repaint();
+    }
     pagePainted_ = true;
 }
 
@@ -262,6 +261,10 @@ void RecordTypePage::showProgressBar()
     setProgress(*progressBar, progressPosition_, progressMaximum_);
     progressBar->show();
     pagePainted_ = false;
+    // The window paints while the scan runs; a scan that ends before a
+    // paint is due leaves the page as it was until then, never painted
+    // half done.
+    setUpdatesEnabled(false);
 }
 
 void RecordTypePage::showSelectedRecord()
@@ -409,7 +412,7 @@ void RecordTypePage::scanRecords()
     recordModel_->beginScan();
     showDeselected();
     try {
-        scanner_->scanRecords();
+        WindowJobs::of(this).run([this] { scanner_->scanRecords(); });
     } catch (...) {
         recordModel_->endScan();
         scanEnded();
@@ -423,6 +426,7 @@ void RecordTypePage::scanEnded()
 {
     scanRunning_ = false;
     progressBar->hide();
+    setUpdatesEnabled(true);
     showDeselected();
     showTotals();
 }

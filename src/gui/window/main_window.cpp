@@ -5,6 +5,7 @@
 #include "common/message_boxes.h"
 #include "common/path_conversion.h"
 #include "common/window_fonts.h"
+#include "common/window_jobs.h"
 #include "help/help_hook.h"
 #include "help/help_window.h"
 #include "pages/backup_page.h"
@@ -60,7 +61,8 @@ MainWindow::MainWindow(Options options, QWidget* parent)
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       options_(std::move(options)),
       helpWindow_(std::make_unique<HelpWindow>()),
-      session_(std::make_unique<Session>(userInterface_, static_cast<SessionObserver*>(this)))
+      observerRelay_(*this, this),
+      session_(std::make_unique<Session>(userInterface_, &observerRelay_))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Stirpex Vaultix"));
@@ -95,6 +97,7 @@ MainWindow::MainWindow(Options options, QWidget* parent)
     // The folder list's change arrives inside the handler that moved the
     // list, and errors go back to that handler's edge.
     connect(folderList, &DirectoryListBox::changed, this, &MainWindow::folderListChanged);
+    connect(&WindowJobs::of(this), &WindowJobs::jobEnded, this, &MainWindow::jobEnded);
 }
 
 MainWindow::~MainWindow()
@@ -220,6 +223,11 @@ void MainWindow::startUp()
         folderListChanged();
 }
 
+void MainWindow::runJob(const std::function<void()>& job)
+{
+    WindowJobs::of(this).run(job);
+}
+
 void MainWindow::folderListChanged()
 {
     ++folderChanges_;
@@ -233,7 +241,7 @@ void MainWindow::folderListChanged()
     backupLeft_ = false;
     delete backupPage_;
     deleteMaintenancePage();
-    session_->openFolder(stdPath(dbFolder_));
+    runJob([this] { session_->openFolder(stdPath(dbFolder_)); });
 }
 
 void MainWindow::deleteMaintenancePage()
@@ -265,7 +273,7 @@ void MainWindow::maintenanceButtonClicked()
     if (maintenancePage_) {
         // The walk takes the maintenance page away before it builds the
         // record-type pages.
-        session_->scanRecordTypes();
+        runJob([this] { session_->scanRecordTypes(); });
         showButtons();
         return;
     }
@@ -284,7 +292,7 @@ void MainWindow::backupButtonClicked()
     if (backupPage_)
         return;
     if (backupLeft_) {
-        session_->scanRecordTypes();
+        runJob([this] { session_->scanRecordTypes(); });
         showButtons();
         return;
     }
@@ -342,7 +350,7 @@ void MainWindow::advancedBoxToggled()
     // Each page is built again at the new level of detail; there are none
     // before a database opens.
     if (!session_->scanners().empty())
-        session_->scanRecordTypes();
+        runJob([this] { session_->scanRecordTypes(); });
     showButtons();
 }
 
@@ -473,10 +481,41 @@ void MainWindow::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
+    if (WindowJobs::of(this).running()) {
+        // A job is never left halfway: the window closes once it has ended.
+        e->ignore();
+        closeAfterJob();
+        return;
+    }
     guarded(this, [this] { confirmClose(); });
     closed_ = true;
     guarded(this, [this] { closeDatabase(); });
     e->accept();
+}
+
+void MainWindow::closeAfterJob()
+{
+    if (closeAfterJob_)
+        return;
+    closeAfterJob_ = true;
+    auto* closing = new QLabel(QStringLiteral("Closing when this job has finished"), pages);
+    closing->setObjectName(QStringLiteral("closingLabel"));
+    closing->setContentsMargins(0, 0, 6, 0);
+    pages->setCornerWidget(closing, Qt::TopRightCorner);
+    closing->show();
+}
+
+void MainWindow::jobEnded()
+{
+    if (!closeAfterJob_)
+        return;
+    // Not at once: the handler that ran the job goes on to its end first
+    // (it may still show what the job did). A deferred deletion happens
+    // once control is back in the event loop that the handler was called
+    // from, never in a loop of a box the handler shows.
+    auto* closing = new QObject;
+    connect(closing, &QObject::destroyed, this, [this] { close(); });
+    closing->deleteLater();
 }
 
 void MainWindow::confirmClose()
