@@ -159,6 +159,51 @@ private slots:
         QVERIFY(!form->session().recordsChanged());
     }
 
+    // A double-click on a button that changes the page does what one click
+    // does. Its second click lands on the control of the new page that lies
+    // under the pointer (Reorganize under Maintenance, Date Order under
+    // Back-up) and is dropped; a click once the double-click interval has
+    // passed acts as ever.
+    void aDoubleClickOnAPageButtonIsOneClick_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QRect>("under");  // on the new page, as designed
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Maintenance") << "maintenancebut" << QRect(450, 60, 75, 25) << "proceedBut";
+        QTest::newRow("Back-up") << "backupBut" << QRect(458, 58, 75, 19) << "radioButDate";
+    }
+
+    void aDoubleClickOnAPageButtonIsOneClick()
+    {
+        QFETCH(QString, button);
+        QFETCH(QRect, under);
+        QFETCH(QString, control);
+        Window w;
+        vaultix::testing::AnsweredBoxes boxes;
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        const std::string index = vaultix::testing::fileBytes(w.db.file("Person.ind"));
+        auto* pageButton = vaultix::testing::control<QPushButton>(*w.form, button);
+        const QRect overlap = pageButton->geometry().intersected(under);
+        QVERIFY(!overlap.isEmpty());
+        const QPoint at = pageButton->parentWidget()->mapTo(w.form.get(), overlap.center());
+
+        QTest::mouseDClick(w.form->windowHandle(), Qt::LeftButton, {}, at);
+        QWidget* page = w.pages->currentWidget();
+        QVERIFY(page == w.form->maintenancePage() || page == w.form->backupPage());
+        QCOMPARE(w.form->childAt(at)->objectName(), control);
+        QVERIFY(boxes.shownMessages.empty());
+        QVERIFY(!std::filesystem::exists(w.db.folder() / "vtx$bk"));
+        QCOMPARE(vaultix::testing::fileBytes(w.db.file("Person.ind")), index);
+        if (auto* backup = w.form->backupPage())
+            QVERIFY(backup->alphaOrder());
+
+        QTest::mouseClick(w.form->windowHandle(), Qt::LeftButton, {}, at);
+        if (auto* backup = w.form->backupPage())
+            QVERIFY(!backup->alphaOrder());
+        else
+            QVERIFY(std::filesystem::exists(w.db.folder() / "vtx$bk"));
+    }
+
     void aRestoreOpensTheDatabaseAgain()
     {
         Window w;

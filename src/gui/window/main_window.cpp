@@ -13,6 +13,7 @@
 #include "pages/record_type_page.h"
 #include "pickers/directory_list_box.h"
 #include "pickers/drive_combo_box.h"
+#include "window/double_click_guard.h"
 #include "window/summary_image.h"
 #include "window/window_buttons.h"
 
@@ -79,6 +80,7 @@ MainWindow::MainWindow(Options options, QWidget* parent)
     pages->addTab(summaryPage, QStringLiteral("Summary"));
     buildSummaryPage();
     setTabOrder();
+    new DoubleClickGuard(this, pages);
     // A question asked in the middle of a walk is about the record type
     // being scanned: its page is shown behind it.
     userInterface_.setBeforeMessage([this] { showScanningPage(); });
