@@ -139,6 +139,12 @@ QString text(const BackupPage& page, const char* label)
     return control<QLabel>(page, label)->text();
 }
 
+std::string fileBytes(const fs::path& path)
+{
+    const vaultix::Bytes bytes = vaultix::readWholeFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 QStringList listed(const BackupPage& page)
 {
     QStringList names;
@@ -532,7 +538,8 @@ private slots:
 
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});
         QCOMPARE(fixture.boxes.shownMessages[1].kind, MessageKind::Confirmation);
-        QCOMPARE(fixture.boxes.shownMessages[1].text, QStringLiteral("Delete archive Test.stx(250101-0000).zip?"));
+        QCOMPARE(fixture.boxes.shownMessages[1].text,
+                 QStringLiteral("Delete archive %1?").arg(qPath(fixture.backups() / "Test.stx(250101-0000).zip")));
         QVERIFY(!fs::exists(fixture.backups() / "Test.stx(250101-0000).zip"));
         QVERIFY(fs::exists(fixture.backups() / "Test.stx(250102-0000).zip"));
         QCOMPARE(listed(*page), QStringList{"Test.stx(250102-0000).zip"});
@@ -540,6 +547,80 @@ private slots:
         // The panels go on showing the deleted archive until another is chosen.
         QCOMPARE(text(*page, "restoreFile"), QStringLiteral("Test.stx 01 Jan 2025 00:00"));
         QCOMPARE(text(*page, "panel4"), QStringLiteral("Valid to Restore."));
+    }
+
+    // Delete, Restore and the export act on the archive the list shows, in
+    // the folder it was read from, whatever the field holds meanwhile: Delete
+    // once deleted the same-named archive of a folder typed into the field,
+    // which the list never showed, and Restore and the export read it. A
+    // typed folder is listed once it is confirmed, by Enter or by leaving
+    // the field; one that does not exist is said so.
+    void theListedFolderIsTheOneActedOn()
+    {
+        Fixture fixture;
+        fixture.open();
+        const auto original = allFiles(fixture.folder());
+        auto page = fixture.page();
+        button(*page, "backupBut")->click();
+        const QString archive = listed(*page).value(0);
+        const std::string name = archive.toStdString();
+        const std::string bytes = fileBytes(fixture.backups() / name);
+        const fs::path typed = fixture.dir / "typed";
+        const fs::path exported = fixture.dir / "exported";
+        fs::create_directories(exported);
+        fs::create_directory(typed);
+        writeFile(typed / name, std::string("no zip at all"));
+        writeFile(typed / "Test.stx(250101-0000).zip", std::string());
+        // Typed while the keyboard is elsewhere: not confirmed.
+        auto* field = control<QLineEdit>(*page, "directoryEdit");
+        QApplication::setActiveWindow(page.get());
+        button(*page, "helpBut")->setFocus();
+        field->setText(qPath(typed));
+
+        click(*page, archive);
+        AnsweredDialogs dialogs({qPath(exported)});
+        doubleClick(*page, archive);
+        QCOMPARE(fileBytes(exported / name), bytes);
+        fixture.boxes.answers = {Answer::Ok};
+        button(*page, "restoreBut")->click();
+        QVERIFY(fixture.session.rescanNeeded());
+        QVERIFY(allFiles(fixture.folder()) == original);
+        fixture.boxes.shownMessages.clear();
+        click(*page, archive);
+        button(*page, "delArchBut")->click();
+        QCOMPARE(fixture.boxes.shownMessages.front().text,
+                 QStringLiteral("Delete archive %1?").arg(qPath(fixture.backups() / name)));
+        QVERIFY(!fs::exists(fixture.backups() / name));
+        QCOMPARE(fileBytes(typed / name), std::string("no zip at all"));
+        QVERIFY(listed(*page).isEmpty());
+
+        // Enter lists the typed folder.
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        QStringList typedArchives = listed(*page);
+        typedArchives.sort();
+        QCOMPARE(typedArchives, QStringList({"Test.stx(250101-0000).zip", archive}));
+
+        // A folder that is not there lists nothing, and is said so.
+        fixture.boxes.shownMessages.clear();
+        field->selectAll();
+        QTest::keyClicks(field, qPath(fixture.dir / "nowhere"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(fixture.boxes.shownMessages[0].text,
+                 QStringLiteral("The backup folder %1 does not exist: no archive is listed.")
+                     .arg(qPath(fixture.dir / "nowhere")));
+        QVERIFY(listed(*page).isEmpty());
+
+        // Leaving the field lists the folder typed, and the click that left
+        // it chooses from that list.
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, qPath(fixture.backups()));
+        writeFile(fixture.backups() / "Test.stx(250303-0303).zip", std::string());
+        QTest::mouseClick(list(*page)->viewport(), Qt::LeftButton, {}, QPoint(10, 4));
+        QCOMPARE(listed(*page), QStringList{"Test.stx(250303-0303).zip"});
+        QCOMPARE(text(*page, "restoreFile"), QStringLiteral("Test.stx 03 Mar 2025 03:03"));
     }
 
     void anArchiveThatIsGoneCannotBeDeleted()

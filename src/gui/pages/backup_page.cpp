@@ -31,6 +31,7 @@
 #include <QToolButton>
 
 #include <system_error>
+#include <utility>
 
 namespace vaultix::gui {
 
@@ -98,10 +99,16 @@ BackupPage::BackupPage(Session& session, Settings& settings, QWidget* parent)
     controlGedOnlyBox->setChecked(false);
     connectHandlers();
     setProperty("helpContext", help::BackupPage);
+    listedFolder_ = typedFolder();
     guarded(this, [this] { fillList(); });
 }
 
-BackupPage::~BackupPage() = default;
+BackupPage::~BackupPage()
+{
+    // The field loses the focus as it goes, after this page's own members:
+    // that is no folder confirmed.
+    disconnect(directoryEdit, nullptr, this, nullptr);
+}
 
 void BackupPage::buildControls()
 {
@@ -189,6 +196,8 @@ void BackupPage::setTabOrder()
 void BackupPage::connectHandlers()
 {
     connectGuarded(directoryButton, &QToolButton::clicked, this, &BackupPage::backupFolderEntered);
+    // Enter, or leaving the field, confirms a folder typed into it.
+    connectGuarded(directoryEdit, &QLineEdit::editingFinished, this, &BackupPage::backupFolderTyped);
     // The two buttons are one exclusive group: the first one's change
     // covers both.
     connectGuarded(alphabeticalButton, &QRadioButton::toggled, this, &BackupPage::sortOrderChanged);
@@ -209,16 +218,38 @@ void BackupPage::connectHandlers()
     connectGuarded(helpButton, &QPushButton::clicked, this, &BackupPage::helpClicked);
 }
 
-std::filesystem::path BackupPage::backupFolder() const
+std::filesystem::path BackupPage::typedFolder() const
 {
-    // A folder typed into the field is used as it stands.
     return stdPath(directoryEdit->text());
+}
+
+void BackupPage::listFolder(const std::filesystem::path& folder)
+{
+    if (folder != listedFolder_) {
+        listedFolder_ = folder;
+        // An archive chosen from the list of another folder is no longer
+        // one the list shows; one chosen by browsing stays chosen.
+        if (chosenFromList_)
+            forgetChoice();
+    }
+    fillList();
+}
+
+void BackupPage::forgetChoice()
+{
+    choice_ = ArchiveChoice();
+    chosenFromList_ = false;
+    chosenEntryLabel->clear();
+    chosenEntryLabel->setToolTip({});
+    judgementLabel->clear();
+    restoreButton->setEnabled(false);
+    deleteArchiveButton->setEnabled(false);
 }
 
 void BackupPage::fillList()
 {
     const std::vector<std::string> names =
-        listArchives(backupFolder(), alphaOrder_ ? ArchiveOrder::Alphabetic : ArchiveOrder::Date);
+        listArchives(listedFolder_, alphaOrder_ ? ArchiveOrder::Alphabetic : ArchiveOrder::Date);
     filling_ = true;
     backupList->clear();
     for (const std::string& name : names) {
@@ -237,6 +268,7 @@ void BackupPage::displayListEntry(const std::string& entry, const std::filesyste
     judgementLabel->setText(QString::fromStdString(shown.judgement));
     restoreButton->setEnabled(shown.restoreEnabled);
     deleteArchiveButton->setEnabled(shown.enableDelete);
+    chosenFromList_ = fromList;
 }
 
 void BackupPage::backupFolderEntered()
@@ -247,7 +279,34 @@ void BackupPage::backupFolderEntered()
         return;
     settings_.writeString(kBackup, kFolder, folder.toStdString());
     directoryEdit->setText(folder);
-    fillList();
+    listFolder(stdPath(folder));
+}
+
+void BackupPage::backupFolderTyped()
+{
+    const std::filesystem::path folder = typedFolder();
+    if (folder == listedFolder_)
+        return;
+    listFolder(folder);
+    std::error_code failed;
+    if (std::filesystem::is_directory(folder, failed))
+        return;
+    // Said once the focus has gone where the user sent it: a box in the
+    // middle of the change would swallow the click that left the field.
+    // Do Back-up asks about a missing folder itself.
+    missingFolder_ = directoryEdit->text();
+    QMetaObject::invokeMethod(this, [this] { guarded(this, [this] { tellMissingFolder(); }); }, Qt::QueuedConnection);
+}
+
+void BackupPage::tellMissingFolder()
+{
+    const QString folder = std::exchange(missingFolder_, QString());
+    std::error_code failed;
+    if (folder.isEmpty() || stdPath(folder) != listedFolder_ || std::filesystem::is_directory(listedFolder_, failed))
+        return;
+    MessageBoxes::show(this, MessageKind::Information,
+                       QStringLiteral("The backup folder %1 does not exist: no archive is listed.").arg(folder),
+                       Buttons::Ok, help::BackupPage);
 }
 
 void BackupPage::sortOrderChanged()
@@ -262,7 +321,7 @@ void BackupPage::archiveClicked()
     if (!item)
         return;
     const std::string entry = item->data(Qt::UserRole).toByteArray().toStdString();
-    displayListEntry(entry, backupFolder() / entry, true);
+    displayListEntry(entry, listedFolder_ / entry, true);
 }
 
 void BackupPage::archiveDoubleClicked(const QListWidgetItem* item)
@@ -275,7 +334,8 @@ void BackupPage::archiveDoubleClicked(const QListWidgetItem* item)
         return;
     settings_.writeString(kExport, kFolder, folder.toStdString());
     const std::string entry = item->data(Qt::UserRole).toByteArray().toStdString();
-    const std::filesystem::path source = backupFolder() / entry;
+    // The archive the list shows, in the folder it was read from.
+    const std::filesystem::path source = listedFolder_ / entry;
     // A root folder ends in its separator already; the join adds none then.
     const std::filesystem::path destination = stdPath(folder) / entry;
     try {
@@ -297,7 +357,12 @@ void BackupPage::archiveDoubleClicked(const QListWidgetItem* item)
 
 void BackupPage::backupClicked()
 {
-    const std::filesystem::path folder = backupFolder();
+    // A folder typed into the field is the one backed up into, and the list
+    // shows it afterwards.
+    missingFolder_.clear();
+    if (typedFolder() != listedFolder_)
+        listFolder(typedFolder());
+    const std::filesystem::path folder = listedFolder_;
     std::error_code failed;
     if (!std::filesystem::is_directory(folder, failed)) {
         // The default folder does not exist before the first backup; any
@@ -330,12 +395,12 @@ void BackupPage::deleteArchiveClicked()
     // archive chosen: never one chosen earlier or browsed to.
     const QListWidgetItem* item = backupList->currentItem();
     const std::string entry = item ? item->data(Qt::UserRole).toByteArray().toStdString() : std::string();
-    const std::filesystem::path archive = backupFolder() / entry;
+    const std::filesystem::path archive = listedFolder_ / entry;
     if (entry.empty() || entry != choice_.chosenEntry() || archive != choice_.chosenArchive()) {
         deleteArchiveButton->setEnabled(false);
         return;
     }
-    if (MessageBoxes::show(this, MessageKind::Confirmation, QStringLiteral("Delete archive %1?").arg(qtName(entry)),
+    if (MessageBoxes::show(this, MessageKind::Confirmation, QStringLiteral("Delete archive %1?").arg(qtPath(archive)),
                            Buttons::OkCancel, help::BackupPage) != Answer::Ok)
         return;
     std::error_code failed;
