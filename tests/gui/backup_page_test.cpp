@@ -544,9 +544,36 @@ private slots:
         QVERIFY(fs::exists(fixture.backups() / "Test.stx(250102-0000).zip"));
         QCOMPARE(listed(*page), QStringList{"Test.stx(250102-0000).zip"});
         QVERIFY(!button(*page, "delArchBut")->isEnabled());
-        // The panels go on showing the deleted archive until another is chosen.
+        // The panels go on showing the deleted archive until another is
+        // chosen; nothing is restored from it.
         QCOMPARE(text(*page, "restoreFile"), QStringLiteral("Test.stx 01 Jan 2025 00:00"));
         QCOMPARE(text(*page, "panel4"), QStringLiteral("Valid to Restore."));
+        QVERIFY(!button(*page, "restoreBut")->isEnabled());
+    }
+
+    // Restore once stayed enabled for an archive deleted meanwhile, and
+    // then called it a faulty archive.
+    void anArchiveGoneSinceItWasChosenIsSaidToBeGone()
+    {
+        Fixture fixture;
+        fixture.open();
+        const auto original = allFiles(fixture.folder());
+        auto page = fixture.page();
+        button(*page, "backupBut")->click();
+        const QString archive = listed(*page).value(0);
+        click(*page, archive);
+        QVERIFY(button(*page, "restoreBut")->isEnabled());
+        fs::remove(fixture.backups() / archive.toStdString());
+        button(*page, "restoreBut")->click();
+
+        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(fixture.boxes.shownMessages[0].kind, MessageKind::Information);
+        QCOMPARE(fixture.boxes.shownMessages[0].text,
+                 QStringLiteral("The archive %1 is no longer there: nothing was restored.")
+                     .arg(qPath(fixture.backups() / archive.toStdString())));
+        QVERIFY(!button(*page, "restoreBut")->isEnabled());
+        QVERIFY(allFiles(fixture.folder()) == original);
+        QVERIFY(!fixture.session.rescanNeeded());
     }
 
     // Delete, Restore and the export act on the archive the list shows, in
@@ -799,7 +826,11 @@ private slots:
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{3});
         QCOMPARE(fixture.boxes.shownMessages[2].kind, MessageKind::Information);
         QVERIFY(fixture.boxes.shownMessages[2].text.contains(QStringLiteral("restored")));
+        // Do Back-up waits for the check of the restored files, and says so.
         QVERIFY(!button(*page, "backupBut")->isEnabled());
+        QVERIFY(fixture.boxes.shownMessages[2].text.contains(QStringLiteral("backed up again once it is checked")));
+        QCOMPARE(button(*page, "backupBut")->toolTip(),
+                 QStringLiteral("The database was restored: check it on the Summary page before the next backup."));
         auto now = allFiles(fixture.folder());
         QCOMPARE(now["vtx$bk/flag"], std::string("kept"));
         now.erase("vtx$bk/flag");

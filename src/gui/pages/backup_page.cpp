@@ -418,6 +418,9 @@ void BackupPage::deleteArchiveClicked()
         return;
     }
     deleteArchiveButton->setEnabled(false);
+    // The panel goes on naming the archive, which is gone: nothing is
+    // restored from it.
+    restoreButton->setEnabled(false);
     fillList();
 }
 
@@ -437,6 +440,16 @@ void BackupPage::browseClicked()
 
 void BackupPage::restoreClicked()
 {
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(choice_.chosenArchive(), failed)) {
+        // Deleted, moved or renamed since it was chosen.
+        restoreButton->setEnabled(false);
+        MessageBoxes::show(this, MessageKind::Information,
+                           QStringLiteral("The archive %1 is no longer there: nothing was restored.")
+                               .arg(qtPath(choice_.chosenArchive())),
+                           Buttons::Ok, help::BackupPage);
+        return;
+    }
     const auto mode = choice_.restoreMode(controlGedOnlyBox->isChecked(), userInterface_);
     if (!mode)
         return;
@@ -460,12 +473,16 @@ void BackupPage::restoreClicked()
     if (!replaced)
         return;
     restoreButton->setEnabled(false);
-    // The check's findings were about the files just replaced.
+    // The check's findings, which name the next archive, were about the
+    // files just replaced.
     backupButton->setEnabled(false);
+    backupButton->setToolTip(QStringLiteral("The database was restored: check it on the Summary page before the "
+                                            "next backup."));
     session_.setRescanNeeded();
     emit restored();
     MessageBoxes::show(this, MessageKind::Information,
-                       QStringLiteral("Database %1 restored from %2.\nGo back to the Summary page to check it.")
+                       QStringLiteral("Database %1 restored from %2.\nGo back to the Summary page to check it; it "
+                                      "can be backed up again once it is checked.")
                            .arg(database, archive),
                        Buttons::Ok, help::BackupPage);
 }
