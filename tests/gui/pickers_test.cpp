@@ -110,7 +110,8 @@ private slots:
 
         const QStringList chain = chainOf(list.directory());
         const int current = static_cast<int>(chain.size()) - 1;
-        QCOMPARE(texts(list), chain + QStringList({"A", "b", "c"}));
+        // Hidden folders too: a database may be one.
+        QCOMPARE(texts(list), chain + QStringList({".hidden", "A", "b", "c"}));
         QCOMPARE(list.currentFolderIndex(), current);
         QCOMPARE(list.currentRow(), current);
         for (int i = 0; i <= current; ++i) {
@@ -124,7 +125,7 @@ private slots:
         }
         QCOMPARE(list.itemPath(0), chain.first());
         QCOMPARE(list.itemPath(current - 1), canonicalFolder(temp / "Stirpex"));
-        QCOMPARE(list.itemPath(current + 2), canonicalFolder(database / "b"));
+        QCOMPARE(list.itemPath(current + 3), canonicalFolder(database / "b"));
     }
 
     void theRootIsTheCurrentFolderAtTheFirstIndent()
