@@ -8,6 +8,8 @@
 #include "window/paint_pacer.h"
 #include "window/summary_image.h"
 
+#include "records/record_files.h"
+
 #include <QProgressBar>
 #include <QThread>
 
@@ -243,6 +245,44 @@ private slots:
         form->close();
         QCOMPARE(boxes.shownMessages.size(), std::size_t{3});
         QCOMPARE(boxes.shownMessages[2].text, QStringLiteral("Use Reorganise to clear space warnings."));
+    }
+
+    // Whatever the walk warns of (a space file's findings, few RINs left,
+    // chunks that clash), the status line and the advice send the user to
+    // Reorganise, and go on doing so after the page's own Re-scan. They
+    // once did so for space files only, from a split that went stale.
+    void everyWarningIsAReasonToReorganise_data()
+    {
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("space") << "space";
+        QTest::newRow("few RINs left") << "RINs";
+        QTest::newRow("chunks clash") << "clash";
+    }
+
+    void everyWarningIsAReasonToReorganise()
+    {
+        QFETCH(QString, warning);
+        DatabaseWindow w;
+        if (warning == QLatin1String("space")) {
+            w.person(1);
+            w.db.gap("Person", 2, false);
+        } else if (warning == QLatin1String("RINs")) {
+            w.person(vaultix::MaxRin - 5);
+        } else {
+            w.person(1, "Ann").slackBlocks = 1;
+            w.person(2, "Bob").backBlocks = 1;
+        }
+        AnsweredBoxes boxes;
+        auto form = w.open();
+        QVERIFY(form->session().hasWarnings());
+        QVERIFY(!form->session().hasErrors());
+        QCOMPARE(statusLine(*form), QStringLiteral("Reorganise to clear space warnings"));
+        QTest::mouseClick(control<QPushButton>(*sheet(*form), "reScanBut"), Qt::LeftButton);
+        QCOMPARE(statusLine(*form), QStringLiteral("Reorganise to clear space warnings"));
+
+        selectFolder(*form, w.dir.path());
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(boxes.shownMessages[0].text, QStringLiteral("Use Reorganise to clear space warnings."));
     }
 
     void aDatabaseWithErrorsGivesItsAdviceAndTheNextStartsClean()

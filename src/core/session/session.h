@@ -125,9 +125,6 @@ public:
     [[nodiscard]] bool hasErrors() const { return findings_.hasErrors; }
     [[nodiscard]] bool hasWarnings() const { return findings_.hasWarnings; }
     [[nodiscard]] bool spaceFileMissing() const { return findings_.spaceFileMissing; }
-    // Some warning is about a space file, which Reorganise can clear; the
-    // others (few RINs left, a record's own) it cannot.
-    [[nodiscard]] bool hasSpaceWarnings() const { return findings_.hasWarnings && (findings_.warningBits & ~findings_.otherWarningBits) != 0; }
     [[nodiscard]] bool recordsChanged() const { return work_.recordsChanged; }
     [[nodiscard]] bool reorganised() const { return work_.reorganised; }
 
@@ -158,8 +155,6 @@ public:
 private:
     void clearSummary();
     void updateStatusLine();
-    // Keeps, for a scanned record type, whether a warning is a space file's.
-    void noteSpaceWarnings(const RecordScanner& scanner);
 
     UserInterface& ui_;
     RealFileSystem realFs_;
@@ -190,8 +185,6 @@ private:
     struct Findings {
         std::uint16_t errorBits = 0;
         std::uint16_t warningBits = 0;
-        // Record types whose warnings are none of them a space file's.
-        std::uint16_t otherWarningBits = 0;
         bool hasErrors = false;
         bool hasWarnings = false;
         bool spaceFileMissing = false;
