@@ -6,10 +6,12 @@
 
 #include "pages/backup_page.h"
 #include "pages/maintenance_page.h"
+#include "dialogs/set_name_dialog.h"
 #include "window/window_screenshot.h"
 
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 
 using vaultix::testing::control;
 
@@ -202,6 +204,47 @@ private slots:
             QVERIFY(!backup->alphaOrder());
         else
             QVERIFY(std::filesystem::exists(w.db.folder() / "vtx$bk"));
+    }
+
+    // After a run the summary is the last scan's, of the files before it:
+    // the status line says so, and a failed run says it failed. It once
+    // went back to the scan's status, which told a reorganised database to
+    // be reorganised.
+    void theStatusLineAfterARunAsksForARescan_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("Reorganize") << "reorganise" << "Re-scan to update summary";
+        QTest::newRow("New Size") << "resize" << "Re-scan to update summary";
+        QTest::newRow("failed") << "failed" << "Reorganisation failed";
+    }
+
+    void theStatusLineAfterARunAsksForARescan()
+    {
+        QFETCH(QString, run);
+        QFETCH(QString, status);
+        vaultix::testing::DatabaseWindow db;
+        db.person(1);
+        db.db.gap("Person", 2, false);
+        db.person(2);
+        vaultix::testing::AnsweredBoxes boxes;
+        auto form = db.open();
+        auto* message = control<QLabel>(*form, "message");
+        QCOMPARE(message->text(), QStringLiteral("Reorganise to clear space warnings"));
+        control<QPushButton>(*form, "maintenancebut")->click();
+        vaultix::gui::MaintenancePage* page = form->maintenancePage();
+        vaultix::gui::dialogResponders().setName = [](vaultix::gui::SetNameDialog& dialog) {
+            dialog.setDatabaseName(QStringLiteral("Big"));
+            return vaultix::gui::SetNameDialog::ResultOk;
+        };
+        const auto forget = qScopeGuard([] { vaultix::gui::dialogResponders().setName = {}; });
+        if (run == QLatin1String("resize"))
+            control<QRadioButton>(*page, "sizeRadio2")->click();
+        if (run == QLatin1String("failed"))
+            std::filesystem::remove(db.file("Person.dat"));
+        control<QPushButton>(*page, "proceedBut")->click();
+        QCOMPARE(message->text(), status);
+        QCOMPARE(form->session().reorganised(), run != QLatin1String("failed"));
     }
 
     void aRestoreOpensTheDatabaseAgain()

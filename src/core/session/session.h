@@ -136,11 +136,11 @@ public:
     [[nodiscard]] bool rescanNeeded() const { return work_.rescanNeeded; }
     void setRescanNeeded() { work_.rescanNeeded = true; }
     // After a reorganise or resize run: the advice and the status line know.
+    // The summary is the last scan's, of the files before the run.
     void reorganisationFinished(bool allOk)
     {
         work_.reorganised = allOk;
-        if (!allOk)
-            statusLine_ = "Reorganisation failed";
+        statusLine_ = allOk ? "Re-scan to update summary" : "Reorganisation failed";
     }
 
     // The buttons' states that opening leaves.
