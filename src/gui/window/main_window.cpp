@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -53,6 +54,19 @@ QPushButton* button(QWidget* page, const char* name, const char* caption, int le
                     int height)
 {
     return placedButton(page, name, caption, left, top, width, height);
+}
+
+// Whether enough of a window's top lies on a screen to take it there and
+// move it: a stretch as wide as a few buttons, of the title bar's height.
+bool reachable(const QRect& window)
+{
+    const QRect top(window.topLeft(), QSize(window.width(), 40));
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect shown = screen->availableGeometry().intersected(top);
+        if (shown.width() >= 100 && shown.height() >= 20)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -197,9 +211,15 @@ void MainWindow::startUp()
     // may not have framed the window yet, and a frame position read at close
     // but put back as the client's would creep by the title bar's height.
     const QRect screenArea = screen()->geometry();
-    const long left = settings_->readInteger(kForm, kLeft, (screenArea.width() - width()) / 2);
-    const long top = settings_->readInteger(kForm, kTop, (screenArea.height() - height()) / 2);
-    setGeometry(QRect(QPoint(static_cast<int>(left), static_cast<int>(top)), size()));
+    const QPoint centred((screenArea.width() - width()) / 2, (screenArea.height() - height()) / 2);
+    const long left = settings_->readInteger(kForm, kLeft, centred.x());
+    const long top = settings_->readInteger(kForm, kTop, centred.y());
+    QRect placed(QPoint(static_cast<int>(left), static_cast<int>(top)), size());
+    // A position on a screen that is gone (the laptop left its monitor
+    // behind) would put the window where nobody can reach it.
+    if (!reachable(placed))
+        placed.moveTopLeft(centred);
+    setGeometry(placed);
 
     // Ticking the box runs its change handler, which finds no recordTypePages yet.
     advancedBox->setChecked(settings_->readInteger(kForm, kAdvanced, 0) > 0);
