@@ -268,8 +268,8 @@ private slots:
                     QStringLiteral("Archive not suitable, with various faults.")) <= judgement->contentsRect().width());
 
         // The keyboard goes through the controls in their designed order.
-        const char* const order[] = {"directoryEdit", "backupBut", "radioButAlpha", "radioButDate", "backupList",
-                                     "helpBut", "delArchBut", "restoreBut", "browseBut", "ctrlGed"};
+        const char* const order[] = {"directoryEdit", "directoryButton", "backupBut", "radioButAlpha", "radioButDate",
+                                     "backupList", "helpBut", "delArchBut", "restoreBut", "browseBut", "ctrlGed"};
         for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
             QWidget* next = control<QWidget>(*page, order[i])->nextInFocusChain();
             while (next->focusPolicy() == Qt::NoFocus)
@@ -508,6 +508,41 @@ private slots:
         click(*page, QStringLiteral("Other.stx(250101-0000).zip"));
         QCOMPARE(text(*page, "panel4"), QStringLiteral("OK to restore file control.ged."));
         QVERIFY(button(*page, "restoreBut")->isEnabled());
+    }
+
+    // With the keyboard alone: the folder button is one Tab after the field
+    // (it once took no focus, and the backup folder could not be set), and
+    // tabbing into the list chooses nothing (it once judged the first entry
+    // and offered it for deletion); Space then chooses.
+    void theKeyboardSetsTheFolderAndChoosesOnlyWhenAsked()
+    {
+        Fixture fixture;
+        fixture.open();
+        const fs::path other = fixture.dir / "other";
+        fs::create_directory(other);
+        writeFile(other / "Test.stx(240101-1200).zip", std::string());
+        auto page = fixture.page();
+        QApplication::setActiveWindow(page.get());
+        auto* field = control<QLineEdit>(*page, "directoryEdit");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(*page, "directoryButton"));
+        AnsweredDialogs dialogs({qPath(other)});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(dialogs.requests.size(), std::size_t{1});
+        QCOMPARE(fixture.stored("Backup"), other.string());
+        QCOMPARE(listed(*page), QStringList{"Test.stx(240101-1200).zip"});
+
+        control<QWidget>(*page, "radioButDate")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list(*page));
+        QCOMPARE(page->chosenEntry(), std::string());
+        QCOMPARE(text(*page, "restoreFile"), QString());
+        QVERIFY(!button(*page, "delArchBut")->isEnabled());
+        QTest::keyClick(list(*page), Qt::Key_Space);
+        QCOMPARE(page->chosenEntry(), std::string("Test.stx(240101-1200).zip"));
+        QVERIFY(button(*page, "delArchBut")->isEnabled());
+        QVERIFY(fixture.boxes.shownMessages.empty());
     }
 
     void aStampThatIsNoDateIsToldAndDisablesRestore()

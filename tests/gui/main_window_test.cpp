@@ -297,6 +297,25 @@ private slots:
         QCOMPARE(form->geometry().topLeft(), kept ? saved : centred);
     }
 
+    // The keyboard starts in the folder list, where the work starts, and
+    // the list marks the item it is on.
+    void theKeyboardStartsInTheFolderListWhichMarksItsItem()
+    {
+        Fixture fixture;
+        auto form = fixture.window(qPath(fixture.home.path()));
+        QApplication::setActiveWindow(form.get());
+        auto* folders = control<vaultix::gui::DirectoryListBox>(*form, "folderOutline");
+        QCOMPARE(QApplication::focusWidget(), folders);
+
+        const QRect item = folders->visualItemRect(folders->currentItem());
+        const QImage focused = folders->viewport()->grab(item).toImage();
+        control<QWidget>(*form, "helpButton")->setFocus();
+        const QImage unfocused = folders->viewport()->grab(item).toImage();
+        QVERIFY(focused != unfocused);
+        folders->setFocus();
+        QCOMPARE(folders->viewport()->grab(item).toImage(), focused);
+    }
+
     void theSummaryHeadingsStandOnOneLine()
     {
         Fixture fixture;

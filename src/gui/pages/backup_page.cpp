@@ -128,7 +128,8 @@ void BackupPage::buildControls()
                              kFolderButtonWidth, 23);
     directoryButton->setText(QStringLiteral("..."));
     directoryButton->setCursor(Qt::ArrowCursor);
-    directoryButton->setFocusPolicy(Qt::NoFocus);
+    // The only way to the folder dialog: the keyboard reaches it too.
+    directoryButton->setFocusPolicy(Qt::StrongFocus);
 
     backupButton = placedButton(this, "backupBut", "Do Back-up", 208, 88, 75, 25);
     backupButton->setToolTip(QStringLiteral("Backup the current database."));
@@ -185,7 +186,7 @@ void BackupPage::setTabOrder()
 {
     QWidget* previous = directoryEdit;
     for (QWidget* next :
-         {static_cast<QWidget*>(backupButton), static_cast<QWidget*>(alphabeticalButton), static_cast<QWidget*>(byDateButton),
+         {static_cast<QWidget*>(directoryButton), static_cast<QWidget*>(backupButton), static_cast<QWidget*>(alphabeticalButton), static_cast<QWidget*>(byDateButton),
           static_cast<QWidget*>(backupList), static_cast<QWidget*>(helpButton), static_cast<QWidget*>(deleteArchiveButton),
           static_cast<QWidget*>(restoreButton), static_cast<QWidget*>(browseButton), static_cast<QWidget*>(controlGedOnlyBox)}) {
         QWidget::setTabOrder(previous, next);
@@ -202,11 +203,13 @@ void BackupPage::connectHandlers()
     // covers both.
     connectGuarded(alphabeticalButton, &QRadioButton::toggled, this, &BackupPage::sortOrderChanged);
     // A click chooses, also on the entry already chosen (it is judged again
-    // with "Control.ged only" as it is now); the arrow keys choose too,
-    // while a press of the mouse leaves it to the click.
+    // with "Control.ged only" as it is now); the keys that select (an arrow,
+    // Space) choose too, while a press of the mouse leaves it to the click.
+    // The focus coming into the list marks an entry without selecting it:
+    // that chooses nothing.
     connectGuarded(backupList, &QListWidget::itemClicked, this, &BackupPage::archiveClicked);
-    connect(backupList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!filling_ && row >= 0 && QGuiApplication::mouseButtons() == Qt::NoButton)
+    connect(backupList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!filling_ && !backupList->selectedItems().isEmpty() && QGuiApplication::mouseButtons() == Qt::NoButton)
             guarded(this, [this] { archiveClicked(); });
     });
     connect(backupList, &QListWidget::itemDoubleClicked, this,

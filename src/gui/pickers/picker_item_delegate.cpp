@@ -1,6 +1,7 @@
 #include "pickers/picker_item_delegate.h"
 
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 
 namespace vaultix::gui {
@@ -38,6 +39,14 @@ void PickerItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     const int align = Qt::AlignLeft | Qt::TextSingleLine | (centreText_ ? Qt::AlignVCenter : Qt::AlignTop);
     painter->drawText(textRect, align, index.data(Qt::DisplayRole).toString());
+    // Where the keyboard is: the item that Enter opens and the arrows move
+    // from, whether it is selected or not.
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text), 1,
+                             Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    }
     painter->restore();
 }
 

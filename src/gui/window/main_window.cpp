@@ -94,6 +94,8 @@ MainWindow::MainWindow(Options options, QWidget* parent)
     pages->addTab(summaryPage, QStringLiteral("Summary"));
     buildSummaryPage();
     setTabOrder();
+    // The keyboard starts where the work starts: choosing a database.
+    folderList->setFocus();
     new DoubleClickGuard(this, pages);
     // A question asked in the middle of a walk is about the record type
     // being scanned: its page is shown behind it.
