@@ -424,8 +424,10 @@ private slots:
         QVERIFY2(boxes.shownMessages[0].text.contains(QStringLiteral("it should have extension .stg")),
                  qPrintable(boxes.shownMessages[0].text));
         QVERIFY(!inkBetween(*form, 0, 171));
-        // The window goes on saying what is wrong after the box.
-        QCOMPARE(statusLine(*form), QStringLiteral("Wrong size-type: rename or resize the database"));
+        // The window goes on saying what is wrong after the box, and what to
+        // do: rename the folder, as the box said; Maintenance, which would
+        // resize, is closed.
+        QCOMPARE(statusLine(*form), QStringLiteral("Wrong size-type: rename the database folder"));
         const ButtonStates states = buttonStates(*form);
         QVERIFY(!states.maintenance);
         QVERIFY(states.backup);

@@ -74,7 +74,7 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
     } else {
         buttons_.maintenance = false;
         if (sizeCheck_ == SizeCheck::WrongSizeType)
-            statusLine_ = "Wrong size-type: rename or resize the database";
+            statusLine_ = "Wrong size-type: rename the database folder";
     }
     observer_->stateChanged();
     if (options_.checkListsFileOnOpen)
