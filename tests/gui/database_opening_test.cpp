@@ -10,7 +10,9 @@
 
 #include "records/record_files.h"
 
+#include <QProcess>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <functional>
@@ -283,6 +285,36 @@ private slots:
         selectFolder(*form, w.dir.path());
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(boxes.shownMessages[0].text, QStringLiteral("Use Reorganise to clear space warnings."));
+    }
+
+    // Another program holds the database's lock while it is opened: the
+    // warning names the database, says that nothing of it was changed, and
+    // when to try again.
+    void aDatabaseInUseIsNamedAndLeftAlone()
+    {
+        DatabaseWindow w;
+        w.person(1);
+        w.db.write(w.folder(), 0);
+        const std::filesystem::path sign = w.dir / "held";
+        QProcess holder;
+        holder.start(QString::fromStdString(VAULTIX_LOCK_HOLDER), {qPath(w.folder()), qPath(sign)});
+        QVERIFY(holder.waitForStarted());
+        const auto letGo = qScopeGuard([&] {
+            holder.closeWriteChannel();
+            holder.waitForFinished();
+        });
+        // A program just started takes a moment, more under Wine.
+        QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(sign), 60000);
+        const std::string index = fileBytes(w.file("Person.ind"));
+
+        AnsweredBoxes boxes;
+        auto form = w.window(false);
+        QVERIFY(!boxes.shownMessages.empty());
+        QCOMPARE(boxes.shownMessages[0].kind, MessageKind::Warning);
+        QCOMPARE(boxes.shownMessages[0].text,
+                 QStringLiteral("The database Test.stx is in use by another program, so nothing of it was put right "
+                                "or changed.\nTry again when the other program has finished."));
+        QCOMPARE(fileBytes(w.file("Person.ind")), index);
     }
 
     void aDatabaseWithErrorsGivesItsAdviceAndTheNextStartsClean()

@@ -39,8 +39,13 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
         return OpenResult::PlainFolder;
     const RecoveryReport recovery = recoverInterruptedJobs(*fs_, folder);
     if (!recovery.empty()) {
+        // Which database, that it was left alone, and when to try again.
+        const std::string text = recovery.busy ? "The database " + database_.name() +
+                                                     " is in use by another program, so nothing of it was put right "
+                                                     "or changed.\nTry again when the other program has finished."
+                                               : recovery.text();
         ui_.message(recovery.unresolved.empty() && !recovery.busy ? MessageKind::Information : MessageKind::Warning,
-                    recovery.text(), Buttons::Ok, help::ReadWriteFailure);
+                    text, Buttons::Ok, help::ReadWriteFailure);
         match = matchDatabaseFolder(folder);
     }
     database_.sizeType = match.database.sizeType;
