@@ -5,6 +5,7 @@
 
 #include "pages/backup_page.h"
 
+#include "common/control_placing.h"
 #include "crash_sweep.h"
 #include "database_builder.h"
 #include "gui_test_support.h"
@@ -194,7 +195,8 @@ private slots:
         QCOMPARE(page->property("helpContext").toInt(), 70);
 
         // Positions inside a group box are within its frame and caption.
-        const QPoint box(2, 18);
+        const QPoint sort = vaultix::gui::boxClientOrigin(*control<QGroupBox>(*page, "sortBox"));
+        const QPoint box = vaultix::gui::boxClientOrigin(*control<QGroupBox>(*page, "restoreBox"));
         struct Placed {
             const char* name;
             const char* parent;
@@ -206,8 +208,8 @@ private slots:
             {"directoryEdit", "bkFrame", {16, 40, 250, 23}, fixture.backups().string().c_str()},
             {"backupBut", "bkFrame", {208, 88, 75, 25}, "Do Back-up"},
             {"sortBox", "bkFrame", {328, 40, 213, 40}, "List of Backup Entries"},
-            {"radioButAlpha", "sortBox", {box + QPoint(16, 0), QSize(106, 19)}, "Alphabetic order"},
-            {"radioButDate", "sortBox", {box + QPoint(128, 0), QSize(75, 19)}, "Date Order"},
+            {"radioButAlpha", "sortBox", {sort + QPoint(16, 0), QSize(106, 19)}, "Alphabetic order"},
+            {"radioButDate", "sortBox", {sort + QPoint(128, 0), QSize(75, 19)}, "Date Order"},
             {"backupList", "bkFrame", {335, 88, 248, 248}, ""},
             {"helpBut", "bkFrame", {368, 360, 75, 25}, "Help"},
             {"delArchBut", "bkFrame", {40, 88, 123, 25}, "Delete archive entry"},

@@ -66,7 +66,8 @@ QLabel* panel(QWidget* parent, const char* name, const char* caption, int left, 
 template <class Widget>
 Widget* inBox(Widget* widget, int left, int top)
 {
-    widget->move(kBoxClientOrigin.x() + left, kBoxClientOrigin.y() + top);
+    const QPoint origin = boxClientOrigin(*qobject_cast<const QGroupBox*>(widget->parentWidget()));
+    widget->move(origin.x() + left, origin.y() + top);
     return widget;
 }
 

@@ -84,21 +84,20 @@ void MaintenancePage::buildControls()
         const QString caption = i == ownSizeIndex_ ? QStringLiteral("%1 Mb <<").arg(capacity)
                                                    : QStringLiteral("%1 Mb").arg(capacity);
         const QByteArray name = "sizeRadio" + QByteArray::number(i);
-        auto* radio = placed(new QRadioButton(caption, sizeTypeBox), name.constData(), kBoxClientOrigin.x() + 8,
-                             kBoxClientOrigin.y() + 24 * i, 70, 17);
+        const QPoint inBox = boxClientOrigin(*sizeTypeBox);
+        auto* radio =
+            placed(new QRadioButton(caption, sizeTypeBox), name.constData(), inBox.x() + 8, inBox.y() + 24 * i, 70, 17);
         fitWidth(radio, sizeTypeBox);
         radio->setChecked(i == ownSizeIndex_);
         sizeTypeButtons[static_cast<std::size_t>(i)] = radio;
     }
 
     previousVersionBox = placed(new QGroupBox(QStringLiteral("Previous Version"), this), "groupBox", 228, 10, 200, 129);
-    previousStatus = placedLabel(previousVersionBox, "prevState", "previous status", kBoxClientOrigin.x() + 10,
-                            kBoxClientOrigin.y() + 4, 90, 25);
-    restoreButton = placedButton(previousVersionBox, "restoreBut", "Restore", kBoxClientOrigin.x() + 32,
-                              kBoxClientOrigin.y() + 72, 75, 25);
+    const QPoint inBox = boxClientOrigin(*previousVersionBox);
+    previousStatus = placedLabel(previousVersionBox, "prevState", "previous status", inBox.x() + 10, inBox.y() + 4, 90, 25);
+    restoreButton = placedButton(previousVersionBox, "restoreBut", "Restore", inBox.x() + 32, inBox.y() + 72, 75, 25);
     restoreButton->setEnabled(false);
-    purgeButton = placedButton(previousVersionBox, "purgeBut", "Purge", kBoxClientOrigin.x() + 32, kBoxClientOrigin.y() + 32,
-                            75, 25);
+    purgeButton = placedButton(previousVersionBox, "purgeBut", "Purge", inBox.x() + 32, inBox.y() + 32, 75, 25);
     purgeButton->setEnabled(false);
 
     for (int r = 0; r < FigureRows; ++r) {

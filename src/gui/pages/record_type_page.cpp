@@ -60,13 +60,14 @@ QString clipboardText(const QString& title, const std::string& bytes)
 
 // A radio button keeps the given place; where the caption needs more width
 // than it was given, it takes what the group box has to offer.
-QRadioButton* radioButton(QWidget* box, const char* name, const QString& caption, int left, int top, int width,
+QRadioButton* radioButton(QGroupBox* box, const char* name, const QString& caption, int left, int top, int width,
                           int height)
 {
     auto* button = new QRadioButton(caption, box);
-    const int room = box->width() - 2 * kBoxClientOrigin.x() - left;
+    const QPoint origin = boxClientOrigin(*box);
+    const int room = box->width() - 2 * origin.x() - left;
     width = std::max(width, std::min(button->sizeHint().width(), room));
-    return placed(button, name, kBoxClientOrigin.x() + left, kBoxClientOrigin.y() + top, width, height);
+    return placed(button, name, origin.x() + left, origin.y() + top, width, height);
 }
 
 }  // namespace

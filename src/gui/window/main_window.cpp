@@ -131,10 +131,9 @@ void MainWindow::buildSummaryPage()
 {
     QWidget* page = summaryPage;
     databaseBox = placed(new QGroupBox(QStringLiteral("Database"), page), "groupBox1", 20, 16, 256, 386);
-    driveBox = placed(new DriveComboBox(databaseBox), "driveComboBox1", kBoxClientOrigin.x() + 106,
-                            kBoxClientOrigin.y() + 7, 116, 21);
-    folderList = placed(new DirectoryListBox(databaseBox), "folderOutline", kBoxClientOrigin.x() + 11,
-                           kBoxClientOrigin.y() + 47, 211, 307);
+    const QPoint inBox = boxClientOrigin(*databaseBox);
+    driveBox = placed(new DriveComboBox(databaseBox), "driveComboBox1", inBox.x() + 106, inBox.y() + 7, 116, 21);
+    folderList = placed(new DirectoryListBox(databaseBox), "folderOutline", inBox.x() + 11, inBox.y() + 47, 211, 307);
     driveBox->setDirList(folderList);
 
     maintenanceButton = button(page, "maintenancebut", "Maintenance", 416, 64, 83, 25);
