@@ -547,6 +547,33 @@ private slots:
         QVERIFY(fixture.boxes.shownMessages.empty());
     }
 
+    // An archive name cut off by the list's edge, or by the chosen-archive
+    // panel, shows whole as a tooltip; one that fits leaves the list its
+    // own tooltip.
+    void aLongArchiveNameIsWholeInATooltip()
+    {
+        Fixture fixture;
+        fixture.open();
+        const QString longName = QStringLiteral("A database of a rather long name indeed.stx(250101-0000).zip");
+        fixture.emptyArchives({"Test.stx(250101-0000).zip"});
+        writeFile(fixture.backups() / longName.toStdString(), std::string());
+        auto page = fixture.page();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QListWidget* archives = list(*page);
+        const auto tipOf = [&](const QString& name) {
+            return tooltipAt(*archives->viewport(), QPoint(10, archives->visualItemRect(entry(*page, name)).center().y()));
+        };
+        QCOMPARE(tipOf(longName), longName);
+        QCOMPARE(tipOf(QStringLiteral("Test.stx(250101-0000).zip")), archives->toolTip());
+
+        auto* chosen = control<QLabel>(*page, "restoreFile");
+        click(*page, longName);
+        QVERIFY(chosen->fontMetrics().horizontalAdvance(chosen->text()) > chosen->contentsRect().width());
+        QCOMPARE(chosen->toolTip(), chosen->text());
+        click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
+        QCOMPARE(chosen->toolTip(), QString());
+    }
+
     void aStampThatIsNoDateIsToldAndDisablesRestore()
     {
         Fixture fixture;

@@ -317,6 +317,42 @@ private slots:
         QVERIFY(!list->driveCombo());
     }
 
+    // A name cut off by the edge of its control shows whole as a tooltip;
+    // one that fits shows none of its own.
+    void aNameCutOffByItsControlIsWholeInATooltip()
+    {
+        TempFolder temp;
+        const QString longName = QStringLiteral("A folder whose name runs far past the list");
+        std::filesystem::create_directory(temp / "x");
+        std::filesystem::create_directory(temp / longName.toStdString());
+        DirectoryListBox list;
+        list.resize(150, 200);
+        list.setDirectory(qPath(temp.path()));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const auto tipOf = [&list](const QString& name) {
+            const QList<QListWidgetItem*> found = list.findItems(name, Qt::MatchExactly);
+            if (found.size() != 1)
+                return QStringLiteral("<not listed>");
+            const QPoint at(10, list.visualItemRect(found.front()).center().y());
+            return tooltipAt(*list.viewport(), at);
+        };
+        QCOMPARE(tipOf(longName), longName);
+        QCOMPARE(tipOf(QStringLiteral("x")), QString());
+
+        DriveComboBox combo;
+        combo.resize(116, 21);
+        combo.setVolumes({{QStringLiteral("/"), DriveKind::Fixed, QString(), QString()},
+                          {QStringLiteral("C:\\"), DriveKind::Fixed, QStringLiteral("A disk of a long label"), QString()}});
+        combo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        combo.setCurrentIndex(1);
+        QCOMPARE(combo.currentText(), QStringLiteral("c: [a disk of a long label]"));
+        QCOMPARE(tooltipAt(combo, combo.rect().center()), combo.currentText());
+        combo.setCurrentIndex(0);
+        QCOMPARE(tooltipAt(combo, combo.rect().center()), QString());
+    }
+
     void aDriveThatCannotBeEnteredIsReportedAndTheListStays()
     {
         TempFolder temp;

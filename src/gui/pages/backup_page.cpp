@@ -1,6 +1,7 @@
 #include "pages/backup_page.h"
 
 #include "common/caption_width.h"
+#include "common/clipped_text.h"
 #include "common/control_placing.h"
 #include "common/path_conversion.h"
 #include "common/window_fonts.h"
@@ -146,6 +147,7 @@ void BackupPage::buildControls()
 
     backupList = placed(new QListWidget(this), "backupList", 335, 88, 248, 248);
     backupList->setSelectionMode(QAbstractItemView::SingleSelection);
+    backupList->setItemDelegate(new ClippedTextDelegate(backupList));
     backupList->setToolTip(QStringLiteral("Click to select a ZIP Archive for Restore.\n"
                                           "Double-click to export a copy ZIP Archive."));
 
@@ -269,6 +271,7 @@ void BackupPage::displayListEntry(const std::string& entry, const std::filesyste
     const ArchiveChoice::Shown shown = choice_.choose(entry, archive, fromList, session_.database().name(),
                                                       controlGedOnlyBox->isChecked(), userInterface_, localMonthNames());
     chosenEntryLabel->setText(QString::fromStdString(shown.restoreFile));
+    tipWhenClipped(*chosenEntryLabel);
     judgementLabel->setText(QString::fromStdString(shown.judgement));
     restoreButton->setEnabled(shown.restoreEnabled);
     deleteArchiveButton->setEnabled(shown.enableDelete);
