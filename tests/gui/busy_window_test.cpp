@@ -345,17 +345,18 @@ private slots:
         QVERIFY(f.pausing.paused());
         QCoreApplication::processEvents();
 
-        QVERIFY2(greyed.isEnabled(), "the job's end enabled the control clicked during it");
         if (job == QLatin1String("proceedBut")) {
             // The reorganisation stands, and so does its previous version.
+            QVERIFY(fs::exists(f.w.folder() / "vtx$bk"));
             QVERIFY(files(f.w.folder()) != before);
             QCOMPARE(files(f.w.folder() / "vtx$bk")["Person.dat"], before.at("Person.dat"));
             QVERIFY(control<QLabel>(*f.form->maintenancePage(), "prevState")->text().endsWith(QStringLiteral(" complete")));
         } else {
             // The files are back as they were, and stay so.
-            QVERIFY(files(f.w.folder()) == original);
             QVERIFY(!fs::exists(f.w.folder() / "vtx$bk"));
+            QVERIFY(files(f.w.folder()) == original);
         }
+        QVERIFY2(greyed.isEnabled(), "the job's end enabled the control clicked during it");
         QVERIFY(f.boxes.shownMessages.empty());
     }
 
