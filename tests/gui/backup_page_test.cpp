@@ -162,6 +162,14 @@ QListWidgetItem* entry(const BackupPage& page, const QString& name)
     return found.front();
 }
 
+// Backs the database up from the page's button; the archive made is the
+// one the list then shows.
+QString backUp(const BackupPage& page)
+{
+    button(page, "backupBut")->click();
+    return listed(page).value(0);
+}
+
 // Chooses an entry as the user does, with the mouse.
 void click(const BackupPage& page, const QString& name)
 {
@@ -623,8 +631,7 @@ private slots:
         fixture.open();
         const auto original = allFiles(fixture.folder());
         auto page = fixture.page();
-        button(*page, "backupBut")->click();
-        const QString archive = listed(*page).value(0);
+        const QString archive = backUp(*page);
         click(*page, archive);
         QVERIFY(button(*page, "restoreBut")->isEnabled());
         fs::remove(fixture.backups() / archive.toStdString());
@@ -652,8 +659,7 @@ private slots:
         fixture.open();
         const auto original = allFiles(fixture.folder());
         auto page = fixture.page();
-        button(*page, "backupBut")->click();
-        const QString archive = listed(*page).value(0);
+        const QString archive = backUp(*page);
         const std::string name = archive.toStdString();
         const std::string bytes = fileBytes(fixture.backups() / name);
         const fs::path typed = fixture.dir / "typed";
