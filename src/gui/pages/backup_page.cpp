@@ -189,7 +189,8 @@ void BackupPage::setTabOrder()
 {
     QWidget* previous = directoryEdit;
     for (QWidget* next :
-         {static_cast<QWidget*>(directoryButton), static_cast<QWidget*>(backupButton), static_cast<QWidget*>(alphabeticalButton), static_cast<QWidget*>(byDateButton),
+         {static_cast<QWidget*>(directoryButton), static_cast<QWidget*>(backupButton),
+          static_cast<QWidget*>(alphabeticalButton), static_cast<QWidget*>(byDateButton),
           static_cast<QWidget*>(backupList), static_cast<QWidget*>(helpButton), static_cast<QWidget*>(deleteArchiveButton),
           static_cast<QWidget*>(restoreButton), static_cast<QWidget*>(browseButton), static_cast<QWidget*>(controlGedOnlyBox)}) {
         QWidget::setTabOrder(previous, next);

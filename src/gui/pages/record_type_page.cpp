@@ -89,6 +89,10 @@ bool RecordTypePage::event(QEvent* event)
     // itself or with its window; children made now show with it.
     if (event->type() == QEvent::Polish && !built_)
         build();
+    // A page that comes to the front is painted as it is, scan or not: its
+    // paint is due, or a question is about it.
+    if (event->type() == QEvent::Show && !updatesEnabled())
+        setUpdatesEnabled(true);
     return QWidget::event(event);
 }
 
