@@ -156,7 +156,7 @@ struct Fixture {
         w.db.gap("Person", 2);
         w.person(3, "Cy");
         w.db.write(w.folder(), 0);
-        fs::create_directories(w.home / "Stirpex");
+        fs::create_directories(backups());
     }
 
     // The window, started in the database's folder or in the folder that
@@ -176,8 +176,11 @@ struct Fixture {
         click(*form, widget("maintenancebut"));
         QVERIFY(form->maintenancePage());
     }
+    // The backups go into a folder of the test's own, on every system.
+    [[nodiscard]] fs::path backups() const { return w.dir / "backups"; }
     void showBackup()
     {
+        form->settings()->writeString("Backup", "Folder", backups().string());
         click(*form, widget("backupBut"));
         QVERIFY(form->backupPage());
     }
@@ -289,7 +292,7 @@ private slots:
             } else {
                 holdAt(f.pausing, Operation::Create, *f.form, {helpButtonOf(f)}, seen);
                 click(*f.form, f.backup("backupBut"));
-                finished = !fs::is_empty(f.w.home / "Stirpex");
+                finished = !fs::is_empty(f.backups());
             }
         }
 

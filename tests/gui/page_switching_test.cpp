@@ -4,9 +4,9 @@
 #include "database_window.h"
 #include "pickers/directory_list_box.h"
 
+#include "dialogs/set_name_dialog.h"
 #include "pages/backup_page.h"
 #include "pages/maintenance_page.h"
-#include "dialogs/set_name_dialog.h"
 #include "window/window_screenshot.h"
 
 #include <QFileInfo>
