@@ -235,7 +235,7 @@ TEST(ScanOrder, WrongSizeTypeStopsTheWalkWhereItIsFound)
     for (int code = 1; code < 4; ++code)
         EXPECT_FALSE(session.summaryRows()[static_cast<std::size_t>(code)].has_value()) << code;
     EXPECT_EQ(session.sizeCheck(), SizeCheck::WrongSizeType);
-    EXPECT_EQ(session.statusLine(), "Wrong size-type: rename or resize the database");
+    EXPECT_EQ(session.statusLine(), "Wrong size-type: rename the database folder");
     EXPECT_FALSE(session.scanRecordTypes());
     EXPECT_EQ(session.scanners().size(), 1u);
 }

@@ -5,6 +5,7 @@
 
 #include "pages/backup_page.h"
 
+#include "common/control_placing.h"
 #include "crash_sweep.h"
 #include "database_builder.h"
 #include "gui_test_support.h"
@@ -139,6 +140,12 @@ QString text(const BackupPage& page, const char* label)
     return control<QLabel>(page, label)->text();
 }
 
+std::string fileBytes(const fs::path& path)
+{
+    const vaultix::Bytes bytes = vaultix::readWholeFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 QStringList listed(const BackupPage& page)
 {
     QStringList names;
@@ -153,6 +160,14 @@ QListWidgetItem* entry(const BackupPage& page, const QString& name)
     if (found.size() != 1)
         qFatal("%s is not listed once", qPrintable(name));
     return found.front();
+}
+
+// Backs the database up from the page's button; the archive made is the
+// one the list then shows.
+QString backUp(const BackupPage& page)
+{
+    button(page, "backupBut")->click();
+    return listed(page).value(0);
 }
 
 // Chooses an entry as the user does, with the mouse.
@@ -188,7 +203,8 @@ private slots:
         QCOMPARE(page->property("helpContext").toInt(), 70);
 
         // Positions inside a group box are within its frame and caption.
-        const QPoint box(2, 18);
+        const QPoint sort = vaultix::gui::boxClientOrigin(*control<QGroupBox>(*page, "sortBox"));
+        const QPoint box = vaultix::gui::boxClientOrigin(*control<QGroupBox>(*page, "restoreBox"));
         struct Placed {
             const char* name;
             const char* parent;
@@ -200,8 +216,8 @@ private slots:
             {"directoryEdit", "bkFrame", {16, 40, 250, 23}, fixture.backups().string().c_str()},
             {"backupBut", "bkFrame", {208, 88, 75, 25}, "Do Back-up"},
             {"sortBox", "bkFrame", {328, 40, 213, 40}, "List of Backup Entries"},
-            {"radioButAlpha", "sortBox", {box + QPoint(16, 0), QSize(106, 19)}, "Alphabetic order"},
-            {"radioButDate", "sortBox", {box + QPoint(128, 0), QSize(75, 19)}, "Date Order"},
+            {"radioButAlpha", "sortBox", {sort + QPoint(16, 0), QSize(106, 19)}, "Alphabetic order"},
+            {"radioButDate", "sortBox", {sort + QPoint(128, 0), QSize(75, 19)}, "Date Order"},
             {"backupList", "bkFrame", {335, 88, 248, 248}, ""},
             {"helpBut", "bkFrame", {368, 360, 75, 25}, "Help"},
             {"delArchBut", "bkFrame", {40, 88, 123, 25}, "Delete archive entry"},
@@ -262,8 +278,8 @@ private slots:
                     QStringLiteral("Archive not suitable, with various faults.")) <= judgement->contentsRect().width());
 
         // The keyboard goes through the controls in their designed order.
-        const char* const order[] = {"directoryEdit", "backupBut", "radioButAlpha", "radioButDate", "backupList",
-                                     "helpBut", "delArchBut", "restoreBut", "browseBut", "ctrlGed"};
+        const char* const order[] = {"directoryEdit", "directoryButton", "backupBut", "radioButAlpha", "radioButDate",
+                                     "backupList", "helpBut", "delArchBut", "restoreBut", "browseBut", "ctrlGed"};
         for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
             QWidget* next = control<QWidget>(*page, order[i])->nextInFocusChain();
             while (next->focusPolicy() == Qt::NoFocus)
@@ -504,6 +520,68 @@ private slots:
         QVERIFY(button(*page, "restoreBut")->isEnabled());
     }
 
+    // With the keyboard alone: the folder button is one Tab after the field
+    // (it once took no focus, and the backup folder could not be set), and
+    // tabbing into the list chooses nothing (it once judged the first entry
+    // and offered it for deletion); Space then chooses.
+    void theKeyboardSetsTheFolderAndChoosesOnlyWhenAsked()
+    {
+        Fixture fixture;
+        fixture.open();
+        const fs::path other = fixture.dir / "other";
+        fs::create_directory(other);
+        writeFile(other / "Test.stx(240101-1200).zip", std::string());
+        auto page = fixture.page();
+        QApplication::setActiveWindow(page.get());
+        auto* field = control<QLineEdit>(*page, "directoryEdit");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(*page, "directoryButton"));
+        AnsweredDialogs dialogs({qPath(other)});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(dialogs.requests.size(), std::size_t{1});
+        QCOMPARE(fixture.stored("Backup"), other.string());
+        QCOMPARE(listed(*page), QStringList{"Test.stx(240101-1200).zip"});
+
+        control<QWidget>(*page, "radioButDate")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list(*page));
+        QCOMPARE(page->chosenEntry(), std::string());
+        QCOMPARE(text(*page, "restoreFile"), QString());
+        QVERIFY(!button(*page, "delArchBut")->isEnabled());
+        QTest::keyClick(list(*page), Qt::Key_Space);
+        QCOMPARE(page->chosenEntry(), std::string("Test.stx(240101-1200).zip"));
+        QVERIFY(button(*page, "delArchBut")->isEnabled());
+        QVERIFY(fixture.boxes.shownMessages.empty());
+    }
+
+    // An archive name cut off by the list's edge, or by the chosen-archive
+    // panel, shows whole as a tooltip; one that fits leaves the list its
+    // own tooltip.
+    void aLongArchiveNameIsWholeInATooltip()
+    {
+        Fixture fixture;
+        fixture.open();
+        const QString longName = QStringLiteral("A database of a rather long name indeed.stx(250101-0000).zip");
+        fixture.emptyArchives({"Test.stx(250101-0000).zip"});
+        writeFile(fixture.backups() / longName.toStdString(), std::string());
+        auto page = fixture.page();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QListWidget* archives = list(*page);
+        const auto tipOf = [&](const QString& name) {
+            return tooltipAt(*archives->viewport(), QPoint(10, archives->visualItemRect(entry(*page, name)).center().y()));
+        };
+        QCOMPARE(tipOf(longName), longName);
+        QCOMPARE(tipOf(QStringLiteral("Test.stx(250101-0000).zip")), archives->toolTip());
+
+        auto* chosen = control<QLabel>(*page, "restoreFile");
+        click(*page, longName);
+        QVERIFY(chosen->fontMetrics().horizontalAdvance(chosen->text()) > chosen->contentsRect().width());
+        QCOMPARE(chosen->toolTip(), chosen->text());
+        click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
+        QCOMPARE(chosen->toolTip(), QString());
+    }
+
     void aStampThatIsNoDateIsToldAndDisablesRestore()
     {
         Fixture fixture;
@@ -532,14 +610,114 @@ private slots:
 
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});
         QCOMPARE(fixture.boxes.shownMessages[1].kind, MessageKind::Confirmation);
-        QCOMPARE(fixture.boxes.shownMessages[1].text, QStringLiteral("Delete archive Test.stx(250101-0000).zip?"));
+        QCOMPARE(fixture.boxes.shownMessages[1].text,
+                 QStringLiteral("Delete archive %1?").arg(qPath(fixture.backups() / "Test.stx(250101-0000).zip")));
         QVERIFY(!fs::exists(fixture.backups() / "Test.stx(250101-0000).zip"));
         QVERIFY(fs::exists(fixture.backups() / "Test.stx(250102-0000).zip"));
         QCOMPARE(listed(*page), QStringList{"Test.stx(250102-0000).zip"});
         QVERIFY(!button(*page, "delArchBut")->isEnabled());
-        // The panels go on showing the deleted archive until another is chosen.
+        // The panels go on showing the deleted archive until another is
+        // chosen; nothing is restored from it.
         QCOMPARE(text(*page, "restoreFile"), QStringLiteral("Test.stx 01 Jan 2025 00:00"));
         QCOMPARE(text(*page, "panel4"), QStringLiteral("Valid to Restore."));
+        QVERIFY(!button(*page, "restoreBut")->isEnabled());
+    }
+
+    // Restore once stayed enabled for an archive deleted meanwhile, and
+    // then called it a faulty archive.
+    void anArchiveGoneSinceItWasChosenIsSaidToBeGone()
+    {
+        Fixture fixture;
+        fixture.open();
+        const auto original = allFiles(fixture.folder());
+        auto page = fixture.page();
+        const QString archive = backUp(*page);
+        click(*page, archive);
+        QVERIFY(button(*page, "restoreBut")->isEnabled());
+        fs::remove(fixture.backups() / archive.toStdString());
+        button(*page, "restoreBut")->click();
+
+        QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(fixture.boxes.shownMessages[0].kind, MessageKind::Information);
+        QCOMPARE(fixture.boxes.shownMessages[0].text,
+                 QStringLiteral("The archive %1 is no longer there: nothing was restored.")
+                     .arg(qPath(fixture.backups() / archive.toStdString())));
+        QVERIFY(!button(*page, "restoreBut")->isEnabled());
+        QVERIFY(allFiles(fixture.folder()) == original);
+        QVERIFY(!fixture.session.rescanNeeded());
+    }
+
+    // Delete, Restore and the export act on the archive the list shows, in
+    // the folder it was read from, whatever the field holds meanwhile: Delete
+    // once deleted the same-named archive of a folder typed into the field,
+    // which the list never showed, and Restore and the export read it. A
+    // typed folder is listed once it is confirmed, by Enter or by leaving
+    // the field; one that does not exist is said so.
+    void theListedFolderIsTheOneActedOn()
+    {
+        Fixture fixture;
+        fixture.open();
+        const auto original = allFiles(fixture.folder());
+        auto page = fixture.page();
+        const QString archive = backUp(*page);
+        const std::string name = archive.toStdString();
+        const std::string bytes = fileBytes(fixture.backups() / name);
+        const fs::path typed = fixture.dir / "typed";
+        const fs::path exported = fixture.dir / "exported";
+        fs::create_directories(exported);
+        fs::create_directory(typed);
+        writeFile(typed / name, std::string("no zip at all"));
+        writeFile(typed / "Test.stx(250101-0000).zip", std::string());
+        // Typed while the keyboard is elsewhere: not confirmed.
+        auto* field = control<QLineEdit>(*page, "directoryEdit");
+        QApplication::setActiveWindow(page.get());
+        button(*page, "helpBut")->setFocus();
+        field->setText(qPath(typed));
+
+        click(*page, archive);
+        AnsweredDialogs dialogs({qPath(exported)});
+        doubleClick(*page, archive);
+        QCOMPARE(fileBytes(exported / name), bytes);
+        fixture.boxes.answers = {Answer::Ok};
+        button(*page, "restoreBut")->click();
+        QVERIFY(fixture.session.rescanNeeded());
+        QVERIFY(allFiles(fixture.folder()) == original);
+        fixture.boxes.shownMessages.clear();
+        click(*page, archive);
+        button(*page, "delArchBut")->click();
+        QCOMPARE(fixture.boxes.shownMessages.front().text,
+                 QStringLiteral("Delete archive %1?").arg(qPath(fixture.backups() / name)));
+        QVERIFY(!fs::exists(fixture.backups() / name));
+        QCOMPARE(fileBytes(typed / name), std::string("no zip at all"));
+        QVERIFY(listed(*page).isEmpty());
+
+        // Enter lists the typed folder.
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        QStringList typedArchives = listed(*page);
+        typedArchives.sort();
+        QCOMPARE(typedArchives, QStringList({"Test.stx(250101-0000).zip", archive}));
+
+        // A folder that is not there lists nothing, and is said so.
+        fixture.boxes.shownMessages.clear();
+        field->selectAll();
+        QTest::keyClicks(field, qPath(fixture.dir / "nowhere"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(fixture.boxes.shownMessages[0].text,
+                 QStringLiteral("The backup folder %1 does not exist: no archive is listed.")
+                     .arg(qPath(fixture.dir / "nowhere")));
+        QVERIFY(listed(*page).isEmpty());
+
+        // Leaving the field lists the folder typed, and the click that left
+        // it chooses from that list.
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, qPath(fixture.backups()));
+        writeFile(fixture.backups() / "Test.stx(250303-0303).zip", std::string());
+        QTest::mouseClick(list(*page)->viewport(), Qt::LeftButton, {}, QPoint(10, 4));
+        QCOMPARE(listed(*page), QStringList{"Test.stx(250303-0303).zip"});
+        QCOMPARE(text(*page, "restoreFile"), QStringLiteral("Test.stx 03 Mar 2025 03:03"));
     }
 
     void anArchiveThatIsGoneCannotBeDeleted()
@@ -718,7 +896,11 @@ private slots:
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{3});
         QCOMPARE(fixture.boxes.shownMessages[2].kind, MessageKind::Information);
         QVERIFY(fixture.boxes.shownMessages[2].text.contains(QStringLiteral("restored")));
+        // Do Back-up waits for the check of the restored files, and says so.
         QVERIFY(!button(*page, "backupBut")->isEnabled());
+        QVERIFY(fixture.boxes.shownMessages[2].text.contains(QStringLiteral("backed up again once it is checked")));
+        QCOMPARE(button(*page, "backupBut")->toolTip(),
+                 QStringLiteral("The database was restored: check it on the Summary page before the next backup."));
         auto now = allFiles(fixture.folder());
         QCOMPARE(now["vtx$bk/flag"], std::string("kept"));
         now.erase("vtx$bk/flag");

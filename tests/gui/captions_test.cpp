@@ -79,6 +79,33 @@ private slots:
         VERIFY_CAPTIONS_WHOLE(*backup);
     }
 
+    // Nothing in a group box touches its frame: the first radio button of a
+    // group once stood on the frame's line, in styles that draw the frame
+    // under the caption.
+    void everyControlOfAGroupBoxStandsClearOfItsFrame()
+    {
+        DatabaseWindow w;
+        w.person(1);
+        auto form = w.open(true);
+        int boxes = 0;
+        // Each page while it is shown: the next takes it away.
+        const auto check = [&boxes](const QWidget& page) {
+            for (const QGroupBox* box : page.findChildren<QGroupBox*>()) {
+                ++boxes;
+                const QRect inside = box->contentsRect();
+                for (const QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                    QVERIFY2(child->y() >= inside.top(), qPrintable(box->title() + QStringLiteral(": ") + child->objectName()));
+            }
+        };
+        check(*control<QWidget>(*form, "tabSheet1"));
+        check(*sheet(*form));
+        button(*form, "maintenancebut")->click();
+        check(*form->maintenancePage());
+        button(*form, "backupBut")->click();
+        check(*form->backupPage());
+        QCOMPARE(boxes, 6);
+    }
+
     void theFixedPitchControlsGetACourierNewFace()
     {
         DatabaseWindow w;

@@ -8,7 +8,11 @@
 #include "window/paint_pacer.h"
 #include "window/summary_image.h"
 
+#include "records/record_files.h"
+
+#include <QProcess>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <functional>
@@ -245,6 +249,74 @@ private slots:
         QCOMPARE(boxes.shownMessages[2].text, QStringLiteral("Use Reorganise to clear space warnings."));
     }
 
+    // Whatever the walk warns of (a space file's findings, few RINs left,
+    // chunks that clash), the status line and the advice send the user to
+    // Reorganise, and go on doing so after the page's own Re-scan. They
+    // once did so for space files only, from a split that went stale.
+    void everyWarningIsAReasonToReorganise_data()
+    {
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("space") << "space";
+        QTest::newRow("few RINs left") << "RINs";
+        QTest::newRow("chunks clash") << "clash";
+    }
+
+    void everyWarningIsAReasonToReorganise()
+    {
+        QFETCH(QString, warning);
+        DatabaseWindow w;
+        if (warning == QLatin1String("space")) {
+            w.person(1);
+            w.db.gap("Person", 2, false);
+        } else if (warning == QLatin1String("RINs")) {
+            w.person(vaultix::MaxRin - 5);
+        } else {
+            w.person(1, "Ann").slackBlocks = 1;
+            w.person(2, "Bob").backBlocks = 1;
+        }
+        AnsweredBoxes boxes;
+        auto form = w.open();
+        QVERIFY(form->session().hasWarnings());
+        QVERIFY(!form->session().hasErrors());
+        QCOMPARE(statusLine(*form), QStringLiteral("Reorganise to clear space warnings"));
+        QTest::mouseClick(control<QPushButton>(*sheet(*form), "reScanBut"), Qt::LeftButton);
+        QCOMPARE(statusLine(*form), QStringLiteral("Reorganise to clear space warnings"));
+
+        selectFolder(*form, w.dir.path());
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(boxes.shownMessages[0].text, QStringLiteral("Use Reorganise to clear space warnings."));
+    }
+
+    // Another program holds the database's lock while it is opened: the
+    // warning names the database, says that nothing of it was changed, and
+    // when to try again.
+    void aDatabaseInUseIsNamedAndLeftAlone()
+    {
+        DatabaseWindow w;
+        w.person(1);
+        w.db.write(w.folder(), 0);
+        const std::filesystem::path sign = w.dir / "held";
+        QProcess holder;
+        holder.start(QString::fromStdString(VAULTIX_LOCK_HOLDER), {qPath(w.folder()), qPath(sign)});
+        QVERIFY(holder.waitForStarted());
+        const auto letGo = qScopeGuard([&] {
+            holder.closeWriteChannel();
+            holder.waitForFinished();
+        });
+        // A program just started takes a moment, more under Wine.
+        QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(sign), 60000);
+        const std::string index = fileBytes(w.file("Person.ind"));
+
+        AnsweredBoxes boxes;
+        auto form = w.window(false);
+        QVERIFY(!boxes.shownMessages.empty());
+        QCOMPARE(boxes.shownMessages[0].kind, MessageKind::Warning);
+        QCOMPARE(boxes.shownMessages[0].text,
+                 QStringLiteral("The database Test.stx is in use by another program\nNothing was done: try again "
+                                "when it has finished"));
+        QCOMPARE(fileBytes(w.file("Person.ind")), index);
+    }
+
     void aDatabaseWithErrorsGivesItsAdviceAndTheNextStartsClean()
     {
         DatabaseWindow w;
@@ -384,8 +456,10 @@ private slots:
         QVERIFY2(boxes.shownMessages[0].text.contains(QStringLiteral("it should have extension .stg")),
                  qPrintable(boxes.shownMessages[0].text));
         QVERIFY(!inkBetween(*form, 0, 171));
-        // The window goes on saying what is wrong after the box.
-        QCOMPARE(statusLine(*form), QStringLiteral("Wrong size-type: rename or resize the database"));
+        // The window goes on saying what is wrong after the box, and what to
+        // do: rename the folder, as the box said; Maintenance, which would
+        // resize, is closed.
+        QCOMPARE(statusLine(*form), QStringLiteral("Wrong size-type: rename the database folder"));
         const ButtonStates states = buttonStates(*form);
         QVERIFY(!states.maintenance);
         QVERIFY(states.backup);

@@ -2,12 +2,15 @@
 
 #include "common/dialog_responders.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRect>
 #include <QString>
+#include <QToolTip>
 #include <QWidget>
 
 #include <deque>
@@ -60,6 +63,20 @@ inline QString qPath(const std::filesystem::path& path)
 inline QString canonicalFolder(const std::filesystem::path& path)
 {
     return qPath(std::filesystem::canonical(path));
+}
+
+// The tooltip a widget shows when the pointer rests at `at`; empty for none.
+inline QString tooltipAt(QWidget& widget, const QPoint& at)
+{
+    // A tooltip goes only after a while: what is up already is replaced by
+    // a mark that reads as none.
+    const QString none = QStringLiteral("(no tooltip)");
+    QToolTip::showText(widget.mapToGlobal(at), none, &widget);
+    QHelpEvent rest(QEvent::ToolTip, at, widget.mapToGlobal(at));
+    QApplication::sendEvent(&widget, &rest);
+    const QString shown = QToolTip::text();
+    QToolTip::hideText();
+    return shown == none ? QString() : shown;
 }
 
 // Whether a control stands where it was designed, at its designed size;

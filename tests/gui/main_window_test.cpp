@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -265,6 +267,53 @@ private slots:
         auto form = fixture.window();
         QCOMPARE(form->geometry(), first);
         QCOMPARE(first.topLeft(), QPoint(140, 120));
+    }
+
+    // A position saved on a screen that is no longer there is not kept:
+    // the window would open where nobody can reach it. One with enough of
+    // its top on a screen to take it by stays where it was.
+    void aSavedPositionOffEveryScreenIsCentred_data()
+    {
+        QTest::addColumn<QPoint>("saved");
+        QTest::addColumn<bool>("kept");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const int width = 618;
+        QTest::newRow("far to the left and above") << QPoint(-5000, -5000) << false;
+        QTest::newRow("beyond the right edge") << QPoint(screen.right() + 1, screen.top() + 100) << false;
+        QTest::newRow("below the bottom edge") << QPoint(screen.left() + 100, screen.bottom() + 1) << false;
+        QTest::newRow("a sliver on the left") << QPoint(screen.left() - width + 50, screen.top() + 100) << false;
+        QTest::newRow("partly off to the right") << QPoint(screen.right() - 250, screen.top() + 100) << true;
+    }
+
+    void aSavedPositionOffEveryScreenIsCentred()
+    {
+        QFETCH(QPoint, saved);
+        QFETCH(bool, kept);
+        Fixture fixture;
+        fixture.writeIni("[Form]\nLeft=" + std::to_string(saved.x()) + "\nTop=" + std::to_string(saved.y()) + "\n");
+        auto form = fixture.window();
+        const QRect area = form->screen()->geometry();
+        const QPoint centred((area.width() - form->width()) / 2, (area.height() - form->height()) / 2);
+        QCOMPARE(form->geometry().topLeft(), kept ? saved : centred);
+    }
+
+    // The keyboard starts in the folder list, where the work starts, and
+    // the list marks the item it is on.
+    void theKeyboardStartsInTheFolderListWhichMarksItsItem()
+    {
+        Fixture fixture;
+        auto form = fixture.window(qPath(fixture.home.path()));
+        QApplication::setActiveWindow(form.get());
+        auto* folders = control<vaultix::gui::DirectoryListBox>(*form, "folderOutline");
+        QCOMPARE(QApplication::focusWidget(), folders);
+
+        const QRect item = folders->visualItemRect(folders->currentItem());
+        const QImage focused = folders->viewport()->grab(item).toImage();
+        control<QWidget>(*form, "helpButton")->setFocus();
+        const QImage unfocused = folders->viewport()->grab(item).toImage();
+        QVERIFY(focused != unfocused);
+        folders->setFocus();
+        QCOMPARE(folders->viewport()->grab(item).toImage(), focused);
     }
 
     void theSummaryHeadingsStandOnOneLine()

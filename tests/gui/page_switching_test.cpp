@@ -4,12 +4,14 @@
 #include "database_window.h"
 #include "pickers/directory_list_box.h"
 
+#include "dialogs/set_name_dialog.h"
 #include "pages/backup_page.h"
 #include "pages/maintenance_page.h"
 #include "window/window_screenshot.h"
 
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 
 using vaultix::testing::control;
 
@@ -157,6 +159,92 @@ private slots:
         QCOMPARE(vaultix::testing::fileBytes(db.file("Person.dat")), data);
         QCOMPARE(vaultix::testing::cells(list), rows);
         QVERIFY(!form->session().recordsChanged());
+    }
+
+    // A double-click on a button that changes the page does what one click
+    // does. Its second click lands on the control of the new page that lies
+    // under the pointer (Reorganize under Maintenance, Date Order under
+    // Back-up) and is dropped; a click once the double-click interval has
+    // passed acts as ever.
+    void aDoubleClickOnAPageButtonIsOneClick_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QRect>("under");  // on the new page, as designed
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Maintenance") << "maintenancebut" << QRect(450, 60, 75, 25) << "proceedBut";
+        QTest::newRow("Back-up") << "backupBut" << QRect(458, 58, 75, 19) << "radioButDate";
+    }
+
+    void aDoubleClickOnAPageButtonIsOneClick()
+    {
+        QFETCH(QString, button);
+        QFETCH(QRect, under);
+        QFETCH(QString, control);
+        Window w;
+        vaultix::testing::AnsweredBoxes boxes;
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        const std::string index = vaultix::testing::fileBytes(w.db.file("Person.ind"));
+        auto* pageButton = vaultix::testing::control<QPushButton>(*w.form, button);
+        const QRect overlap = pageButton->geometry().intersected(under);
+        QVERIFY(!overlap.isEmpty());
+        const QPoint at = pageButton->parentWidget()->mapTo(w.form.get(), overlap.center());
+
+        QTest::mouseDClick(w.form->windowHandle(), Qt::LeftButton, {}, at);
+        QWidget* page = w.pages->currentWidget();
+        QVERIFY(page == w.form->maintenancePage() || page == w.form->backupPage());
+        QCOMPARE(w.form->childAt(at)->objectName(), control);
+        QVERIFY(boxes.shownMessages.empty());
+        QVERIFY(!std::filesystem::exists(w.db.folder() / "vtx$bk"));
+        QCOMPARE(vaultix::testing::fileBytes(w.db.file("Person.ind")), index);
+        if (auto* backup = w.form->backupPage())
+            QVERIFY(backup->alphaOrder());
+
+        QTest::mouseClick(w.form->windowHandle(), Qt::LeftButton, {}, at);
+        if (auto* backup = w.form->backupPage())
+            QVERIFY(!backup->alphaOrder());
+        else
+            QVERIFY(std::filesystem::exists(w.db.folder() / "vtx$bk"));
+    }
+
+    // After a run the summary is the last scan's, of the files before it:
+    // the status line says so, and a failed run says it failed. It once
+    // went back to the scan's status, which told a reorganised database to
+    // be reorganised.
+    void theStatusLineAfterARunAsksForARescan_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("Reorganize") << "reorganise" << "Re-scan to update summary";
+        QTest::newRow("New Size") << "resize" << "Re-scan to update summary";
+        QTest::newRow("failed") << "failed" << "Reorganisation failed";
+    }
+
+    void theStatusLineAfterARunAsksForARescan()
+    {
+        QFETCH(QString, run);
+        QFETCH(QString, status);
+        vaultix::testing::DatabaseWindow db;
+        db.person(1);
+        db.db.gap("Person", 2, false);
+        db.person(2);
+        vaultix::testing::AnsweredBoxes boxes;
+        auto form = db.open();
+        auto* message = control<QLabel>(*form, "message");
+        QCOMPARE(message->text(), QStringLiteral("Reorganise to clear space warnings"));
+        control<QPushButton>(*form, "maintenancebut")->click();
+        vaultix::gui::MaintenancePage* page = form->maintenancePage();
+        vaultix::gui::dialogResponders().setName = [](vaultix::gui::SetNameDialog& dialog) {
+            dialog.setDatabaseName(QStringLiteral("Big"));
+            return vaultix::gui::SetNameDialog::ResultOk;
+        };
+        const auto forget = qScopeGuard([] { vaultix::gui::dialogResponders().setName = {}; });
+        if (run == QLatin1String("resize"))
+            control<QRadioButton>(*page, "sizeRadio2")->click();
+        if (run == QLatin1String("failed"))
+            std::filesystem::remove(db.file("Person.dat"));
+        control<QPushButton>(*page, "proceedBut")->click();
+        QCOMPARE(message->text(), status);
+        QCOMPARE(form->session().reorganised(), run != QLatin1String("failed"));
     }
 
     void aRestoreOpensTheDatabaseAgain()

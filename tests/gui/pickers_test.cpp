@@ -110,7 +110,8 @@ private slots:
 
         const QStringList chain = chainOf(list.directory());
         const int current = static_cast<int>(chain.size()) - 1;
-        QCOMPARE(texts(list), chain + QStringList({"A", "b", "c"}));
+        // Hidden folders too: a database may be one.
+        QCOMPARE(texts(list), chain + QStringList({".hidden", "A", "b", "c"}));
         QCOMPARE(list.currentFolderIndex(), current);
         QCOMPARE(list.currentRow(), current);
         for (int i = 0; i <= current; ++i) {
@@ -124,7 +125,7 @@ private slots:
         }
         QCOMPARE(list.itemPath(0), chain.first());
         QCOMPARE(list.itemPath(current - 1), canonicalFolder(temp / "Stirpex"));
-        QCOMPARE(list.itemPath(current + 2), canonicalFolder(database / "b"));
+        QCOMPARE(list.itemPath(current + 3), canonicalFolder(database / "b"));
     }
 
     void theRootIsTheCurrentFolderAtTheFirstIndent()
@@ -314,6 +315,42 @@ private slots:
         combo->setDirList(list.get());
         combo.reset();
         QVERIFY(!list->driveCombo());
+    }
+
+    // A name cut off by the edge of its control shows whole as a tooltip;
+    // one that fits shows none of its own.
+    void aNameCutOffByItsControlIsWholeInATooltip()
+    {
+        TempFolder temp;
+        const QString longName = QStringLiteral("A folder whose name runs far past the list");
+        std::filesystem::create_directory(temp / "x");
+        std::filesystem::create_directory(temp / longName.toStdString());
+        DirectoryListBox list;
+        list.resize(150, 200);
+        list.setDirectory(qPath(temp.path()));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const auto tipOf = [&list](const QString& name) {
+            const QList<QListWidgetItem*> found = list.findItems(name, Qt::MatchExactly);
+            if (found.size() != 1)
+                return QStringLiteral("<not listed>");
+            const QPoint at(10, list.visualItemRect(found.front()).center().y());
+            return tooltipAt(*list.viewport(), at);
+        };
+        QCOMPARE(tipOf(longName), longName);
+        QCOMPARE(tipOf(QStringLiteral("x")), QString());
+
+        DriveComboBox combo;
+        combo.resize(116, 21);
+        combo.setVolumes({{QStringLiteral("/"), DriveKind::Fixed, QString(), QString()},
+                          {QStringLiteral("C:\\"), DriveKind::Fixed, QStringLiteral("A disk of a long label"), QString()}});
+        combo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        combo.setCurrentIndex(1);
+        QCOMPARE(combo.currentText(), QStringLiteral("c: [a disk of a long label]"));
+        QCOMPARE(tooltipAt(combo, combo.rect().center()), combo.currentText());
+        combo.setCurrentIndex(0);
+        QCOMPARE(tooltipAt(combo, combo.rect().center()), QString());
     }
 
     void aDriveThatCannotBeEnteredIsReportedAndTheListStays()

@@ -138,8 +138,9 @@ private slots:
         QCOMPARE(allRecs->text(), QStringLiteral("All Records"));
         QVERIFY(errorOnly->isChecked());
         QCOMPARE(errorOnly->parentWidget(), control<QWidget>(*page, "groupBox"));
-        QCOMPARE(errorOnly->geometry().topLeft(), vaultix::gui::kBoxClientOrigin + QPoint(8, 0));
-        QCOMPARE(allRecs->geometry().topLeft(), vaultix::gui::kBoxClientOrigin + QPoint(8, 24));
+        const QPoint inBox = vaultix::gui::boxClientOrigin(*control<QGroupBox>(*page, "groupBox"));
+        QCOMPARE(errorOnly->geometry().topLeft(), inBox + QPoint(8, 0));
+        QCOMPARE(allRecs->geometry().topLeft(), inBox + QPoint(8, 24));
         QVERIFY(errorOnly->width() >= 73);
 
         QCOMPARE(recordList(page)->toolTip(),
@@ -677,9 +678,9 @@ private slots:
         bar->removeEventFilter(&watch);
     }
 
-    // The scan holds the event loop: a scan that lasts shows its progress by
-    // painting, the bar at the position reached; a short one goes from
-    // before to after, never painted half done.
+    // A scan that lasts shows its progress by painting, the bar at the
+    // position reached; a short one goes from before to after, never
+    // painted half done.
     void theProgressBarIsPaintedWhereTheScanIs()
     {
         DatabaseWindow w;

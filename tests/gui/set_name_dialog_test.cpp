@@ -4,6 +4,8 @@
 #include "pickers/directory_list_box.h"
 #include "temp_folder.h"
 
+#include "platform/user_interface.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -125,6 +127,31 @@ private slots:
         QCOMPARE(dialog.result(), result);
         // The caller reads the input either way, and may show the dialog again.
         QCOMPARE(dialog.databaseName(), QStringLiteral("Family"));
+    }
+
+    // An empty name once made a database folder of the extension alone
+    // (".stg"), which is hidden and which the folder list did not show.
+    void okTakesNoEmptyNameAndSaysWhy()
+    {
+        AnsweredBoxes boxes;
+        SetNameDialog dialog;
+        dialog.setDatabaseName(QString());
+        dialog.open();
+        QApplication::setActiveWindow(&dialog);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okBut")), Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
+        QCOMPARE(boxes.shownMessages[0].kind, vaultix::MessageKind::Information);
+        QCOMPARE(boxes.shownMessages[0].text,
+                 QStringLiteral("Type a name for the new database: its folder is named after it."));
+        QCOMPARE(boxes.shownMessages[0].helpContext, 40);
+        QCOMPARE(QApplication::focusWidget(), nameEdit(dialog));
+
+        QTest::keyClicks(nameEdit(dialog), QStringLiteral("Family"));
+        QTest::keyClick(nameEdit(dialog), Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), 1);
+        QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
     }
 
     void layoutAndTheDirectoryItShows()

@@ -1,6 +1,7 @@
 #include "backup/archive_choice.h"
 
 #include "backup/archive_name.h"
+#include "platform/file_system.h"
 #include "platform/user_interface.h"
 
 namespace vaultix {
@@ -59,10 +60,17 @@ std::optional<RestoreMode> ArchiveChoice::restoreMode(bool controlGedOnly, UserI
 
 bool ArchiveChoice::restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui)
 {
+    RealFileSystem fs;
+    return restore(databaseFolder, controlGedOnly, ui, fs);
+}
+
+bool ArchiveChoice::restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui,
+                            FileSystem& fs)
+{
     const auto mode = restoreMode(controlGedOnly, ui);
     if (!mode)
         return false;
-    const bool restored = restoreArchive(chosenArchive_, databaseFolder, *mode, ui);
+    const bool restored = restoreArchive(chosenArchive_, databaseFolder, *mode, ui, fs);
     if (restored)
         verdict_ = Verdict::NotValid;
     return restored;

@@ -10,6 +10,7 @@
 
 namespace vaultix {
 
+class FileSystem;
 class UserInterface;
 
 // The archive chosen on the backup page, from the list or by browsing, and
@@ -44,10 +45,13 @@ public:
     // the box was cleared after it was judged: that is told through `ui`.
     [[nodiscard]] std::optional<RestoreMode> restoreMode(bool controlGedOnly, UserInterface& ui) const;
 
-    // Restores the chosen archive into the open database folder. After a
-    // success nothing more may be restored until another archive is chosen.
-    // Throws IoError as restoreArchive does.
+    // Restores the chosen archive into the open database folder, through
+    // `fs` (the machine's own without it). After a success nothing more may
+    // be restored until another archive is chosen. Throws IoError as
+    // restoreArchive does.
     bool restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui);
+    bool restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui,
+                 FileSystem& fs);
 
 private:
     std::string chosenEntry_;

@@ -180,15 +180,25 @@ Taken take(const fs::path& file, DatabaseLock::Use use, Handle& out)
 
 }  // namespace
 
+namespace {
+
+// The database as the user calls it: its folder's name.
+std::string databaseName(const fs::path& databaseFolder)
+{
+    return utf8Of(databaseFolder.has_filename() ? databaseFolder.filename() : databaseFolder.parent_path().filename());
+}
+
+}  // namespace
+
 std::string databaseBusyText(const fs::path& databaseFolder)
 {
-    return "The database " + utf8Of(databaseFolder) +
+    return "The database " + databaseName(databaseFolder) +
            " is in use by another program\nNothing was done: try again when it has finished";
 }
 
 std::string databaseWaitText(const fs::path& databaseFolder)
 {
-    return "The database " + utf8Of(databaseFolder) + " is in use by another program: waiting for it to finish";
+    return "The database " + databaseName(databaseFolder) + " is in use by another program: waiting for it to finish";
 }
 
 DatabaseLock::DatabaseLock(const fs::path& databaseFolder, Use use, std::chrono::milliseconds patience,

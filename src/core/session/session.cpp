@@ -89,7 +89,7 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
     } else {
         buttons_.maintenance = false;
         if (sizeCheck_ == SizeCheck::WrongSizeType)
-            statusLine_ = "Wrong size-type: rename or resize the database";
+            statusLine_ = "Wrong size-type: rename the database folder";
     }
     observer_->stateChanged();
     if (options_.checkListsFileOnOpen)
@@ -103,7 +103,6 @@ bool Session::scanRecordTypes()
     clearSummary();
     observer_->walkStarted();
     findings_.spaceFileMissing = false;
-    findings_.otherWarningBits = 0;
     sizeCheck_ = options_.advanced ? SizeCheck::Pending : SizeCheck::None;
 
     const int count = static_cast<int>(defs().recordTypeNames().size());
@@ -127,7 +126,6 @@ bool Session::scanRecordTypes()
             ScanAhead::Scan scan = scans.scan(code, sizeCheck_);
             std::unique_ptr<RecordScanner>& scanner = scan.scanner;
             if (scan.kept) {
-                noteSpaceWarnings(*scanner);
                 scanners_.push_back(std::move(scanner));
                 observer_->recordTypeFinished(code, true);
                 continue;
@@ -210,31 +208,14 @@ void Session::showSummaryRow(const SummaryRow& row)
     observer_->summaryChanged();
 }
 
-void Session::noteSpaceWarnings(const RecordScanner& scanner)
-{
-    const auto bit = static_cast<std::uint16_t>(1u << scanner.recordType());
-    // Space rows are told by their key alone.
-    const bool space = scanner.recordRows().containsKey(rowkey::Space);
-    findings_.otherWarningBits = static_cast<std::uint16_t>(space || scanner.totals().warnings == 0
-                                                       ? findings_.otherWarningBits & ~bit
-                                                       : findings_.otherWarningBits | bit);
-    const std::string before = statusLine_;
-    updateStatusLine();
-    if (statusLine_ != before)
-        observer_->summaryChanged();
-}
-
 void Session::updateStatusLine()
 {
     if (findings_.hasErrors)
         statusLine_ = "Errors must be removed";
     else if (findings_.spaceFileMissing)
         statusLine_ = "Reorganise to add missing Space-file(s)";
-    else if (hasSpaceWarnings())
-        statusLine_ = "Reorganise to clear space warnings";
     else if (findings_.hasWarnings)
-        // Few RINs left, or a record's own warning: Reorganise cannot help.
-        statusLine_ = "Warnings found: see the record-type pages";
+        statusLine_ = "Reorganise to clear space warnings";
     else
         statusLine_.clear();
 }
@@ -258,7 +239,7 @@ std::string Session::adviceText() const
         if (!text.empty())
             text += ".\n";
         text += "You MUST use Reorganise to\nrestore missing Space-file(s) before proceeding.";
-    } else if (hasSpaceWarnings() && !findings_.hasErrors && !work_.reorganised) {
+    } else if (findings_.hasWarnings && !findings_.hasErrors && !work_.reorganised) {
         if (!text.empty())
             text += ".\n";
         text += "Use Reorganise to clear space warnings.";
@@ -277,7 +258,6 @@ void Session::showAdvice()
     findings_.hasWarnings = false;
     findings_.hasErrors = false;
     findings_.spaceFileMissing = false;
-    findings_.otherWarningBits = 0;
     work_.reorganised = false;
 }
 

@@ -128,9 +128,6 @@ public:
     [[nodiscard]] bool hasErrors() const { return findings_.hasErrors; }
     [[nodiscard]] bool hasWarnings() const { return findings_.hasWarnings; }
     [[nodiscard]] bool spaceFileMissing() const { return findings_.spaceFileMissing; }
-    // Some warning is about a space file, which Reorganise can clear; the
-    // others (few RINs left, a record's own) it cannot.
-    [[nodiscard]] bool hasSpaceWarnings() const { return findings_.hasWarnings && (findings_.warningBits & ~findings_.otherWarningBits) != 0; }
     [[nodiscard]] bool recordsChanged() const { return work_.recordsChanged; }
     [[nodiscard]] bool reorganised() const { return work_.reorganised; }
 
@@ -142,11 +139,11 @@ public:
     [[nodiscard]] bool rescanNeeded() const { return work_.rescanNeeded; }
     void setRescanNeeded() { work_.rescanNeeded = true; }
     // After a reorganise or resize run: the advice and the status line know.
+    // The summary is the last scan's, of the files before the run.
     void reorganisationFinished(bool allOk)
     {
         work_.reorganised = allOk;
-        if (!allOk)
-            statusLine_ = "Reorganisation failed";
+        statusLine_ = allOk ? "Re-scan to update summary" : "Reorganisation failed";
     }
 
     // The buttons' states that opening leaves.
@@ -166,8 +163,6 @@ private:
     void reportBusy();
     void clearSummary();
     void updateStatusLine();
-    // Keeps, for a scanned record type, whether a warning is a space file's.
-    void noteSpaceWarnings(const RecordScanner& scanner);
 
     UserInterface& ui_;
     RealFileSystem realFs_;
@@ -198,8 +193,6 @@ private:
     struct Findings {
         std::uint16_t errorBits = 0;
         std::uint16_t warningBits = 0;
-        // Record types whose warnings are none of them a space file's.
-        std::uint16_t otherWarningBits = 0;
         bool hasErrors = false;
         bool hasWarnings = false;
         bool spaceFileMissing = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPoint>
 #include <QSize>
@@ -7,11 +8,21 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace vaultix::gui {
 
 // A group box's frame and caption take this much of it; the controls in it
 // are placed within what is left.
 inline constexpr QPoint kBoxClientOrigin(2, 18);
+
+// Where the controls of a group box begin: as designed, or lower where the
+// style draws the frame under the caption rather than through it (Fusion
+// does), so that a first row of controls never touches the frame's line.
+inline QPoint boxClientOrigin(const QGroupBox& box)
+{
+    return {kBoxClientOrigin.x(), std::max(kBoxClientOrigin.y(), box.contentsRect().top())};
+}
 
 // The main window's client area; the pages beside the Summary page fill it.
 inline constexpr QSize kWindowClientSize(618, 451);

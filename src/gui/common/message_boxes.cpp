@@ -1,11 +1,14 @@
 #include "common/message_boxes.h"
 
 #include "common/dialog_responders.h"
+#include "common/window_jobs.h"
 #include "help/help_hook.h"
 #include "text/display_text.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <stdexcept>
 #include <vector>
@@ -54,6 +57,16 @@ Answer MessageBoxes::show(QWidget* parent, MessageKind kind, const QString& text
     static const char* const kCaptions[] = {"Warning", "Error", "Information", "Confirm"};
     const int k = static_cast<int>(kind);
 
+    // A box that a job asks shows the ordinary pointer over the wait cursor:
+    // the user is to answer it.
+    const bool waiting = QGuiApplication::overrideCursor() != nullptr;
+    if (waiting)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const auto answered = qScopeGuard([waiting] {
+        if (waiting)
+            QGuiApplication::restoreOverrideCursor();
+    });
+
     QMessageBox box(kIcons[k], QString::fromLatin1(kCaptions[k]), text, QMessageBox::NoButton,
                     parent ? parent->window() : nullptr);
     // Window-modal, so that the help window stays usable while a box asks.
@@ -80,9 +93,15 @@ Answer MessageBoxes::show(QWidget* parent, MessageKind kind, const QString& text
 
 Answer GuiUserInterface::message(MessageKind kind, const std::string& text, Buttons buttons, int helpContext)
 {
-    if (beforeMessage_)
-        beforeMessage_();
-    return MessageBoxes::show(parent_, kind, messageText(text), buttons, helpContext);
+    // A job asks from its worker; the box is the window's, shown on its
+    // thread while the job waits for the answer.
+    Answer answer = Answer::Cancel;
+    onWindowThread([&] {
+        if (beforeMessage_)
+            beforeMessage_();
+        answer = MessageBoxes::show(parent_, kind, messageText(text), buttons, helpContext);
+    });
+    return answer;
 }
 
 QString messageText(const std::string& bytes)

@@ -31,7 +31,8 @@ public:
     static Answer show(QWidget* parent, MessageKind kind, const QString& text, Buttons buttons, int helpContext);
 };
 
-// The core asks the user through this.
+// The core asks the user through this, on the window's thread or from a
+// job's worker (WindowJobs).
 class GuiUserInterface : public UserInterface {
 public:
     explicit GuiUserInterface(QWidget* parent) : parent_(parent) {}

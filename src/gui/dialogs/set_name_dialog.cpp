@@ -4,6 +4,7 @@
 #include "platform/user_interface.h"
 
 #include "common/caption_width.h"
+#include "common/message_boxes.h"
 #include "common/window_fonts.h"
 #include "pickers/directory_list_box.h"
 
@@ -61,8 +62,22 @@ SetNameDialog::SetNameDialog(QWidget* parent)
     QWidget::setTabOrder(okButton, cancelButton);
 
     connect(nameEdit, &QLineEdit::textChanged, this, &SetNameDialog::nameEdited);
-    connect(okButton, &QPushButton::clicked, this, [this] { done(ResultOk); });
+    connect(okButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { okClicked(); }); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { done(ResultCancel); });
+}
+
+void SetNameDialog::okClicked()
+{
+    // An empty name would make a folder of the extension alone: hidden,
+    // and no database the folder list shows.
+    if (nameEdit->text().isEmpty()) {
+        MessageBoxes::show(this, MessageKind::Information,
+                           QStringLiteral("Type a name for the new database: its folder is named after it."),
+                           Buttons::Ok, help::SetNameDialog);
+        nameEdit->setFocus();
+        return;
+    }
+    done(ResultOk);
 }
 
 void SetNameDialog::fitColumns()

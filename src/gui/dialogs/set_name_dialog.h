@@ -11,8 +11,8 @@ namespace vaultix::gui {
 class DirectoryListBox;
 
 // Asks where a new database folder goes and what it is called. The name
-// takes only characters that are safe in a folder name; the folder itself
-// is checked and created by the caller.
+// takes only characters that are safe in a folder name, and OK takes no
+// empty one; the folder itself is checked and created by the caller.
 class SetNameDialog : public QDialog {
     Q_OBJECT
 
@@ -37,6 +37,7 @@ public:
 
 private:
     void nameEdited();
+    void okClicked();
     // The folder list's columns show each folder's whole name.
     void fitColumns();
 

@@ -1,9 +1,11 @@
 #include "pages/backup_page.h"
 
 #include "common/caption_width.h"
+#include "common/clipped_text.h"
 #include "common/control_placing.h"
 #include "common/path_conversion.h"
 #include "common/window_fonts.h"
+#include "common/window_jobs.h"
 #include "dialogs/file_dialogs.h"
 #include "help/help_hook.h"
 
@@ -30,6 +32,7 @@
 #include <QToolButton>
 
 #include <system_error>
+#include <utility>
 
 namespace vaultix::gui {
 
@@ -64,7 +67,8 @@ QLabel* panel(QWidget* parent, const char* name, const char* caption, int left, 
 template <class Widget>
 Widget* inBox(Widget* widget, int left, int top)
 {
-    widget->move(kBoxClientOrigin.x() + left, kBoxClientOrigin.y() + top);
+    const QPoint origin = boxClientOrigin(*qobject_cast<const QGroupBox*>(widget->parentWidget()));
+    widget->move(origin.x() + left, origin.y() + top);
     return widget;
 }
 
@@ -97,10 +101,16 @@ BackupPage::BackupPage(Session& session, Settings& settings, QWidget* parent)
     controlGedOnlyBox->setChecked(false);
     connectHandlers();
     setProperty("helpContext", help::BackupPage);
+    listedFolder_ = typedFolder();
     guarded(this, [this] { fillList(); });
 }
 
-BackupPage::~BackupPage() = default;
+BackupPage::~BackupPage()
+{
+    // The field loses the focus as it goes, after this page's own members:
+    // that is no folder confirmed.
+    disconnect(directoryEdit, nullptr, this, nullptr);
+}
 
 void BackupPage::buildControls()
 {
@@ -120,7 +130,8 @@ void BackupPage::buildControls()
                              kFolderButtonWidth, 23);
     directoryButton->setText(QStringLiteral("..."));
     directoryButton->setCursor(Qt::ArrowCursor);
-    directoryButton->setFocusPolicy(Qt::NoFocus);
+    // The only way to the folder dialog: the keyboard reaches it too.
+    directoryButton->setFocusPolicy(Qt::StrongFocus);
 
     backupButton = placedButton(this, "backupBut", "Do Back-up", 208, 88, 75, 25);
     backupButton->setToolTip(QStringLiteral("Backup the current database."));
@@ -136,6 +147,7 @@ void BackupPage::buildControls()
 
     backupList = placed(new QListWidget(this), "backupList", 335, 88, 248, 248);
     backupList->setSelectionMode(QAbstractItemView::SingleSelection);
+    backupList->setItemDelegate(new ClippedTextDelegate(backupList));
     backupList->setToolTip(QStringLiteral("Click to select a ZIP Archive for Restore.\n"
                                           "Double-click to export a copy ZIP Archive."));
 
@@ -177,7 +189,8 @@ void BackupPage::setTabOrder()
 {
     QWidget* previous = directoryEdit;
     for (QWidget* next :
-         {static_cast<QWidget*>(backupButton), static_cast<QWidget*>(alphabeticalButton), static_cast<QWidget*>(byDateButton),
+         {static_cast<QWidget*>(directoryButton), static_cast<QWidget*>(backupButton),
+          static_cast<QWidget*>(alphabeticalButton), static_cast<QWidget*>(byDateButton),
           static_cast<QWidget*>(backupList), static_cast<QWidget*>(helpButton), static_cast<QWidget*>(deleteArchiveButton),
           static_cast<QWidget*>(restoreButton), static_cast<QWidget*>(browseButton), static_cast<QWidget*>(controlGedOnlyBox)}) {
         QWidget::setTabOrder(previous, next);
@@ -188,15 +201,19 @@ void BackupPage::setTabOrder()
 void BackupPage::connectHandlers()
 {
     connectGuarded(directoryButton, &QToolButton::clicked, this, &BackupPage::backupFolderEntered);
+    // Enter, or leaving the field, confirms a folder typed into it.
+    connectGuarded(directoryEdit, &QLineEdit::editingFinished, this, &BackupPage::backupFolderTyped);
     // The two buttons are one exclusive group: the first one's change
     // covers both.
     connectGuarded(alphabeticalButton, &QRadioButton::toggled, this, &BackupPage::sortOrderChanged);
     // A click chooses, also on the entry already chosen (it is judged again
-    // with "Control.ged only" as it is now); the arrow keys choose too,
-    // while a press of the mouse leaves it to the click.
+    // with "Control.ged only" as it is now); the keys that select (an arrow,
+    // Space) choose too, while a press of the mouse leaves it to the click.
+    // The focus coming into the list marks an entry without selecting it:
+    // that chooses nothing.
     connectGuarded(backupList, &QListWidget::itemClicked, this, &BackupPage::archiveClicked);
-    connect(backupList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!filling_ && row >= 0 && QGuiApplication::mouseButtons() == Qt::NoButton)
+    connect(backupList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!filling_ && !backupList->selectedItems().isEmpty() && QGuiApplication::mouseButtons() == Qt::NoButton)
             guarded(this, [this] { archiveClicked(); });
     });
     connect(backupList, &QListWidget::itemDoubleClicked, this,
@@ -208,16 +225,38 @@ void BackupPage::connectHandlers()
     connectGuarded(helpButton, &QPushButton::clicked, this, &BackupPage::helpClicked);
 }
 
-std::filesystem::path BackupPage::backupFolder() const
+std::filesystem::path BackupPage::typedFolder() const
 {
-    // A folder typed into the field is used as it stands.
     return stdPath(directoryEdit->text());
+}
+
+void BackupPage::listFolder(const std::filesystem::path& folder)
+{
+    if (folder != listedFolder_) {
+        listedFolder_ = folder;
+        // An archive chosen from the list of another folder is no longer
+        // one the list shows; one chosen by browsing stays chosen.
+        if (chosenFromList_)
+            forgetChoice();
+    }
+    fillList();
+}
+
+void BackupPage::forgetChoice()
+{
+    choice_ = ArchiveChoice();
+    chosenFromList_ = false;
+    chosenEntryLabel->clear();
+    chosenEntryLabel->setToolTip({});
+    judgementLabel->clear();
+    restoreButton->setEnabled(false);
+    deleteArchiveButton->setEnabled(false);
 }
 
 void BackupPage::fillList()
 {
     const std::vector<std::string> names =
-        listArchives(backupFolder(), alphaOrder_ ? ArchiveOrder::Alphabetic : ArchiveOrder::Date);
+        listArchives(listedFolder_, alphaOrder_ ? ArchiveOrder::Alphabetic : ArchiveOrder::Date);
     filling_ = true;
     backupList->clear();
     for (const std::string& name : names) {
@@ -233,9 +272,11 @@ void BackupPage::displayListEntry(const std::string& entry, const std::filesyste
     const ArchiveChoice::Shown shown = choice_.choose(entry, archive, fromList, session_.database().name(),
                                                       controlGedOnlyBox->isChecked(), userInterface_, localMonthNames());
     chosenEntryLabel->setText(QString::fromStdString(shown.restoreFile));
+    tipWhenClipped(*chosenEntryLabel);
     judgementLabel->setText(QString::fromStdString(shown.judgement));
     restoreButton->setEnabled(shown.restoreEnabled);
     deleteArchiveButton->setEnabled(shown.enableDelete);
+    chosenFromList_ = fromList;
 }
 
 void BackupPage::backupFolderEntered()
@@ -246,7 +287,34 @@ void BackupPage::backupFolderEntered()
         return;
     settings_.writeString(kBackup, kFolder, folder.toStdString());
     directoryEdit->setText(folder);
-    fillList();
+    listFolder(stdPath(folder));
+}
+
+void BackupPage::backupFolderTyped()
+{
+    const std::filesystem::path folder = typedFolder();
+    if (folder == listedFolder_)
+        return;
+    listFolder(folder);
+    std::error_code failed;
+    if (std::filesystem::is_directory(folder, failed))
+        return;
+    // Said once the focus has gone where the user sent it: a box in the
+    // middle of the change would swallow the click that left the field.
+    // Do Back-up asks about a missing folder itself.
+    missingFolder_ = directoryEdit->text();
+    QMetaObject::invokeMethod(this, [this] { guarded(this, [this] { tellMissingFolder(); }); }, Qt::QueuedConnection);
+}
+
+void BackupPage::tellMissingFolder()
+{
+    const QString folder = std::exchange(missingFolder_, QString());
+    std::error_code failed;
+    if (folder.isEmpty() || stdPath(folder) != listedFolder_ || std::filesystem::is_directory(listedFolder_, failed))
+        return;
+    MessageBoxes::show(this, MessageKind::Information,
+                       QStringLiteral("The backup folder %1 does not exist: no archive is listed.").arg(folder),
+                       Buttons::Ok, help::BackupPage);
 }
 
 void BackupPage::sortOrderChanged()
@@ -261,7 +329,7 @@ void BackupPage::archiveClicked()
     if (!item)
         return;
     const std::string entry = item->data(Qt::UserRole).toByteArray().toStdString();
-    displayListEntry(entry, backupFolder() / entry, true);
+    displayListEntry(entry, listedFolder_ / entry, true);
 }
 
 void BackupPage::archiveDoubleClicked(const QListWidgetItem* item)
@@ -274,12 +342,14 @@ void BackupPage::archiveDoubleClicked(const QListWidgetItem* item)
         return;
     settings_.writeString(kExport, kFolder, folder.toStdString());
     const std::string entry = item->data(Qt::UserRole).toByteArray().toStdString();
-    const std::filesystem::path source = backupFolder() / entry;
+    // The archive the list shows, in the folder it was read from.
+    const std::filesystem::path source = listedFolder_ / entry;
     // A root folder ends in its separator already; the join adds none then.
     const std::filesystem::path destination = stdPath(folder) / entry;
     try {
-        RealFileSystem fs;
-        replaceFile(fs, destination, fs.readFile(source), withExtension(destination, "$"));
+        FileSystem& fs = session_.fileSystem();
+        WindowJobs::of(this).run(
+            [&] { replaceFile(fs, destination, fs.readFile(source), withExtension(destination, "$")); });
     } catch (const std::exception& error) {
         MessageBoxes::show(this, MessageKind::Warning, QString::fromLocal8Bit(error.what()), Buttons::Ok, kNoHelp);
         return;
@@ -295,7 +365,12 @@ void BackupPage::archiveDoubleClicked(const QListWidgetItem* item)
 
 void BackupPage::backupClicked()
 {
-    const std::filesystem::path folder = backupFolder();
+    // A folder typed into the field is the one backed up into, and the list
+    // shows it afterwards.
+    missingFolder_.clear();
+    if (typedFolder() != listedFolder_)
+        listFolder(typedFolder());
+    const std::filesystem::path folder = listedFolder_;
     std::error_code failed;
     if (!std::filesystem::is_directory(folder, failed)) {
         // The default folder does not exist before the first backup; any
@@ -305,10 +380,12 @@ void BackupPage::backupClicked()
                                    .arg(directoryEdit->text()),
                                Buttons::OkCancel, help::BackupPage) != Answer::Ok)
             return;
-        RealFileSystem().createFolder(folder);
+        session_.fileSystem().createFolder(folder);
     }
     const char marker = faultMarker(session_.hasErrors(), session_.hasWarnings(), session_.spaceFileMissing());
-    backUpDatabase(session_.database().path, folder, localTimeNow(), marker);
+    const std::tm now = localTimeNow();
+    WindowJobs::of(this).run(
+        [&] { backUpDatabase(session_.database().path, folder, now, marker, session_.fileSystem()); });
     backupButton->setText(QStringLiteral("Done!"));
     backupButton->setEnabled(false);
     fillList();
@@ -326,12 +403,12 @@ void BackupPage::deleteArchiveClicked()
     // archive chosen: never one chosen earlier or browsed to.
     const QListWidgetItem* item = backupList->currentItem();
     const std::string entry = item ? item->data(Qt::UserRole).toByteArray().toStdString() : std::string();
-    const std::filesystem::path archive = backupFolder() / entry;
+    const std::filesystem::path archive = listedFolder_ / entry;
     if (entry.empty() || entry != choice_.chosenEntry() || archive != choice_.chosenArchive()) {
         deleteArchiveButton->setEnabled(false);
         return;
     }
-    if (MessageBoxes::show(this, MessageKind::Confirmation, QStringLiteral("Delete archive %1?").arg(qtName(entry)),
+    if (MessageBoxes::show(this, MessageKind::Confirmation, QStringLiteral("Delete archive %1?").arg(qtPath(archive)),
                            Buttons::OkCancel, help::BackupPage) != Answer::Ok)
         return;
     std::error_code failed;
@@ -339,7 +416,7 @@ void BackupPage::deleteArchiveClicked()
     bool removed = std::filesystem::is_regular_file(archive, failed);
     if (removed) {
         try {
-            RealFileSystem().remove(archive);
+            session_.fileSystem().remove(archive);
         } catch (const std::exception&) {
             removed = false;
         }
@@ -349,6 +426,9 @@ void BackupPage::deleteArchiveClicked()
         return;
     }
     deleteArchiveButton->setEnabled(false);
+    // The panel goes on naming the archive, which is gone: nothing is
+    // restored from it.
+    restoreButton->setEnabled(false);
     fillList();
 }
 
@@ -368,6 +448,16 @@ void BackupPage::browseClicked()
 
 void BackupPage::restoreClicked()
 {
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(choice_.chosenArchive(), failed)) {
+        // Deleted, moved or renamed since it was chosen.
+        restoreButton->setEnabled(false);
+        MessageBoxes::show(this, MessageKind::Information,
+                           QStringLiteral("The archive %1 is no longer there: nothing was restored.")
+                               .arg(qtPath(choice_.chosenArchive())),
+                           Buttons::Ok, help::BackupPage);
+        return;
+    }
     const auto mode = choice_.restoreMode(controlGedOnlyBox->isChecked(), userInterface_);
     if (!mode)
         return;
@@ -383,15 +473,24 @@ void BackupPage::restoreClicked()
     if (MessageBoxes::show(this, MessageKind::Confirmation, question, Buttons::OkCancel, help::BackupPage) !=
         Answer::Ok)
         return;
-    if (!choice_.restore(session_.database().path, controlGedOnlyBox->isChecked(), userInterface_))
+    const bool controlGedOnly = controlGedOnlyBox->isChecked();
+    bool replaced = false;
+    WindowJobs::of(this).run([&] {
+        replaced = choice_.restore(session_.database().path, controlGedOnly, userInterface_, session_.fileSystem());
+    });
+    if (!replaced)
         return;
     restoreButton->setEnabled(false);
-    // The check's findings were about the files just replaced.
+    // The check's findings, which name the next archive, were about the
+    // files just replaced.
     backupButton->setEnabled(false);
+    backupButton->setToolTip(QStringLiteral("The database was restored: check it on the Summary page before the "
+                                            "next backup."));
     session_.setRescanNeeded();
     emit restored();
     MessageBoxes::show(this, MessageKind::Information,
-                       QStringLiteral("Database %1 restored from %2.\nGo back to the Summary page to check it.")
+                       QStringLiteral("Database %1 restored from %2.\nGo back to the Summary page to check it; it "
+                                      "can be backed up again once it is checked.")
                            .arg(database, archive),
                        Buttons::Ok, help::BackupPage);
 }

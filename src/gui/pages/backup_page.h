@@ -59,7 +59,8 @@ public:
     [[nodiscard]] const std::string& chosenEntry() const { return choice_.chosenEntry(); }
     [[nodiscard]] const std::filesystem::path& chosenArchive() const { return choice_.chosenArchive(); }
 
-    // Refills the archive list from the backup folder in the chosen order.
+    // Refills the archive list, from the folder it was read from, in the
+    // chosen order.
     void fillList();
 
 signals:
@@ -74,6 +75,8 @@ private:
     void connectHandlers();
 
     void backupFolderEntered();
+    void backupFolderTyped();
+    void tellMissingFolder();
     void sortOrderChanged();
     void archiveClicked();
     void archiveDoubleClicked(const QListWidgetItem* item);
@@ -86,12 +89,20 @@ private:
     // Shows the chosen archive and its judgement, and which buttons it
     // allows; `entry` is the archive's file name as stored.
     void displayListEntry(const std::string& entry, const std::filesystem::path& archive, bool fromList);
-    [[nodiscard]] std::filesystem::path backupFolder() const;
+    void forgetChoice();
+    [[nodiscard]] std::filesystem::path typedFolder() const;
+    // Lists the archives of `folder`, which the list then stands for.
+    void listFolder(const std::filesystem::path& folder);
 
     Session& session_;
     Settings& settings_;
     GuiUserInterface userInterface_{this};
     ArchiveChoice choice_;
+    bool chosenFromList_ = false;
+    // The folder the list was read from: Delete, Restore and the export act
+    // on the archives it shows there, whatever the field holds meanwhile.
+    std::filesystem::path listedFolder_;
+    QString missingFolder_;  // typed, not there, and not yet told
     bool alphaOrder_ = true;
     bool filling_ = false;
 

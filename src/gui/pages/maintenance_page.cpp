@@ -5,6 +5,7 @@
 #include "common/path_conversion.h"
 #include "common/progress_bars.h"
 #include "common/window_fonts.h"
+#include "common/window_jobs.h"
 #include "dialogs/set_name_dialog.h"
 #include "help/help_hook.h"
 
@@ -83,21 +84,20 @@ void MaintenancePage::buildControls()
         const QString caption = i == ownSizeIndex_ ? QStringLiteral("%1 Mb <<").arg(capacity)
                                                    : QStringLiteral("%1 Mb").arg(capacity);
         const QByteArray name = "sizeRadio" + QByteArray::number(i);
-        auto* radio = placed(new QRadioButton(caption, sizeTypeBox), name.constData(), kBoxClientOrigin.x() + 8,
-                             kBoxClientOrigin.y() + 24 * i, 70, 17);
+        const QPoint inBox = boxClientOrigin(*sizeTypeBox);
+        auto* radio =
+            placed(new QRadioButton(caption, sizeTypeBox), name.constData(), inBox.x() + 8, inBox.y() + 24 * i, 70, 17);
         fitWidth(radio, sizeTypeBox);
         radio->setChecked(i == ownSizeIndex_);
         sizeTypeButtons[static_cast<std::size_t>(i)] = radio;
     }
 
     previousVersionBox = placed(new QGroupBox(QStringLiteral("Previous Version"), this), "groupBox", 228, 10, 200, 129);
-    previousStatus = placedLabel(previousVersionBox, "prevState", "previous status", kBoxClientOrigin.x() + 10,
-                            kBoxClientOrigin.y() + 4, 90, 25);
-    restoreButton = placedButton(previousVersionBox, "restoreBut", "Restore", kBoxClientOrigin.x() + 32,
-                              kBoxClientOrigin.y() + 72, 75, 25);
+    const QPoint inBox = boxClientOrigin(*previousVersionBox);
+    previousStatus = placedLabel(previousVersionBox, "prevState", "previous status", inBox.x() + 10, inBox.y() + 4, 90, 25);
+    restoreButton = placedButton(previousVersionBox, "restoreBut", "Restore", inBox.x() + 32, inBox.y() + 72, 75, 25);
     restoreButton->setEnabled(false);
-    purgeButton = placedButton(previousVersionBox, "purgeBut", "Purge", kBoxClientOrigin.x() + 32, kBoxClientOrigin.y() + 32,
-                            75, 25);
+    purgeButton = placedButton(previousVersionBox, "purgeBut", "Purge", inBox.x() + 32, inBox.y() + 32, 75, 25);
     purgeButton->setEnabled(false);
 
     for (int r = 0; r < FigureRows; ++r) {
@@ -184,7 +184,7 @@ void MaintenancePage::clearFigures()
 
 void MaintenancePage::showPreviousStatus()
 {
-    const PreviousVersion previous(session_.database(), session_.defs(), fs_);
+    const PreviousVersion previous(session_.database(), session_.defs(), session_.fileSystem());
     const PreviousVersion::Status status = previous.status();
     // The flag's date and time come in the user's own format and encoding.
     previousStatus->setText(QString::fromLocal8Bit(previous.statusText(status)));
@@ -230,7 +230,7 @@ bool MaintenancePage::askNewFolder(std::filesystem::path& newFolder)
         if (result != SetNameDialog::ResultOk)
             return false;
         newFolder = resizedDatabaseFolder(stdPath(dialog.directory()), dialog.databaseName().toStdString(), sizeIndex_);
-        if (!fs_.exists(newFolder))
+        if (!session_.fileSystem().exists(newFolder))
             return true;
         MessageBoxes::show(this, MessageKind::Information,
                            QStringLiteral("Database %1 exists - please change").arg(qtPath(newFolder)), Buttons::Ok,
@@ -245,8 +245,9 @@ void MaintenancePage::proceedClicked()
         return;
 
     clearFigures();
-    Reorganiser run(session_.database(), session_.defs(), fs_, userInterface_, this);
-    const bool allOk = resizing_ ? run.resize(newFolder, sizeIndex_) : run.reorganise();
+    Reorganiser run(session_.database(), session_.defs(), session_.fileSystem(), userInterface_, this);
+    bool allOk = false;
+    WindowJobs::of(this).run([&] { allOk = resizing_ ? run.resize(newFolder, sizeIndex_) : run.reorganise(); });
     progressBar->hide();
     if (resizing_ && run.rows().empty()) {
         // The new folder could not be made (the user was told): no record
@@ -271,16 +272,30 @@ void MaintenancePage::proceedClicked()
 void MaintenancePage::restoreClicked()
 {
     const auto refresh = qScopeGuard([this] { showPreviousStatus(); });
-    PreviousVersion(session_.database(), session_.defs(), fs_).restore();
+    WindowJobs::of(this).run(
+        [this] { PreviousVersion(session_.database(), session_.defs(), session_.fileSystem()).restore(); });
 }
 
 void MaintenancePage::purgeClicked()
 {
     const auto refresh = qScopeGuard([this] { showPreviousStatus(); });
-    PreviousVersion(session_.database(), session_.defs(), fs_).purge();
+    WindowJobs::of(this).run(
+        [this] { PreviousVersion(session_.database(), session_.defs(), session_.fileSystem()).purge(); });
 }
 
+// A run tells from its worker; the grid and the bar are shown on the
+// window's thread, the run waiting for each status but not for progress.
 void MaintenancePage::statusChanged(int recordType, const std::string& name, RunStatus status)
+{
+    onWindowThread([&] { showStatus(recordType, name, status); });
+}
+
+void MaintenancePage::progress(int position, int maximum)
+{
+    postToWindowThread(this, [this, position, maximum] { showProgress(position, maximum); });
+}
+
+void MaintenancePage::showStatus(int recordType, const std::string& name, RunStatus status)
 {
     const int r = recordType + 1;
     if (r < FigureRows) {
@@ -292,7 +307,7 @@ void MaintenancePage::statusChanged(int recordType, const std::string& name, Run
     repaint();
 }
 
-void MaintenancePage::progress(int position, int maximum)
+void MaintenancePage::showProgress(int position, int maximum)
 {
     const bool starting = progressBar->isHidden();
     progressBar->show();

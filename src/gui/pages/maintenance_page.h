@@ -2,7 +2,6 @@
 
 #include "common/message_boxes.h"
 #include "maintenance/reorganiser.h"
-#include "platform/file_system.h"
 #include "records/size_types.h"
 
 #include <QWidget>
@@ -87,9 +86,10 @@ private:
     // ReorganiseObserver
     void statusChanged(int recordType, const std::string& name, RunStatus status) override;
     void progress(int position, int maximum) override;
+    void showStatus(int recordType, const std::string& name, RunStatus status);
+    void showProgress(int position, int maximum);
 
     Session& session_;
-    RealFileSystem fs_;
     GuiUserInterface userInterface_{this};
     const int ownSizeIndex_;
     int sizeIndex_;

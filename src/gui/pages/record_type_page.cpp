@@ -6,6 +6,7 @@
 #include "common/path_conversion.h"
 #include "common/progress_bars.h"
 #include "common/window_fonts.h"
+#include "common/window_jobs.h"
 #include "dialogs/file_dialogs.h"
 #include "pages/field_list_model.h"
 #include "pages/record_list_model.h"
@@ -59,13 +60,14 @@ QString clipboardText(const QString& title, const std::string& bytes)
 
 // A radio button keeps the given place; where the caption needs more width
 // than it was given, it takes what the group box has to offer.
-QRadioButton* radioButton(QWidget* box, const char* name, const QString& caption, int left, int top, int width,
+QRadioButton* radioButton(QGroupBox* box, const char* name, const QString& caption, int left, int top, int width,
                           int height)
 {
     auto* button = new QRadioButton(caption, box);
-    const int room = box->width() - 2 * kBoxClientOrigin.x() - left;
+    const QPoint origin = boxClientOrigin(*box);
+    const int room = box->width() - 2 * origin.x() - left;
     width = std::max(width, std::min(button->sizeHint().width(), room));
-    return placed(button, name, kBoxClientOrigin.x() + left, kBoxClientOrigin.y() + top, width, height);
+    return placed(button, name, origin.x() + left, origin.y() + top, width, height);
 }
 
 }  // namespace
@@ -87,6 +89,10 @@ bool RecordTypePage::event(QEvent* event)
     // itself or with its window; children made now show with it.
     if (event->type() == QEvent::Polish && !built_)
         build();
+    // A page that comes to the front is painted as it is, scan or not: its
+    // paint is due, or a question is about it.
+    if (event->type() == QEvent::Show && !updatesEnabled())
+        setUpdatesEnabled(true);
     return QWidget::event(event);
 }
 
@@ -242,17 +248,15 @@ void RecordTypePage::showProgress(int position, int maximum)
     const int steps = std::max(maximum, 1);
     if (pagePainted_ && progressBar->value() == position && progressBar->maximum() == steps)
         return;  // the bar shows this already
-    // The bar would repaint itself as its value changes; it is painted once,
-    // below, with the page when the page is due.
-    progressBar->setUpdatesEnabled(false);
     setProgress(*progressBar, position, maximum);
-    progressBar->setUpdatesEnabled(true);
     // The page itself is painted once per scan: it has just become the
     // active page, or its list was emptied.
-    if (!pagePainted_)
+    if (!pagePainted_) {
+        setUpdatesEnabled(true);
         repaint();
-    else
+    } else {
         progressBar->repaint();
+    }
     pagePainted_ = true;
 }
 
@@ -262,6 +266,10 @@ void RecordTypePage::showProgressBar()
     setProgress(*progressBar, progressPosition_, progressMaximum_);
     progressBar->show();
     pagePainted_ = false;
+    // The window paints while the scan runs; a scan that ends before a
+    // paint is due leaves the page as it was until then, never painted
+    // half done.
+    setUpdatesEnabled(false);
 }
 
 void RecordTypePage::showSelectedRecord()
@@ -409,7 +417,7 @@ void RecordTypePage::scanRecords()
     recordModel_->beginScan();
     showDeselected();
     try {
-        scanner_->scanRecords();
+        WindowJobs::of(this).run([this] { scanner_->scanRecords(); });
     } catch (...) {
         recordModel_->endScan();
         scanEnded();
@@ -423,6 +431,7 @@ void RecordTypePage::scanEnded()
 {
     scanRunning_ = false;
     progressBar->hide();
+    setUpdatesEnabled(true);
     showDeselected();
     showTotals();
 }

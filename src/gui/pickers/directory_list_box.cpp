@@ -222,8 +222,10 @@ void DirectoryListBox::buildList()
     }
     currentFolderIndex_ = count() - 1;
 
-    // Hidden folders stay out, as they do in the system's own file lists.
-    QStringList subfolders = QDir(directory_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // Every subfolder, hidden ones too: a database is a folder, whatever its
+    // name (".stg" is one that an empty name once made).
+    QStringList subfolders =
+        QDir(directory_).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
     std::sort(subfolders.begin(), subfolders.end(), [](const QString& a, const QString& b) {
         const int ignoringCase = a.compare(b, Qt::CaseInsensitive);
         return ignoringCase != 0 ? ignoringCase < 0 : a < b;

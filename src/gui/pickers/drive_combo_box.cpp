@@ -8,6 +8,10 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -141,6 +145,22 @@ void DriveComboBox::itemChosen(int index)
 void DriveComboBox::updateItemHeight()
 {
     delegate_->setItemHeight(std::max(fontMetrics().height(), pickerIcon(QStringLiteral("FLOPPY")).height()));
+}
+
+bool DriveComboBox::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QComboBox::event(event);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const int iconRoom = option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4;
+    const QString text = currentText();
+    if (fontMetrics().horizontalAdvance(text) + iconRoom + 2 > field.width())
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void DriveComboBox::changeEvent(QEvent* event)

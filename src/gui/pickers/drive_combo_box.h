@@ -52,6 +52,8 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The chosen drive's whole name as a tooltip, when the box cuts it off.
+    bool event(QEvent* event) override;
 
 private:
     // Reads the drives again and lists them, the chosen one still chosen.

@@ -21,8 +21,15 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A name cut off by the list's edge is shown whole as a tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 private:
+    [[nodiscard]] static int indentOf(const QModelIndex& index);
+    // Where an item's text begins, from the item's left edge.
+    [[nodiscard]] int textLeft(const QModelIndex& index) const;
+
     int textGap_;
     bool centreText_;
     int itemHeight_ = 16;

@@ -5,6 +5,7 @@
 #include "common/message_boxes.h"
 #include "common/path_conversion.h"
 #include "common/window_fonts.h"
+#include "common/window_jobs.h"
 #include "help/help_hook.h"
 #include "help/help_window.h"
 #include "pages/backup_page.h"
@@ -12,6 +13,7 @@
 #include "pages/record_type_page.h"
 #include "pickers/directory_list_box.h"
 #include "pickers/drive_combo_box.h"
+#include "window/double_click_guard.h"
 #include "window/summary_image.h"
 #include "window/window_buttons.h"
 
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -53,6 +56,19 @@ QPushButton* button(QWidget* page, const char* name, const char* caption, int le
     return placedButton(page, name, caption, left, top, width, height);
 }
 
+// Whether enough of a window's top lies on a screen to take it there and
+// move it: a stretch as wide as a few buttons, of the title bar's height.
+bool reachable(const QRect& window)
+{
+    const QRect top(window.topLeft(), QSize(window.width(), 40));
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect shown = screen->availableGeometry().intersected(top);
+        if (shown.width() >= 100 && shown.height() >= 20)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Options options, QWidget* parent)
@@ -60,7 +76,8 @@ MainWindow::MainWindow(Options options, QWidget* parent)
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       options_(std::move(options)),
       helpWindow_(std::make_unique<HelpWindow>()),
-      session_(std::make_unique<Session>(userInterface_, static_cast<SessionObserver*>(this)))
+      observerRelay_(*this, this),
+      session_(std::make_unique<Session>(userInterface_, &observerRelay_))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Stirpex Vaultix"));
@@ -77,6 +94,9 @@ MainWindow::MainWindow(Options options, QWidget* parent)
     pages->addTab(summaryPage, QStringLiteral("Summary"));
     buildSummaryPage();
     setTabOrder();
+    // The keyboard starts where the work starts: choosing a database.
+    folderList->setFocus();
+    new DoubleClickGuard(this, pages);
     // A question asked in the middle of a walk is about the record type
     // being scanned: its page is shown behind it.
     userInterface_.setBeforeMessage([this] { showScanningPage(); });
@@ -95,6 +115,7 @@ MainWindow::MainWindow(Options options, QWidget* parent)
     // The folder list's change arrives inside the handler that moved the
     // list, and errors go back to that handler's edge.
     connect(folderList, &DirectoryListBox::changed, this, &MainWindow::folderListChanged);
+    connect(&WindowJobs::of(this), &WindowJobs::jobEnded, this, &MainWindow::jobEnded);
 }
 
 MainWindow::~MainWindow()
@@ -110,10 +131,9 @@ void MainWindow::buildSummaryPage()
 {
     QWidget* page = summaryPage;
     databaseBox = placed(new QGroupBox(QStringLiteral("Database"), page), "groupBox1", 20, 16, 256, 386);
-    driveBox = placed(new DriveComboBox(databaseBox), "driveComboBox1", kBoxClientOrigin.x() + 106,
-                            kBoxClientOrigin.y() + 7, 116, 21);
-    folderList = placed(new DirectoryListBox(databaseBox), "folderOutline", kBoxClientOrigin.x() + 11,
-                           kBoxClientOrigin.y() + 47, 211, 307);
+    const QPoint inBox = boxClientOrigin(*databaseBox);
+    driveBox = placed(new DriveComboBox(databaseBox), "driveComboBox1", inBox.x() + 106, inBox.y() + 7, 116, 21);
+    folderList = placed(new DirectoryListBox(databaseBox), "folderOutline", inBox.x() + 11, inBox.y() + 47, 211, 307);
     driveBox->setDirList(folderList);
 
     maintenanceButton = button(page, "maintenancebut", "Maintenance", 416, 64, 83, 25);
@@ -192,9 +212,15 @@ void MainWindow::startUp()
     // may not have framed the window yet, and a frame position read at close
     // but put back as the client's would creep by the title bar's height.
     const QRect screenArea = screen()->geometry();
-    const long left = settings_->readInteger(kForm, kLeft, (screenArea.width() - width()) / 2);
-    const long top = settings_->readInteger(kForm, kTop, (screenArea.height() - height()) / 2);
-    setGeometry(QRect(QPoint(static_cast<int>(left), static_cast<int>(top)), size()));
+    const QPoint centred((screenArea.width() - width()) / 2, (screenArea.height() - height()) / 2);
+    const long left = settings_->readInteger(kForm, kLeft, centred.x());
+    const long top = settings_->readInteger(kForm, kTop, centred.y());
+    QRect placed(QPoint(static_cast<int>(left), static_cast<int>(top)), size());
+    // A position on a screen that is gone (the laptop left its monitor
+    // behind) would put the window where nobody can reach it.
+    if (!reachable(placed))
+        placed.moveTopLeft(centred);
+    setGeometry(placed);
 
     // Ticking the box runs its change handler, which finds no recordTypePages yet.
     advancedBox->setChecked(settings_->readInteger(kForm, kAdvanced, 0) > 0);
@@ -220,6 +246,11 @@ void MainWindow::startUp()
         folderListChanged();
 }
 
+void MainWindow::runJob(const std::function<void()>& job)
+{
+    WindowJobs::of(this).run(job);
+}
+
 void MainWindow::folderListChanged()
 {
     ++folderChanges_;
@@ -233,7 +264,7 @@ void MainWindow::folderListChanged()
     backupLeft_ = false;
     delete backupPage_;
     deleteMaintenancePage();
-    session_->openFolder(stdPath(dbFolder_));
+    runJob([this] { session_->openFolder(stdPath(dbFolder_)); });
 }
 
 void MainWindow::deleteMaintenancePage()
@@ -265,7 +296,7 @@ void MainWindow::maintenanceButtonClicked()
     if (maintenancePage_) {
         // The walk takes the maintenance page away before it builds the
         // record-type pages.
-        session_->scanRecordTypes();
+        runJob([this] { session_->scanRecordTypes(); });
         showButtons();
         return;
     }
@@ -284,7 +315,7 @@ void MainWindow::backupButtonClicked()
     if (backupPage_)
         return;
     if (backupLeft_) {
-        session_->scanRecordTypes();
+        runJob([this] { session_->scanRecordTypes(); });
         showButtons();
         return;
     }
@@ -342,7 +373,7 @@ void MainWindow::advancedBoxToggled()
     // Each page is built again at the new level of detail; there are none
     // before a database opens.
     if (!session_->scanners().empty())
-        session_->scanRecordTypes();
+        runJob([this] { session_->scanRecordTypes(); });
     showButtons();
 }
 
@@ -473,10 +504,41 @@ void MainWindow::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
+    if (WindowJobs::of(this).running()) {
+        // A job is never left halfway: the window closes once it has ended.
+        e->ignore();
+        closeAfterJob();
+        return;
+    }
     guarded(this, [this] { confirmClose(); });
     closed_ = true;
     guarded(this, [this] { closeDatabase(); });
     e->accept();
+}
+
+void MainWindow::closeAfterJob()
+{
+    if (closeAfterJob_)
+        return;
+    closeAfterJob_ = true;
+    auto* closing = new QLabel(QStringLiteral("Closing when this job has finished"), pages);
+    closing->setObjectName(QStringLiteral("closingLabel"));
+    closing->setContentsMargins(0, 0, 6, 0);
+    pages->setCornerWidget(closing, Qt::TopRightCorner);
+    closing->show();
+}
+
+void MainWindow::jobEnded()
+{
+    if (!closeAfterJob_)
+        return;
+    // Not at once: the handler that ran the job goes on to its end first
+    // (it may still show what the job did). A deferred deletion happens
+    // once control is back in the event loop that the handler was called
+    // from, never in a loop of a box the handler shows.
+    auto* closing = new QObject;
+    connect(closing, &QObject::destroyed, this, [this] { close(); });
+    closing->deleteLater();
 }
 
 void MainWindow::confirmClose()

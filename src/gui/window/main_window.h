@@ -6,12 +6,14 @@
 #include "session/session.h"
 #include "settings/settings.h"
 #include "window/paint_pacer.h"
+#include "window/session_observer_relay.h"
 #include "window/window_buttons.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +78,10 @@ private:
     void setTabOrder();
 
     void confirmClose();
+    // Asked to close while a job runs: the window says so and closes once
+    // the job has ended.
+    void closeAfterJob();
+    void jobEnded();
     void closeDatabase();
     void exitButtonClicked();
     void helpButtonClicked();
@@ -95,6 +101,8 @@ private:
     // Adds a page beside the Summary page, at its size; and makes it active.
     void addPage(QWidget* page, const QString& title);
     void showPage(QWidget* page, const QString& title);
+    // Runs a long job off the window's thread (WindowJobs).
+    void runJob(const std::function<void()>& job);
     // The folder list moved to another folder: the database there, if it
     // is one, is opened.
     void folderListChanged();
@@ -121,6 +129,9 @@ private:
     std::unique_ptr<HelpWindow> helpWindow_;
     std::unique_ptr<HelpHook> helpHook_;
     GuiUserInterface userInterface_{this};
+    // The session works on a job's worker; what it tells comes here on the
+    // window's thread.
+    SessionObserverRelay observerRelay_;
     // Owns the definitions, the scanners, the size totals and the flags of
     // the open database; the pages below only show them.
     std::unique_ptr<Session> session_;
@@ -133,6 +144,7 @@ private:
     QString dbFolder_;
     bool started_ = false;
     bool closed_ = false;
+    bool closeAfterJob_ = false;
     bool backupLeft_ = false;  // the backup page was left; Back-up reads Re-scan
     int folderChanges_ = 0;
 

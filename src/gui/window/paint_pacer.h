@@ -4,9 +4,9 @@
 
 namespace vaultix::gui {
 
-// Long work runs to its end inside one event handler and shows how far it
-// is by painting as it goes. Painting at every step would take longer than
-// the work itself; the screen follows at the pace the eye can see.
+// Long work (a scan) tells how far it is many times a second. Painting at
+// every step would take longer than the work itself; the screen follows at
+// the pace the eye can see.
 class PaintPacer {
 public:
     static constexpr qint64 IntervalMs = 40;

@@ -32,6 +32,7 @@ void SummaryImage::clearSummary()
 {
     image_.fill(Qt::white);
     drawn_.clear();
+    shown_.clear();
     update();
 }
 
@@ -43,13 +44,16 @@ void SummaryImage::showRows(const std::vector<Row>& rows)
     std::map<int, const Row*> wanted;
     for (const Row& row : rows)
         wanted[row.typeCode] = &row;
+    shown_.clear();
+    for (const auto& [typeCode, row] : wanted)
+        shown_.push_back(*row);
     bool blanked = false;
     for (auto it = drawn_.begin(); it != drawn_.end();) {
         if (wanted.count(it->first) != 0) {
             ++it;
             continue;
         }
-        QPainter(&image_).fillRect(0, it->first * RowHeight, image_.width(), RowHeight, Qt::white);
+        QPainter(&image_).fillRect(0, it->first * RowHeight, width(), RowHeight, Qt::white);
         it = drawn_.erase(it);
         blanked = true;
     }
@@ -73,13 +77,13 @@ void SummaryImage::drawRow(const Row& row)
 {
     const int top = row.typeCode * RowHeight;
     QPainter p(&image_);
-    p.fillRect(0, top, image_.width(), RowHeight, Qt::white);
+    const int tableWidth = width();
+    p.fillRect(0, top, tableWidth, RowHeight, Qt::white);
     p.setFont(font_);
     drawnInk_ = palette().color(QPalette::WindowText);
     p.setPen(drawnInk_);
-    const int width = image_.width();
     auto left = [&](int x, const QString& text) {
-        p.drawText(QRect(x, top, width - x, RowHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        p.drawText(QRect(x, top, tableWidth - x, RowHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     };
     auto right = [&](int endX, int value) {
         p.drawText(QRect(0, top, endX, RowHeight), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
@@ -97,18 +101,40 @@ void SummaryImage::drawRow(const Row& row)
 
 void SummaryImage::paintEvent(QPaintEvent*)
 {
+    // The window went to a screen of another scale: the rows are drawn
+    // again at its pixels, not magnified.
+    if (image_.devicePixelRatio() != devicePixelRatioF())
+        drawAtScreenScale();
     QPainter p(this);
     p.drawImage(0, 0, image_);
 }
 
 void SummaryImage::resizeEvent(QResizeEvent*)
 {
-    QImage resized(size(), QImage::Format_RGB32);
-    resized.fill(Qt::white);
+    QImage resized = blankImage();
     QPainter(&resized).drawImage(0, 0, image_);
     image_ = resized;
     // Rows cut off by a smaller size are not there to keep.
     forgetDrawnRows();
+}
+
+QImage SummaryImage::blankImage() const
+{
+    // As many pixels as the screen has under the widget (150 % on many a
+    // laptop), so that the text is as sharp as the rest of the window.
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    return image;
+}
+
+void SummaryImage::drawAtScreenScale()
+{
+    image_ = blankImage();
+    drawn_.clear();
+    const std::vector<Row> rows = shown_;
+    showRows(rows);
 }
 
 }  // namespace vaultix::gui

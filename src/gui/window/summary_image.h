@@ -13,7 +13,8 @@
 namespace vaultix::gui {
 
 // The summary table of the Summary page: one 15-pixel row per record type,
-// at the type code x 15, its columns under the labels above it.
+// at the type code x 15, its columns under the labels above it. Drawn at
+// the screen's device pixels, at any scale.
 class SummaryImage : public QWidget {
     Q_OBJECT
 
@@ -50,12 +51,16 @@ private:
     void drawRow(const Row& row);
     // The rows drawn must be drawn again, for they were drawn differently.
     void forgetDrawnRows();
+    [[nodiscard]] QImage blankImage() const;
+    void drawAtScreenScale();
 
     QImage image_;
     QFont font_;
     // What each row drawn since the table was last all white shows, by type
     // code; none where the row must be drawn again.
     std::map<int, std::optional<Row>> drawn_;
+    // The rows the table shows, to draw them again at another scale.
+    std::vector<Row> shown_;
     QColor drawnInk_;
 };
 
