@@ -16,6 +16,7 @@
 
 #include "backup/archive_writer.h"
 #include "platform/file_reading.h"
+#include "platform/path_text.h"
 #include "session/session.h"
 #include "settings/settings.h"
 
@@ -73,7 +74,7 @@ public:
 // window opens it, a backup folder, the settings file, and the page; every
 // box the page shows is answered.
 struct Fixture {
-    Fixture()
+    explicit Fixture(std::string name = "Test.stx") : databaseName(std::move(name))
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         db.record("Person", {{"Name", "text"}});
@@ -84,7 +85,7 @@ struct Fixture {
         fs::create_directory(backups());
     }
 
-    [[nodiscard]] fs::path folder() const { return dir / "Test.stx"; }
+    [[nodiscard]] fs::path folder() const { return dir / vaultix::pathFromUtf8(databaseName); }
     [[nodiscard]] fs::path backups() const { return dir / "backups"; }
 
     void open()
@@ -117,6 +118,7 @@ struct Fixture {
             writeFile(backups() / name, std::string());
     }
 
+    std::string databaseName;
     TempFolder dir;
     DatabaseBuilder db;
     RecordingUi ui;
@@ -909,6 +911,47 @@ private slots:
         QVERIFY(!button(*page, "restoreBut")->isEnabled());
         QVERIFY(fixture.session.rescanNeeded());
         QCOMPARE(restored.count(), 1);
+    }
+
+    // A database named in Latin, Greek and Japanese letters: the list, the
+    // boxes, the export, the restore and the delete all find its archive
+    // by its name, and show the name whole.
+    void anArchiveNamedBeyondAsciiIsListedRestoredExportedAndDeleted()
+    {
+        Fixture fixture("G\xC3\xA9n\xC3\xA9" "alogie \xCE\xA9 \xE5\xAE\xB6\xE7\xB3\xBB.stx");
+        fixture.open();
+        const QString databaseName = QString::fromUtf8(fixture.databaseName);
+        const auto original = allFiles(fixture.folder());
+        auto page = fixture.page();
+        const QString archive = backUp(*page);
+        QVERIFY2(archive.startsWith(databaseName + QStringLiteral("(")), qPrintable(archive));
+        QVERIFY(fs::is_regular_file(fixture.backups() / vaultix::pathFromUtf8(archive.toStdString())));
+
+        click(*page, archive);
+        QCOMPARE(text(*page, "panel4"), QStringLiteral("Valid to Restore."));
+        QVERIFY2(text(*page, "restoreFile").startsWith(databaseName), qPrintable(text(*page, "restoreFile")));
+
+        writeFile(fixture.folder() / "Person.dat", std::string("damaged"));
+        button(*page, "restoreBut")->click();
+        QVERIFY(!fixture.boxes.shownMessages.empty());
+        QVERIFY2(fixture.boxes.shownMessages[0].text.contains(databaseName),
+                 qPrintable(fixture.boxes.shownMessages[0].text));
+        QVERIFY(allFiles(fixture.folder()) == original);
+
+        const fs::path exports = fixture.dir / "exports";
+        fs::create_directory(exports);
+        AnsweredDialogs dialogs({qPath(exports)});
+        doubleClick(*page, archive);
+        QCOMPARE(text(*page, "copyRes"), QStringLiteral("Copy complete"));
+        QVERIFY(fs::is_regular_file(exports / vaultix::pathFromUtf8(archive.toStdString())));
+
+        click(*page, archive);
+        fixture.boxes.shownMessages.clear();
+        button(*page, "delArchBut")->click();
+        QVERIFY(!fixture.boxes.shownMessages.empty());
+        QVERIFY2(fixture.boxes.shownMessages[0].text.contains(archive), qPrintable(fixture.boxes.shownMessages[0].text));
+        QVERIFY(fs::is_empty(fixture.backups()));
+        QVERIFY(listed(*page).isEmpty());
     }
 
     void aFaultyArchiveIsRefusedAndChangesNothing()

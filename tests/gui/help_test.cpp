@@ -113,7 +113,9 @@ private slots:
     {
         QCOMPARE(vaultix::gui::messageText("No record-types defined\nPossible corrupt control.ged?"),
                  QStringLiteral("No record-types defined\nPossible corrupt control.ged?"));
-        QCOMPARE(vaultix::gui::messageText("M\xfcller\x01"), QStringLiteral("M\u00fcller\u2401"));
+        // UTF-8, as every message of the core: a name from the database is
+        // decoded where the message is made.
+        QCOMPARE(vaultix::gui::messageText("M\xc3\xbcller\x01"), QStringLiteral("M\u00fcller\u2401"));
     }
 };
 

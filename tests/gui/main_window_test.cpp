@@ -1,5 +1,6 @@
 #include "window/main_window.h"
 
+#include "common/message_boxes.h"
 #include "common/window_fonts.h"
 #include "gui_test_support.h"
 #include "help/help_window.h"
@@ -116,6 +117,15 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A message of the core is UTF-8, whatever letters the names in it
+    // have; a control character in a name shows as its symbol.
+    void aMessageShowsEveryLetterOfTheNamesItCarries()
+    {
+        const std::string text = "Cannot open /G\xC3\xA9n\xC3\xA9" "alogie \xCE\xA9 \xE5\xAE\xB6/a\tb\nNo such file";
+        QCOMPARE(vaultix::gui::messageText(text),
+                 QString::fromUtf8("Cannot open /G\xC3\xA9n\xC3\xA9" "alogie \xCE\xA9 \xE5\xAE\xB6/a\xE2\x90\x89" "b\nNo such file"));
+    }
+
     void layoutOfTheSummaryPage()
     {
         Fixture fixture;

@@ -104,14 +104,16 @@ Answer GuiUserInterface::message(MessageKind kind, const std::string& text, Butt
     return answer;
 }
 
-QString messageText(const std::string& bytes)
+QString messageText(const std::string& text)
 {
+    // UTF-8, as every message of the core; a control character in a name it
+    // carries shows as its symbol.
     QString result;
     std::string::size_type start = 0;
     for (;;) {
-        const auto end = bytes.find('\n', start);
-        const std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        result += QString::fromStdString(displayText(line));
+        const auto end = text.find('\n', start);
+        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        result += QString::fromStdString(visibleText(line));
         if (end == std::string::npos)
             return result;
         result += QLatin1Char('\n');

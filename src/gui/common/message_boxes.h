@@ -47,7 +47,8 @@ private:
     std::function<void()> beforeMessage_;
 };
 
-// Core texts are bytes as stored; '\n' breaks a line.
+// A core message (UTF-8, as every text of the core but the database's own) as
+// the window shows it; '\n' breaks a line.
 [[nodiscard]] QString messageText(const std::string& bytes);
 
 // The default error report: an error that escaped an event handler ends

@@ -13,6 +13,8 @@
 #include "backup/archive_name.h"
 #include "backup/archive_writer.h"
 #include "platform/file_system.h"
+#include "platform/local_time.h"
+#include "platform/path_text.h"
 #include "platform/user_interface.h"
 #include "records/record_files.h"
 #include "session/session.h"
@@ -45,16 +47,6 @@ const std::string kFolder = "Folder";
 
 constexpr int kFolderButtonWidth = 23;
 
-
-// The list's texts name the month as the user's language shortens it.
-MonthNames localMonthNames()
-{
-    const QLocale locale;
-    MonthNames names;
-    for (int month = 1; month <= 12; ++month)
-        names[static_cast<std::size_t>(month - 1)] = locale.monthName(month, QLocale::ShortFormat).toStdString();
-    return names;
-}
 
 QLabel* panel(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height)
 {
@@ -270,7 +262,7 @@ void BackupPage::fillList()
 void BackupPage::displayListEntry(const std::string& entry, const std::filesystem::path& archive, bool fromList)
 {
     const ArchiveChoice::Shown shown = choice_.choose(entry, archive, fromList, session_.database().name(),
-                                                      controlGedOnlyBox->isChecked(), userInterface_, localMonthNames());
+                                                      controlGedOnlyBox->isChecked(), userInterface_, userMonthNames());
     chosenEntryLabel->setText(QString::fromStdString(shown.restoreFile));
     tipWhenClipped(*chosenEntryLabel);
     judgementLabel->setText(QString::fromStdString(shown.judgement));
@@ -329,7 +321,7 @@ void BackupPage::archiveClicked()
     if (!item)
         return;
     const std::string entry = item->data(Qt::UserRole).toByteArray().toStdString();
-    displayListEntry(entry, listedFolder_ / entry, true);
+    displayListEntry(entry, listedFolder_ / pathFromUtf8(entry), true);
 }
 
 void BackupPage::archiveDoubleClicked(const QListWidgetItem* item)
@@ -343,15 +335,15 @@ void BackupPage::archiveDoubleClicked(const QListWidgetItem* item)
     settings_.writeString(kExport, kFolder, folder.toStdString());
     const std::string entry = item->data(Qt::UserRole).toByteArray().toStdString();
     // The archive the list shows, in the folder it was read from.
-    const std::filesystem::path source = listedFolder_ / entry;
+    const std::filesystem::path source = listedFolder_ / pathFromUtf8(entry);
     // A root folder ends in its separator already; the join adds none then.
-    const std::filesystem::path destination = stdPath(folder) / entry;
+    const std::filesystem::path destination = stdPath(folder) / pathFromUtf8(entry);
     try {
         FileSystem& fs = session_.fileSystem();
         WindowJobs::of(this).run(
             [&] { replaceFile(fs, destination, fs.readFile(source), withExtension(destination, "$")); });
     } catch (const std::exception& error) {
-        MessageBoxes::show(this, MessageKind::Warning, QString::fromLocal8Bit(error.what()), Buttons::Ok, kNoHelp);
+        MessageBoxes::show(this, MessageKind::Warning, messageText(error.what()), Buttons::Ok, kNoHelp);
         return;
     }
     // The copy keeps the archive's time, which the date order does not
@@ -403,7 +395,7 @@ void BackupPage::deleteArchiveClicked()
     // archive chosen: never one chosen earlier or browsed to.
     const QListWidgetItem* item = backupList->currentItem();
     const std::string entry = item ? item->data(Qt::UserRole).toByteArray().toStdString() : std::string();
-    const std::filesystem::path archive = listedFolder_ / entry;
+    const std::filesystem::path archive = listedFolder_ / pathFromUtf8(entry);
     if (entry.empty() || entry != choice_.chosenEntry() || archive != choice_.chosenArchive()) {
         deleteArchiveButton->setEnabled(false);
         return;

@@ -187,7 +187,7 @@ void MaintenancePage::showPreviousStatus()
     const PreviousVersion previous(session_.database(), session_.defs(), session_.fileSystem());
     const PreviousVersion::Status status = previous.status();
     // The flag's date and time come in the user's own format and encoding.
-    previousStatus->setText(QString::fromLocal8Bit(previous.statusText(status)));
+    previousStatus->setText(QString::fromStdString(previous.statusText(status)));
     fitWidth(previousStatus, previousVersionBox);
     const bool restoreUnderway = previous.restoreUnderway();
     restoreButton->setEnabled(previous.restoreEnabled(status));
