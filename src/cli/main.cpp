@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/large_buffer.h"
+#include "platform/program_presence.h"
 
 #include <iostream>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     using namespace vaultix::cli;
     vaultix::keepFreedMemory();
+    vaultix::announceRunningProgram();
     vaultix::prepareConsoleOutput();
     CommandIo io{std::cout, std::cerr, vaultix::standardInputIsTerminal() ? &std::cin : nullptr};
     return runCommandLine(vaultix::commandLineArguments(argc, argv), io);

@@ -1,4 +1,5 @@
 #include "platform/large_buffer.h"
+#include "platform/program_presence.h"
 #include "window/main_window.h"
 #include "window/window_screenshot.h"
 
@@ -28,6 +29,7 @@ void drawOffScreenWithoutDisplay(int argc, char** argv)
 int main(int argc, char** argv)
 {
     vaultix::keepFreedMemory();
+    vaultix::announceRunningProgram();
     drawOffScreenWithoutDisplay(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stirpex Vaultix"));

@@ -135,6 +135,8 @@ private slots:
         QCOMPARE(form->size(), QSize(618, 451));
         QCOMPARE(form->minimumSize(), form->maximumSize());
         QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        // Windows draws a fixed window's border thin, no sizing frame.
+        QVERIFY(form->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
         QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(control<QTabWidget>(*form, "pageControl1")->tabText(0), QStringLiteral("Summary"));
 

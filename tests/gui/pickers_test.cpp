@@ -12,7 +12,6 @@
 #include <fstream>
 
 #ifdef Q_OS_WIN
-#define NOMINMAX
 #include <windows.h>
 #endif
 

@@ -17,7 +17,6 @@
 #include <system_error>
 
 #ifdef Q_OS_WIN
-#define NOMINMAX
 #include <windows.h>
 #else
 #include <cerrno>

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #ifdef Q_OS_WIN
-#define NOMINMAX
 #include <windows.h>
 #include <winnetwk.h>
 #endif

@@ -72,8 +72,11 @@ bool reachable(const QRect& window)
 }  // namespace
 
 MainWindow::MainWindow(Options options, QWidget* parent)
+    // A single, fixed border (on Windows a thin one, not a sizing frame),
+    // the system menu and a minimise button, no maximise.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
       options_(std::move(options)),
       helpWindow_(std::make_unique<HelpWindow>()),
       observerRelay_(*this, this),
