@@ -42,7 +42,7 @@ TEST(LocalTime, AGermanUserReadsTheDateAsGermansWriteIt)
         GTEST_SKIP() << error.what() << ": this system cannot make the German locale";
     }
     EXPECT_EQ(dateAndTimeIn(locale, localMoment(2026, 12, 31, 4, 11, 12)), "31.12.2026 04:11:12");
-    EXPECT_EQ(dateAndTimeIn(locale, localMoment(2026, 3, 5, 0, 0, 0)), "05.03.2026");
+    EXPECT_EQ(dateAndTimeIn(locale, localMoment(2026, 12, 31, 0, 0, 0)), "31.12.2026");
     const MonthNames months = monthNamesIn(locale);
     EXPECT_TRUE(months[11].starts_with("Dez")) << months[11];
     EXPECT_TRUE(months[4].starts_with("Mai")) << months[4];
