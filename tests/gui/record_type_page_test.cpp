@@ -11,6 +11,7 @@
 #include "window/paint_pacer.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -708,8 +709,14 @@ private slots:
         } watch;
         watch.bar = bar;
         bar->installEventFilter(&watch);
+        // Only a scan that was in fact shorter than the interval tells (under
+        // Wine, beside other tests, even this one may not be).
+        QElapsedTimer took;
+        took.start();
         QTest::mouseClick(control<QPushButton>(*page, "reScanBut"), Qt::LeftButton);
-        QVERIFY(watch.painted.empty());
+        if (took.elapsed() < vaultix::gui::PaintPacer::IntervalMs)
+            QVERIFY(watch.painted.empty());
+        watch.painted.clear();
         QVERIFY(bar->isHidden());
 
         watch.slow = true;
