@@ -45,16 +45,16 @@ cli_round() {
       fi
     done
   }
-  each 1 check --advanced --all --save-lists @/lists @/$db
+  each 1 check --advanced --all --save-lists @/lists "@/$db"
   same "the check's lists" lists
-  each 0 reorganise @/$db
+  each 0 reorganise "@/$db"
   same "reorganise" "$db"
-  each 0 previous @/$db --restore
+  each 0 previous "@/$db" --restore
   same "restoring the previous version" "$db"
-  each 0 reorganise @/$db
+  each 0 reorganise "@/$db"
   same "reorganising again" "$db"
   snapshot "$work/a/$db" >"$work/backed-up"
-  each 1 backup @/$db --to @/backups
+  each 1 backup "@/$db" --to @/backups
   # The archive is named after the minute it was written in: both take the
   # first one's name, which the restore judges them by.
   local archive name first=
@@ -72,7 +72,7 @@ cli_round() {
     printf 'damaged' >"$work/$side/$db/$(ls "$work/$side/$db" | grep -i '\.dat$' | head -n1)"
   done
   same "backup (the archive's members)" members
-  each 0 restore --yes @/$db "@/backups/$first"
+  each 0 restore --yes "@/$db" "@/backups/$first"
   same "restore" "$db"
   if ! diff "$work/backed-up" <(snapshot "$work/a/$db") >/dev/null; then
     echo "The restore did not bring back the files that were backed up" >&2
