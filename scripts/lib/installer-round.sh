@@ -5,27 +5,28 @@
 # then uninstalls and checks that the program's files, the folders the
 # installer made and what Qt's file dialogs wrote are all gone. Gives
 # non-zero, saying why, when any of it does not hold. Runs in the Wine
-# prefix of the caller's WINEPREFIX.
+# prefix of the caller's WINEPREFIX, on the display of its DISPLAY.
 
 installer_round() {
   local setup=$1 wine64=$2
   local top="$WINEPREFIX/drive_c/vaultix-installer-round"
-  local installed="$top/new/Stirpex Vaultix"
-  local target='C:\vaultix-installer-round\new\Stirpex Vaultix'
+  local installed="$top/new/StirpexVaultix"
+  local target='C:\vaultix-installer-round\new\StirpexVaultix'
   local qt_key='HKCU\Software\QtProject\OrganizationDefaults\FileDialog'
   rm -rf "$top"
 
-  # /D comes last and unquoted, as the installer reads it.
+  # /D comes last and unquoted, as the installer reads it: Wine would put a
+  # path with a space in quotes.
   "$wine64" "$setup" /S "/D=$target" >/dev/null 2>&1
   if [ ! -f "$installed/vaultix.exe" ] || [ ! -f "$installed/uninstall.exe" ]; then
     echo "The installer did not install into $target" >&2
     return 1
   fi
 
-  # A copy running (off screen: no display is needed) keeps its files. The
+  # A copy running (the caller gives Wine a display) keeps its files. The
   # uninstaller copies itself away and runs from there: its work is waited
   # for by looking at the files.
-  WINEQT_QPA_PLATFORM=offscreen "$wine64" "$installed/vaultix.exe" >/dev/null 2>&1 &
+  "$wine64" "$installed/vaultix.exe" >/dev/null 2>&1 &
   local running=$! tries
   for tries in $(seq 1 60); do
     "$wine64" tasklist 2>/dev/null | grep -qi 'vaultix.exe' && break
