@@ -6,6 +6,7 @@
 
 #include "common/control_placing.h"
 #include "common/dialog_responders.h"
+#include "common/path_conversion.h"
 #include "pages/field_list_model.h"
 #include "pickers/directory_list_box.h"
 #include "window/paint_pacer.h"
@@ -356,10 +357,10 @@ private slots:
     {
         DatabaseWindow w;
         w.person(1, "Ann");
-        // The folder's name as the file system holds it (UTF-8), the record
-        // type's name as control.ged holds it (one byte a letter).
-        const QString name = QStringLiteral(u"G\u00E9n\u00E9alogie M\u00FCller.stx");
-        const auto folder = w.dir / QFile::encodeName(name).toStdString();
+        // The folder's name as the file system holds it (text in any script),
+        // the record type's name as control.ged holds it (one byte a letter).
+        const QString name = QStringLiteral(u"G\u00E9n\u00E9alogie M\u00FCller \u03A9 \u5BB6\u7CFB.stx");
+        const auto folder = w.dir / vaultix::gui::stdPath(name);
         w.db.write(folder, 0);
         AnsweredBoxes boxes;
         auto form = w.window(false, folder);
