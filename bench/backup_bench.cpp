@@ -5,10 +5,10 @@
 #include "bench_support.h"
 #include "ratio_reporter.h"
 
-#include "backup/archive_restore.h"
-#include "backup/archive_writer.h"
+#include "core/backup/archive_restore.h"
+#include "core/backup/archive_writer.h"
 #include "largest_database.h"
-#include "platform/user_interface.h"
+#include "core/platform/user_interface.h"
 
 #include <cstdio>
 #include <cstdlib>

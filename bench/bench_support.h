@@ -1,7 +1,7 @@
 #pragma once
 
 #include "largest_database.h"
-#include "platform/user_interface.h"
+#include "core/platform/user_interface.h"
 
 #include <cstdio>
 #include <string>

@@ -7,9 +7,9 @@
 #include "ratio_reporter.h"
 
 #include "largest_database.h"
-#include "platform/file_reading.h"
-#include "platform/user_interface.h"
-#include "session/session.h"
+#include "core/platform/file_reading.h"
+#include "core/platform/user_interface.h"
+#include "core/session/session.h"
 
 #include <cstdio>
 #ifdef __GLIBC__

@@ -5,10 +5,10 @@
 #include "ratio_reporter.h"
 
 #include "largest_database.h"
-#include "definitions/database_definitions.h"
-#include "maintenance/reorganiser.h"
-#include "platform/file_system.h"
-#include "platform/user_interface.h"
+#include "core/definitions/database_definitions.h"
+#include "core/maintenance/reorganiser.h"
+#include "core/platform/file_system.h"
+#include "core/platform/user_interface.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 #include "ratio_reporter.h"
 
 #include "database_builder.h"
-#include "definitions/database_definitions.h"
-#include "records/field_items.h"
-#include "records/record_files.h"
+#include "core/definitions/database_definitions.h"
+#include "core/records/field_items.h"
+#include "core/records/record_files.h"
 #include "recording_ui.h"
 #include "temp_folder.h"
 

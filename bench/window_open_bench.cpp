@@ -7,12 +7,12 @@
 #include "bench_support.h"
 #include "ratio_reporter.h"
 
-#include "pickers/directory_list_box.h"
+#include "gui/pickers/directory_list_box.h"
 #include "largest_database.h"
-#include "window/main_window.h"
-#include "common/dialog_responders.h"
-#include "platform/user_interface.h"
-#include "session/session.h"
+#include "gui/window/main_window.h"
+#include "gui/common/dialog_responders.h"
+#include "core/platform/user_interface.h"
+#include "core/session/session.h"
 #include "temp_folder.h"
 
 #include <QApplication>

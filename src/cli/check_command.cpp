@@ -1,14 +1,14 @@
-#include "check_command.h"
+#include "cli/check_command.h"
 
-#include "command.h"
-#include "exit_codes.h"
-#include "opened_database.h"
-#include "options.h"
-#include "platform/file_system.h"
-#include "platform/io_error.h"
-#include "platform/path_text.h"
-#include "records/record_files.h"
-#include "text/display_text.h"
+#include "cli/command.h"
+#include "cli/exit_codes.h"
+#include "cli/opened_database.h"
+#include "cli/options.h"
+#include "core/platform/file_system.h"
+#include "core/platform/io_error.h"
+#include "core/platform/path_text.h"
+#include "core/records/record_files.h"
+#include "core/text/display_text.h"
 
 #include <nlohmann/json.hpp>
 

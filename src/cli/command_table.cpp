@@ -1,13 +1,13 @@
-#include "command_table.h"
+#include "cli/command_table.h"
 
-#include "backup_command.h"
-#include "console_ui.h"
-#include "check_command.h"
-#include "exit_codes.h"
-#include "maintenance_command.h"
-#include "repair_command.h"
-#include "types_command.h"
-#include "usage.h"
+#include "cli/backup_command.h"
+#include "cli/console_ui.h"
+#include "cli/check_command.h"
+#include "cli/exit_codes.h"
+#include "cli/maintenance_command.h"
+#include "cli/repair_command.h"
+#include "cli/types_command.h"
+#include "cli/usage.h"
 
 #include <algorithm>
 #include <array>

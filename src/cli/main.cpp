@@ -1,8 +1,8 @@
-#include "command_table.h"
+#include "cli/command_table.h"
 
-#include "platform/console.h"
-#include "platform/large_buffer.h"
-#include "platform/program_presence.h"
+#include "core/platform/console.h"
+#include "core/platform/large_buffer.h"
+#include "core/platform/program_presence.h"
 
 #include <iostream>
 

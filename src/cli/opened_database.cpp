@@ -1,9 +1,9 @@
-#include "opened_database.h"
+#include "cli/opened_database.h"
 
-#include "command.h"
-#include "exit_codes.h"
-#include "platform/path_text.h"
-#include "text/display_text.h"
+#include "cli/command.h"
+#include "cli/exit_codes.h"
+#include "core/platform/path_text.h"
+#include "core/text/display_text.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "console_ui.h"
+#include "cli/console_ui.h"
 
-#include "session/session.h"
+#include "core/session/session.h"
 
 #include <filesystem>
 #include <iosfwd>

@@ -1,6 +1,6 @@
-#include "options.h"
+#include "cli/options.h"
 
-#include "command.h"
+#include "cli/command.h"
 
 #include <algorithm>
 #include <charconv>

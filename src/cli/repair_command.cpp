@@ -1,13 +1,13 @@
-#include "repair_command.h"
+#include "cli/repair_command.h"
 
-#include "command.h"
-#include "exit_codes.h"
-#include "opened_database.h"
-#include "options.h"
+#include "cli/command.h"
+#include "cli/exit_codes.h"
+#include "cli/opened_database.h"
+#include "cli/options.h"
 
-#include "check/scan_rows.h"
-#include "platform/path_text.h"
-#include "repair/record_repair.h"
+#include "core/check/scan_rows.h"
+#include "core/platform/path_text.h"
+#include "core/repair/record_repair.h"
 
 #include <string>
 #include <ostream>

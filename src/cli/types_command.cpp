@@ -1,14 +1,14 @@
-#include "types_command.h"
+#include "cli/types_command.h"
 
-#include "command.h"
-#include "console_ui.h"
-#include "exit_codes.h"
+#include "cli/command.h"
+#include "cli/console_ui.h"
+#include "cli/exit_codes.h"
 
-#include "definitions/database_definitions.h"
-#include "platform/path_text.h"
-#include "records/database_folder.h"
-#include "records/size_types.h"
-#include "text/display_text.h"
+#include "core/definitions/database_definitions.h"
+#include "core/platform/path_text.h"
+#include "core/records/database_folder.h"
+#include "core/records/size_types.h"
+#include "core/text/display_text.h"
 
 #include <iomanip>
 #include <ostream>

@@ -1,7 +1,7 @@
-#include "usage.h"
+#include "cli/usage.h"
 
-#include "command_table.h"
-#include "exit_codes.h"
+#include "cli/command_table.h"
+#include "cli/exit_codes.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
-#include "platform/large_buffer.h"
-#include "platform/program_presence.h"
-#include "window/main_window.h"
-#include "window/window_screenshot.h"
+#include "core/platform/large_buffer.h"
+#include "core/platform/program_presence.h"
+#include "gui/window/main_window.h"
+#include "gui/window/window_screenshot.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

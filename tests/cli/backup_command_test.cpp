@@ -1,8 +1,8 @@
 #include "command_run.h"
 #include "database_builder.h"
-#include "exit_codes.h"
-#include "platform/file_reading.h"
-#include "platform/path_text.h"
+#include "cli/exit_codes.h"
+#include "core/platform/file_reading.h"
+#include "core/platform/path_text.h"
 #include "sample_databases.h"
 #include "temp_folder.h"
 

@@ -1,8 +1,8 @@
 #include "command_run.h"
 #include "database_builder.h"
-#include "exit_codes.h"
+#include "cli/exit_codes.h"
 #include "lock_holding_program.h"
-#include "platform/file_reading.h"
+#include "core/platform/file_reading.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "command_run.h"
-#include "command_table.h"
-#include "console_ui.h"
-#include "exit_codes.h"
-#include "options.h"
+#include "cli/command_table.h"
+#include "cli/console_ui.h"
+#include "cli/exit_codes.h"
+#include "cli/options.h"
 
 #include <gtest/gtest.h>
 

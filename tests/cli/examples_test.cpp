@@ -3,7 +3,7 @@
 #include "sample_databases.h"
 #include "temp_folder.h"
 
-#include "platform/file_reading.h"
+#include "core/platform/file_reading.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 // long form of such paths.
 
 #include "command_run.h"
-#include "exit_codes.h"
+#include "cli/exit_codes.h"
 #include "sample_databases.h"
 #include "temp_folder.h"
 
-#include "platform/file_reading.h"
-#include "platform/file_system.h"
-#include "platform/path_text.h"
+#include "core/platform/file_reading.h"
+#include "core/platform/file_system.h"
+#include "core/platform/path_text.h"
 
 #include <gtest/gtest.h>
 

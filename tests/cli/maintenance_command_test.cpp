@@ -1,7 +1,7 @@
 #include "command_run.h"
 #include "database_builder.h"
-#include "exit_codes.h"
-#include "platform/file_reading.h"
+#include "cli/exit_codes.h"
+#include "core/platform/file_reading.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

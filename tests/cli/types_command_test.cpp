@@ -2,7 +2,7 @@
 
 #include "database_builder.h"
 #include "person_schema.h"
-#include "exit_codes.h"
+#include "cli/exit_codes.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,11 @@
 
 #include "backup_fixture.h"
 
-#include "backup/archive_choice.h"
-#include "backup/archive_list.h"
-#include "backup/archive_restore.h"
-#include "platform/path_text.h"
-#include "records/size_types.h"
+#include "core/backup/archive_choice.h"
+#include "core/backup/archive_list.h"
+#include "core/backup/archive_restore.h"
+#include "core/platform/path_text.h"
+#include "core/records/size_types.h"
 
 #include <algorithm>
 

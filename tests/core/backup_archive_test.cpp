@@ -3,10 +3,10 @@
 
 #include "backup_fixture.h"
 
-#include "platform/file_system.h"
-#include "backup/archive_choice.h"
-#include "backup/archive_restore.h"
-#include "platform/io_error.h"
+#include "core/platform/file_system.h"
+#include "core/backup/archive_choice.h"
+#include "core/backup/archive_restore.h"
+#include "core/platform/io_error.h"
 #include "raw_zip.h"
 
 #include <gtest/gtest.h>

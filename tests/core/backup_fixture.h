@@ -3,11 +3,11 @@
 // A database folder with a backup folder beside it, and the means to look
 // at archives and to see that nothing else changed.
 
-#include "backup/archive_name.h"
-#include "backup/archive_writer.h"
+#include "core/backup/archive_name.h"
+#include "core/backup/archive_writer.h"
 #include "database_builder.h"
-#include "platform/file_reading.h"
-#include "platform/zip_files.h"
+#include "core/platform/file_reading.h"
+#include "core/platform/zip_files.h"
 #include "recording_ui.h"
 #include "sample_databases.h"
 #include "temp_folder.h"

@@ -4,7 +4,7 @@
 
 #include "backup_fixture.h"
 
-#include "backup/archive_restore.h"
+#include "core/backup/archive_restore.h"
 #include "raw_zip.h"
 
 #include <gtest/gtest.h>

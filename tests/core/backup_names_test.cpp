@@ -1,11 +1,11 @@
 // Archive names: how a backup is named, how a backup folder is listed and
 // sorted, and how a chosen archive is shown and judged.
 
-#include "backup/archive_choice.h"
-#include "backup/archive_entry.h"
-#include "backup/archive_judgement.h"
-#include "backup/archive_list.h"
-#include "backup/archive_name.h"
+#include "core/backup/archive_choice.h"
+#include "core/backup/archive_entry.h"
+#include "core/backup/archive_judgement.h"
+#include "core/backup/archive_list.h"
+#include "core/backup/archive_name.h"
 
 #include "recording_ui.h"
 #include "temp_folder.h"

@@ -11,7 +11,7 @@
 #include "power_cut.h"
 #include "temp_folder.h"
 
-#include "recovery/interrupted_jobs.h"
+#include "core/recovery/interrupted_jobs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "definitions/database_definitions.h"
+#include "core/definitions/database_definitions.h"
 
 #include "database_builder.h"
 #include "recording_ui.h"

@@ -6,8 +6,8 @@
 #include "backup_fixture.h"
 #include "lock_holding_program.h"
 
-#include "platform/database_lock.h"
-#include "platform/path_text.h"
+#include "core/platform/database_lock.h"
+#include "core/platform/path_text.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "job_sweeps.h"
 #include "temp_folder.h"
 
-#include "platform/database_lock.h"
+#include "core/platform/database_lock.h"
 
 #include <gtest/gtest.h>
 

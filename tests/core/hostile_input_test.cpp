@@ -11,14 +11,14 @@
 #include "ordinary_user.h"
 #include "raw_zip.h"
 
-#include "backup/archive_restore.h"
-#include "definitions/database_definitions.h"
-#include "maintenance/previous_version.h"
-#include "maintenance/reorganiser.h"
-#include "platform/database_lock.h"
-#include "session/lists_file.h"
-#include "session/session.h"
-#include "backup/archive_writer.h"
+#include "core/backup/archive_restore.h"
+#include "core/definitions/database_definitions.h"
+#include "core/maintenance/previous_version.h"
+#include "core/maintenance/reorganiser.h"
+#include "core/platform/database_lock.h"
+#include "core/session/lists_file.h"
+#include "core/session/session.h"
+#include "core/backup/archive_writer.h"
 
 #include <gtest/gtest.h>
 

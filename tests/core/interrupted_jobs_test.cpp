@@ -5,9 +5,9 @@
 
 #include "backup_fixture.h"
 
-#include "platform/file_system.h"
-#include "records/record_files.h"
-#include "recovery/interrupted_jobs.h"
+#include "core/platform/file_system.h"
+#include "core/records/record_files.h"
+#include "core/recovery/interrupted_jobs.h"
 
 #include <gtest/gtest.h>
 

@@ -7,15 +7,15 @@
 #include "database_builder.h"
 #include "temp_folder.h"
 
-#include "backup/archive_restore.h"
-#include "backup/archive_writer.h"
-#include "definitions/database_definitions.h"
-#include "maintenance/previous_version.h"
-#include "maintenance/reorganiser.h"
-#include "recovery/interrupted_jobs.h"
-#include "repair/record_repair.h"
-#include "session/lists_file.h"
-#include "session/session.h"
+#include "core/backup/archive_restore.h"
+#include "core/backup/archive_writer.h"
+#include "core/definitions/database_definitions.h"
+#include "core/maintenance/previous_version.h"
+#include "core/maintenance/reorganiser.h"
+#include "core/recovery/interrupted_jobs.h"
+#include "core/repair/record_repair.h"
+#include "core/session/lists_file.h"
+#include "core/session/session.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "crash_sweep.h"
 #include "recording_ui.h"
 
-#include "platform/file_system.h"
+#include "core/platform/file_system.h"
 
 #include <filesystem>
 #include <functional>

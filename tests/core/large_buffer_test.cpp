@@ -2,7 +2,7 @@
 // are taken and given back; where slots share huge pages, a slot given back
 // is the next one taken.
 
-#include "platform/large_buffer.h"
+#include "core/platform/large_buffer.h"
 
 #include <gtest/gtest.h>
 

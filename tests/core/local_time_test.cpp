@@ -1,7 +1,7 @@
 // Dates and times as the user's system writes them: a German user reads the
 // previous version's date as Germans write dates, on Linux and on Windows.
 
-#include "platform/local_time.h"
+#include "core/platform/local_time.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // same whichever core met it first. Items made on the cores are used in
 // order, each in a slot no later item takes before it has been used.
 
-#include "platform/parallel_work.h"
+#include "core/platform/parallel_work.h"
 
 #include <gtest/gtest.h>
 

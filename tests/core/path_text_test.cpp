@@ -3,9 +3,9 @@
 // lists and deletes files of such names. On Windows this is where a
 // narrow name would break.
 
-#include "platform/file_system.h"
-#include "platform/io_error.h"
-#include "platform/path_text.h"
+#include "core/platform/file_system.h"
+#include "core/platform/io_error.h"
+#include "core/platform/path_text.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

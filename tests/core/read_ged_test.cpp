@@ -1,7 +1,7 @@
-#include "definitions/read_ged.h"
+#include "core/definitions/read_ged.h"
 
 #include "database_builder.h"
-#include "platform/io_error.h"
+#include "core/platform/io_error.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "records/date_text.h"
-#include "records/field_items.h"
-#include "records/record_files.h"
+#include "core/records/date_text.h"
+#include "core/records/field_items.h"
+#include "core/records/record_files.h"
 
 #include "database_builder.h"
-#include "definitions/database_definitions.h"
-#include "platform/io_error.h"
+#include "core/definitions/database_definitions.h"
+#include "core/platform/io_error.h"
 #include "recording_ui.h"
 #include "temp_folder.h"
 

@@ -1,9 +1,9 @@
 #include "faulty_file_system.h"
 #include "scan_fixture.h"
 
-#include "platform/file_reading.h"
-#include "platform/file_system.h"
-#include "repair/record_repair.h"
+#include "core/platform/file_reading.h"
+#include "core/platform/file_system.h"
+#include "core/repair/record_repair.h"
 
 #include <gtest/gtest.h>
 

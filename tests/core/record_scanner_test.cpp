@@ -1,6 +1,6 @@
 #include "scan_fixture.h"
 
-#include "check/record_scanner.h"
+#include "core/check/record_scanner.h"
 
 #include <gtest/gtest.h>
 

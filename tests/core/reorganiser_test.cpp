@@ -3,13 +3,13 @@
 #include "recording_ui.h"
 #include "temp_folder.h"
 
-#include "definitions/database_definitions.h"
-#include "maintenance/previous_version.h"
-#include "maintenance/record_file_kinds.h"
-#include "maintenance/reorganiser.h"
-#include "platform/file_reading.h"
-#include "records/record_files.h"
-#include "recovery/interrupted_jobs.h"
+#include "core/definitions/database_definitions.h"
+#include "core/maintenance/previous_version.h"
+#include "core/maintenance/record_file_kinds.h"
+#include "core/maintenance/reorganiser.h"
+#include "core/platform/file_reading.h"
+#include "core/records/record_files.h"
+#include "core/recovery/interrupted_jobs.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "recording_ui.h"
 #include "temp_folder.h"
 
-#include "session/session.h"
+#include "core/session/session.h"
 
 #include <memory>
 

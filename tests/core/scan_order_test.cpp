@@ -6,8 +6,8 @@
 #include "person_schema.h"
 #include "temp_folder.h"
 
-#include "platform/user_interface.h"
-#include "session/session.h"
+#include "core/platform/user_interface.h"
+#include "core/session/session.h"
 
 #include <gtest/gtest.h>
 

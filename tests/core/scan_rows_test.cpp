@@ -1,7 +1,7 @@
-#include "check/record_rows.h"
-#include "check/scan_rows.h"
-#include "check/space_map.h"
-#include "check/chunk_register.h"
+#include "core/check/record_rows.h"
+#include "core/check/scan_rows.h"
+#include "core/check/space_map.h"
+#include "core/check/chunk_register.h"
 
 #include <gtest/gtest.h>
 

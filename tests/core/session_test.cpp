@@ -1,10 +1,10 @@
 #include "scan_fixture.h"
 
-#include "session/lists_file.h"
+#include "core/session/lists_file.h"
 
-#include "platform/file_reading.h"
-#include "platform/io_error.h"
-#include "platform/path_text.h"
+#include "core/platform/file_reading.h"
+#include "core/platform/io_error.h"
+#include "core/platform/path_text.h"
 
 #include <gtest/gtest.h>
 

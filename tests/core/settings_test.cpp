@@ -1,6 +1,6 @@
-#include "settings/settings.h"
+#include "core/settings/settings.h"
 
-#include "platform/path_text.h"
+#include "core/platform/path_text.h"
 
 #include "temp_folder.h"
 

@@ -1,8 +1,8 @@
-#include "records/size_type_check.h"
+#include "core/records/size_type_check.h"
 
 #include "database_builder.h"
-#include "records/record_files.h"
-#include "records/size_types.h"
+#include "core/records/record_files.h"
+#include "core/records/size_types.h"
 #include "recording_ui.h"
 #include "temp_folder.h"
 

@@ -1,5 +1,5 @@
-#include "records/record_counts.h"
-#include "records/size_types.h"
+#include "core/records/record_counts.h"
+#include "core/records/size_types.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "scan_input.h"
 
-#include "platform/file_reading.h"
+#include "core/platform/file_reading.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "database_builder.h"
 #include "person_schema.h"
-#include "platform/file_reading.h"
+#include "core/platform/file_reading.h"
 #include "temp_folder.h"
 
 #include <fstream>

@@ -1,8 +1,8 @@
 #include "scan_input.h"
 
-#include "check/record_scanner.h"
-#include "platform/user_interface.h"
-#include "session/session.h"
+#include "core/check/record_scanner.h"
+#include "core/platform/user_interface.h"
+#include "core/session/session.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include "platform/file_reading.h"
+#include "core/platform/file_reading.h"
 
 #include <cstdint>
 #include <string>

@@ -3,22 +3,22 @@
 // exporting an archive, and restoring the database whole or its
 // control.ged only, with the files checked on disk.
 
-#include "pages/backup_page.h"
+#include "gui/pages/backup_page.h"
 
-#include "common/control_placing.h"
+#include "gui/common/control_placing.h"
 #include "crash_sweep.h"
 #include "database_builder.h"
 #include "gui_test_support.h"
-#include "help/help_hook.h"
-#include "help/help_window.h"
+#include "gui/help/help_hook.h"
+#include "gui/help/help_window.h"
 #include "recording_ui.h"
 #include "temp_folder.h"
 
-#include "backup/archive_writer.h"
-#include "platform/file_reading.h"
-#include "platform/path_text.h"
-#include "session/session.h"
-#include "settings/settings.h"
+#include "core/backup/archive_writer.h"
+#include "core/platform/file_reading.h"
+#include "core/platform/path_text.h"
+#include "core/session/session.h"
+#include "core/settings/settings.h"
 
 #include <QCheckBox>
 #include <QFontInfo>

@@ -7,12 +7,12 @@
 #include "database_window.h"
 #include "pausing_file_system.h"
 
-#include "dialogs/set_name_dialog.h"
-#include "help/help_window.h"
-#include "pages/backup_page.h"
-#include "pages/maintenance_page.h"
-#include "pickers/directory_list_box.h"
-#include "settings/settings.h"
+#include "gui/dialogs/set_name_dialog.h"
+#include "gui/help/help_window.h"
+#include "gui/pages/backup_page.h"
+#include "gui/pages/maintenance_page.h"
+#include "gui/pickers/directory_list_box.h"
+#include "core/settings/settings.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 
 #include "caption_fit.h"
 #include "database_window.h"
-#include "dialogs/set_name_dialog.h"
+#include "gui/dialogs/set_name_dialog.h"
 
 #include <QFontInfo>
 #include <QGroupBox>

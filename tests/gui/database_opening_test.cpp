@@ -3,12 +3,12 @@
 
 #include "database_window.h"
 
-#include "common/dialog_responders.h"
-#include "pickers/directory_list_box.h"
-#include "window/paint_pacer.h"
-#include "window/summary_image.h"
+#include "gui/common/dialog_responders.h"
+#include "gui/pickers/directory_list_box.h"
+#include "gui/window/paint_pacer.h"
+#include "gui/window/summary_image.h"
 
-#include "records/record_files.h"
+#include "core/records/record_files.h"
 
 #include <QProcess>
 #include <QProgressBar>

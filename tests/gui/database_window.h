@@ -3,12 +3,12 @@
 #include "database_builder.h"
 #include "person_schema.h"
 #include "gui_test_support.h"
-#include "pages/record_type_page.h"
-#include "pages/report_list_view.h"
+#include "gui/pages/record_type_page.h"
+#include "gui/pages/report_list_view.h"
 #include "temp_folder.h"
-#include "window/main_window.h"
+#include "gui/window/main_window.h"
 
-#include "platform/file_reading.h"
+#include "core/platform/file_reading.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/dialog_responders.h"
+#include "gui/common/dialog_responders.h"
 
 #include <QApplication>
 #include <QCheckBox>

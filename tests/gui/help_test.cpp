@@ -1,6 +1,6 @@
-#include "common/message_boxes.h"
-#include "help/help_hook.h"
-#include "help/help_window.h"
+#include "gui/common/message_boxes.h"
+#include "gui/help/help_hook.h"
+#include "gui/help/help_window.h"
 
 #include <QDirIterator>
 #include <QFile>

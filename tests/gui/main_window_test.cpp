@@ -1,13 +1,13 @@
-#include "window/main_window.h"
+#include "gui/window/main_window.h"
 
-#include "common/message_boxes.h"
-#include "common/window_fonts.h"
+#include "gui/common/message_boxes.h"
+#include "gui/common/window_fonts.h"
 #include "gui_test_support.h"
-#include "help/help_window.h"
-#include "pickers/directory_list_box.h"
-#include "settings/settings.h"
+#include "gui/help/help_window.h"
+#include "gui/pickers/directory_list_box.h"
+#include "core/settings/settings.h"
 #include "temp_folder.h"
-#include "window/summary_image.h"
+#include "gui/window/summary_image.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

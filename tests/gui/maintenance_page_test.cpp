@@ -2,18 +2,18 @@
 // its two modes, the previous version, and reorganising and resizing from
 // its button with the files checked on disk.
 
-#include "pages/maintenance_page.h"
+#include "gui/pages/maintenance_page.h"
 
 #include "database_builder.h"
-#include "dialogs/set_name_dialog.h"
+#include "gui/dialogs/set_name_dialog.h"
 #include "gui_test_support.h"
-#include "help/help_hook.h"
-#include "help/help_window.h"
+#include "gui/help/help_hook.h"
+#include "gui/help/help_window.h"
 #include "recording_ui.h"
 #include "temp_folder.h"
 
-#include "platform/file_reading.h"
-#include "session/session.h"
+#include "core/platform/file_reading.h"
+#include "core/session/session.h"
 
 #include <QGroupBox>
 #include <QLabel>

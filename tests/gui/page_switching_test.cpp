@@ -2,12 +2,12 @@
 // pages, the maintenance page and the backup page, and back.
 
 #include "database_window.h"
-#include "pickers/directory_list_box.h"
+#include "gui/pickers/directory_list_box.h"
 
-#include "dialogs/set_name_dialog.h"
-#include "pages/backup_page.h"
-#include "pages/maintenance_page.h"
-#include "window/window_screenshot.h"
+#include "gui/dialogs/set_name_dialog.h"
+#include "gui/pages/backup_page.h"
+#include "gui/pages/maintenance_page.h"
+#include "gui/window/window_screenshot.h"
 
 #include <QFileInfo>
 #include <QImage>

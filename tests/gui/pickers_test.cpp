@@ -1,8 +1,8 @@
 #include "gui_test_support.h"
-#include "pickers/directory_list_box.h"
-#include "pickers/drive_combo_box.h"
-#include "pickers/drive_volumes.h"
-#include "platform/io_error.h"
+#include "gui/pickers/directory_list_box.h"
+#include "gui/pickers/drive_combo_box.h"
+#include "gui/pickers/drive_volumes.h"
+#include "core/platform/io_error.h"
 #include "temp_folder.h"
 
 #include <QLabel>

@@ -4,12 +4,12 @@
 
 #include "database_window.h"
 
-#include "common/control_placing.h"
-#include "common/dialog_responders.h"
-#include "common/path_conversion.h"
-#include "pages/field_list_model.h"
-#include "pickers/directory_list_box.h"
-#include "window/paint_pacer.h"
+#include "gui/common/control_placing.h"
+#include "gui/common/dialog_responders.h"
+#include "gui/common/path_conversion.h"
+#include "gui/pages/field_list_model.h"
+#include "gui/pickers/directory_list_box.h"
+#include "gui/window/paint_pacer.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

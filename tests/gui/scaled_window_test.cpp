@@ -2,7 +2,7 @@
 // draws itself is drawn at the screen's own pixels, never magnified.
 
 #include "database_window.h"
-#include "window/summary_image.h"
+#include "gui/window/summary_image.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
-#include "dialogs/set_name_dialog.h"
+#include "gui/dialogs/set_name_dialog.h"
 
 #include "gui_test_support.h"
-#include "pickers/directory_list_box.h"
+#include "gui/pickers/directory_list_box.h"
 #include "temp_folder.h"
 
-#include "platform/user_interface.h"
+#include "core/platform/user_interface.h"
 
 #include <QApplication>
 #include <QClipboard>

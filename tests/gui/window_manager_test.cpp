@@ -4,11 +4,11 @@
 // manager for neither minimise nor maximise. Off screen there is no frame
 // and nothing to see.
 
-#include "dialogs/set_name_dialog.h"
-#include "window/main_window.h"
+#include "gui/dialogs/set_name_dialog.h"
+#include "gui/window/main_window.h"
 
 #include "gui_test_support.h"
-#include "settings/settings.h"
+#include "core/settings/settings.h"
 #include "temp_folder.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "crash_sweep.h"
 
 #include "faulty_file_system.h"
-#include "platform/file_reading.h"
+#include "core/platform/file_reading.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "database_builder.h"
 
-#include "records/field_items.h"
+#include "core/records/field_items.h"
 
 #include <algorithm>
 #include <fstream>

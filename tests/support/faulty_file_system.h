@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/file_system.h"
-#include "platform/io_error.h"
+#include "core/platform/file_system.h"
+#include "core/platform/io_error.h"
 
 #include <cerrno>
 #include <cstring>

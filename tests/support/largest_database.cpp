@@ -1,7 +1,7 @@
 #include "largest_database.h"
 
 #include "database_builder.h"
-#include "records/record_files.h"
+#include "core/records/record_files.h"
 
 #include <string>
 

@@ -7,9 +7,9 @@
 // Exit status: 0 once it held the lock and let it go, 3 when another
 // program held it, 4 on any other failure.
 
-#include "platform/console.h"
-#include "platform/database_lock.h"
-#include "platform/path_text.h"
+#include "core/platform/console.h"
+#include "core/platform/database_lock.h"
+#include "core/platform/path_text.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "lock_holding_program.h"
 
-#include "platform/path_text.h"
+#include "core/platform/path_text.h"
 
 #include <chrono>
 #include <string>

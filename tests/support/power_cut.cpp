@@ -1,6 +1,6 @@
 #include "power_cut.h"
 
-#include "platform/io_error.h"
+#include "core/platform/io_error.h"
 
 #include <algorithm>
 #include <fstream>

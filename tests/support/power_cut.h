@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file_system.h"
+#include "core/platform/file_system.h"
 
 #include <filesystem>
 #include <mutex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/user_interface.h"
+#include "core/platform/user_interface.h"
 
 #include <deque>
 #include <string>

@@ -1,8 +1,8 @@
-#include "backup/archive_choice.h"
+#include "core/backup/archive_choice.h"
 
-#include "backup/archive_name.h"
-#include "platform/file_system.h"
-#include "platform/user_interface.h"
+#include "core/backup/archive_name.h"
+#include "core/platform/file_system.h"
+#include "core/platform/user_interface.h"
 
 namespace vaultix {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "backup/archive_entry.h"
-#include "backup/archive_judgement.h"
-#include "backup/archive_restore.h"
+#include "core/backup/archive_entry.h"
+#include "core/backup/archive_judgement.h"
+#include "core/backup/archive_restore.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "backup/archive_entry.h"
+#include "core/backup/archive_entry.h"
 
-#include "backup/pattern.h"
+#include "core/backup/pattern.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/local_time.h"
+#include "core/platform/local_time.h"
 
 #include <array>
 #include <stdexcept>

@@ -1,15 +1,15 @@
-#include "backup/archive_extraction.h"
+#include "core/backup/archive_extraction.h"
 
-#include "backup/stored_names.h"
-#include "platform/file_system.h"
-#include "platform/io_error.h"
-#include "platform/parallel_work.h"
-#include "platform/path_text.h"
-#include "platform/zip_files.h"
-#include "platform/zip_library.h"
-#include "records/database_files.h"
-#include "records/record_files.h"
-#include "text/ascii_case.h"
+#include "core/backup/stored_names.h"
+#include "core/platform/file_system.h"
+#include "core/platform/io_error.h"
+#include "core/platform/parallel_work.h"
+#include "core/platform/path_text.h"
+#include "core/platform/zip_files.h"
+#include "core/platform/zip_library.h"
+#include "core/records/database_files.h"
+#include "core/records/record_files.h"
+#include "core/text/ascii_case.h"
 
 #include <algorithm>
 #include <memory>

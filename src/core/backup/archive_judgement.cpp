@@ -1,6 +1,6 @@
-#include "backup/archive_judgement.h"
+#include "core/backup/archive_judgement.h"
 
-#include "backup/folder_listing.h"
+#include "core/backup/folder_listing.h"
 
 namespace vaultix {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backup/archive_entry.h"
+#include "core/backup/archive_entry.h"
 
 #include <string>
 #include <string_view>

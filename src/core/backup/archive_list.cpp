@@ -1,9 +1,9 @@
-#include "backup/archive_list.h"
+#include "core/backup/archive_list.h"
 
-#include "backup/archive_name.h"
-#include "backup/folder_listing.h"
-#include "backup/pattern.h"
-#include "platform/file_system.h"
+#include "core/backup/archive_name.h"
+#include "core/backup/folder_listing.h"
+#include "core/backup/pattern.h"
+#include "core/platform/file_system.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
-#include "backup/archive_restore.h"
+#include "core/backup/archive_restore.h"
 
-#include "backup/archive_extraction.h"
-#include "backup/folder_listing.h"
-#include "platform/database_lock.h"
-#include "platform/file_system.h"
-#include "platform/io_error.h"
-#include "platform/path_text.h"
-#include "platform/user_interface.h"
-#include "records/record_files.h"
-#include "session/lists_file.h"
+#include "core/backup/archive_extraction.h"
+#include "core/backup/folder_listing.h"
+#include "core/platform/database_lock.h"
+#include "core/platform/file_system.h"
+#include "core/platform/io_error.h"
+#include "core/platform/path_text.h"
+#include "core/platform/user_interface.h"
+#include "core/records/record_files.h"
+#include "core/session/lists_file.h"
 
 #include <algorithm>
 #include <utility>

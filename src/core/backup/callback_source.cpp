@@ -1,6 +1,6 @@
-#include "backup/callback_source.h"
+#include "core/backup/callback_source.h"
 
-#include "platform/zip_library.h"
+#include "core/platform/zip_library.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "backup/deflated_file.h"
+#include "core/backup/deflated_file.h"
 
-#include "backup/callback_source.h"
-#include "platform/io_error.h"
-#include "platform/zip_files.h"
-#include "platform/zip_library.h"
+#include "core/backup/callback_source.h"
+#include "core/platform/io_error.h"
+#include "core/platform/zip_files.h"
+#include "core/platform/zip_library.h"
 
 #include <libdeflate.h>
 

@@ -1,7 +1,7 @@
-#include "backup/folder_listing.h"
+#include "core/backup/folder_listing.h"
 
-#include "platform/file_system.h"
-#include "platform/path_text.h"
+#include "core/platform/file_system.h"
+#include "core/platform/path_text.h"
 
 namespace vaultix {
 

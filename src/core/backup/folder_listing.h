@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/ascii_case.h"
+#include "core/text/ascii_case.h"
 
 #include <filesystem>
 #include <string>

@@ -1,9 +1,9 @@
-#include "backup/memory_archive.h"
+#include "core/backup/memory_archive.h"
 
-#include "backup/callback_source.h"
-#include "platform/io_error.h"
-#include "platform/zip_files.h"
-#include "platform/zip_library.h"
+#include "core/backup/callback_source.h"
+#include "core/platform/io_error.h"
+#include "core/platform/zip_files.h"
+#include "core/platform/zip_library.h"
 
 #include <cstring>
 

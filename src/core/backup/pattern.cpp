@@ -1,4 +1,4 @@
-#include "backup/pattern.h"
+#include "core/backup/pattern.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

@@ -1,4 +1,4 @@
-#include "backup/stored_names.h"
+#include "core/backup/stored_names.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "check/record_rows.h"
+#include "core/check/record_rows.h"
 
 #include <algorithm>
 #include <utility>

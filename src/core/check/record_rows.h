@@ -1,7 +1,7 @@
 #pragma once
 
-#include "check/scan_rows.h"
-#include "platform/large_buffer.h"
+#include "core/check/scan_rows.h"
+#include "core/platform/large_buffer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,13 +1,13 @@
-#include "check/record_scanner.h"
+#include "core/check/record_scanner.h"
 
-#include "check/scan_host.h"
-#include "check/scan_text.h"
-#include "definitions/database_definitions.h"
-#include "platform/database_lock.h"
-#include "platform/user_interface.h"
-#include "records/record_counts.h"
-#include "records/size_types.h"
-#include "text/display_text.h"
+#include "core/check/scan_host.h"
+#include "core/check/scan_text.h"
+#include "core/definitions/database_definitions.h"
+#include "core/platform/database_lock.h"
+#include "core/platform/user_interface.h"
+#include "core/records/record_counts.h"
+#include "core/records/size_types.h"
+#include "core/text/display_text.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "check/record_rows.h"
-#include "check/scan_rows.h"
-#include "check/space_map.h"
-#include "check/chunk_register.h"
-#include "definitions/database_definitions.h"
-#include "records/record_files.h"
-#include "records/size_type_check.h"
+#include "core/check/record_rows.h"
+#include "core/check/scan_rows.h"
+#include "core/check/space_map.h"
+#include "core/check/chunk_register.h"
+#include "core/definitions/database_definitions.h"
+#include "core/records/record_files.h"
+#include "core/records/size_type_check.h"
 
 #include <filesystem>
 #include <optional>

@@ -2,14 +2,14 @@
 // groups. The scan and the record display walk alike; what each does with a
 // finding is its own, given by the findings class the walk is built for.
 
-#include "check/record_scanner.h"
+#include "core/check/record_scanner.h"
 
-#include "check/scan_host.h"
-#include "check/scan_text.h"
-#include "definitions/database_definitions.h"
-#include "records/date_text.h"
-#include "records/field_items.h"
-#include "records/record_counts.h"
+#include "core/check/scan_host.h"
+#include "core/check/scan_text.h"
+#include "core/definitions/database_definitions.h"
+#include "core/records/date_text.h"
+#include "core/records/field_items.h"
+#include "core/records/record_counts.h"
 
 #include <algorithm>
 #include <array>

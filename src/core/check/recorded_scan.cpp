@@ -1,4 +1,4 @@
-#include "check/recorded_scan.h"
+#include "core/check/recorded_scan.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "check/record_scanner.h"
-#include "check/scan_host.h"
-#include "check/scan_rows.h"
-#include "platform/user_interface.h"
-#include "records/record_counts.h"
+#include "core/check/record_scanner.h"
+#include "core/check/scan_host.h"
+#include "core/check/scan_rows.h"
+#include "core/platform/user_interface.h"
+#include "core/records/record_counts.h"
 
 #include <chrono>
 #include <condition_variable>

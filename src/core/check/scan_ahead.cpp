@@ -1,7 +1,7 @@
-#include "check/scan_ahead.h"
+#include "core/check/scan_ahead.h"
 
-#include "check/recorded_scan.h"
-#include "platform/parallel_work.h"
+#include "core/check/recorded_scan.h"
+#include "core/platform/parallel_work.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "check/record_scanner.h"
-#include "records/size_type_check.h"
+#include "core/check/record_scanner.h"
+#include "core/records/size_type_check.h"
 
 #include <condition_variable>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "check/scan_rows.h"
+#include "core/check/scan_rows.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "check/space_map.h"
+#include "core/check/space_map.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,9 +1,9 @@
-#include "definitions/database_definitions.h"
+#include "core/definitions/database_definitions.h"
 
-#include "definitions/read_ged.h"
-#include "platform/file_facts.h"
-#include "platform/user_interface.h"
-#include "text/display_text.h"
+#include "core/definitions/read_ged.h"
+#include "core/platform/file_facts.h"
+#include "core/platform/user_interface.h"
+#include "core/text/display_text.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "definitions/type_codes.h"
+#include "core/definitions/type_codes.h"
 
 #include <array>
 #include <filesystem>

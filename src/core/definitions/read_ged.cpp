@@ -1,4 +1,4 @@
-#include "definitions/read_ged.h"
+#include "core/definitions/read_ged.h"
 
 namespace vaultix {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file_reading.h"
+#include "core/platform/file_reading.h"
 
 #include <cstddef>
 #include <cstdint>

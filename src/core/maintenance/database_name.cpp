@@ -1,8 +1,8 @@
-#include "maintenance/database_name.h"
+#include "core/maintenance/database_name.h"
 
-#include "platform/path_text.h"
+#include "core/platform/path_text.h"
 
-#include "records/size_types.h"
+#include "core/records/size_types.h"
 
 namespace vaultix {
 

@@ -1,8 +1,8 @@
-#include "maintenance/maintenance_figures.h"
+#include "core/maintenance/maintenance_figures.h"
 
-#include "definitions/database_definitions.h"
-#include "records/record_counts.h"
-#include "records/record_files.h"
+#include "core/definitions/database_definitions.h"
+#include "core/records/record_counts.h"
+#include "core/records/record_files.h"
 
 namespace vaultix {
 

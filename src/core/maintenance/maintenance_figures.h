@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/size_types.h"
+#include "core/records/size_types.h"
 
 #include <array>
 #include <string>

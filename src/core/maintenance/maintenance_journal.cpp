@@ -1,10 +1,10 @@
-#include "maintenance/maintenance_journal.h"
+#include "core/maintenance/maintenance_journal.h"
 
-#include "maintenance/record_file_kinds.h"
-#include "platform/file_system.h"
-#include "platform/io_error.h"
-#include "platform/path_text.h"
-#include "records/record_files.h"
+#include "core/maintenance/record_file_kinds.h"
+#include "core/platform/file_system.h"
+#include "core/platform/io_error.h"
+#include "core/platform/path_text.h"
+#include "core/records/record_files.h"
 
 #include <sstream>
 

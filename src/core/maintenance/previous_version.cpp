@@ -1,13 +1,13 @@
-#include "maintenance/previous_version.h"
+#include "core/maintenance/previous_version.h"
 
-#include "definitions/database_definitions.h"
-#include "maintenance/maintenance_journal.h"
-#include "maintenance/record_file_kinds.h"
-#include "platform/database_lock.h"
-#include "platform/file_system.h"
-#include "platform/io_error.h"
-#include "platform/local_time.h"
-#include "platform/path_text.h"
+#include "core/definitions/database_definitions.h"
+#include "core/maintenance/maintenance_journal.h"
+#include "core/maintenance/record_file_kinds.h"
+#include "core/platform/database_lock.h"
+#include "core/platform/file_system.h"
+#include "core/platform/io_error.h"
+#include "core/platform/local_time.h"
+#include "core/platform/path_text.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/database_folder.h"
+#include "core/records/database_folder.h"
 
 #include <chrono>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/record_files.h"
+#include "core/records/record_files.h"
 
 #include <array>
 

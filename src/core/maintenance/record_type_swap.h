@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file_facts.h"
+#include "core/platform/file_facts.h"
 
 #include <array>
 #include <filesystem>

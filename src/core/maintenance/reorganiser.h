@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/file_facts.h"
-#include "platform/file_reading.h"
-#include "records/database_folder.h"
+#include "core/platform/file_facts.h"
+#include "core/platform/file_reading.h"
+#include "core/records/database_folder.h"
 
 #include <array>
 #include <optional>

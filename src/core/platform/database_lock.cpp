@@ -1,7 +1,7 @@
-#include "platform/database_lock.h"
+#include "core/platform/database_lock.h"
 
-#include "platform/file_facts.h"
-#include "platform/path_text.h"
+#include "core/platform/file_facts.h"
+#include "core/platform/path_text.h"
 
 #include <map>
 #include <mutex>

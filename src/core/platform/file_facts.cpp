@@ -1,4 +1,4 @@
-#include "platform/file_facts.h"
+#include "core/platform/file_facts.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,8 +1,8 @@
-#include "platform/file_reading.h"
+#include "core/platform/file_reading.h"
 
-#include "platform/file_facts.h"
-#include "platform/io_error.h"
-#include "platform/path_text.h"
+#include "core/platform/file_facts.h"
+#include "core/platform/io_error.h"
+#include "core/platform/path_text.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/large_buffer.h"
+#include "core/platform/large_buffer.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "platform/file_system.h"
+#include "core/platform/file_system.h"
 
-#include "platform/database_lock.h"
-#include "platform/io_error.h"
-#include "platform/path_text.h"
+#include "core/platform/database_lock.h"
+#include "core/platform/io_error.h"
+#include "core/platform/path_text.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/file_facts.h"
-#include "platform/file_reading.h"
+#include "core/platform/file_facts.h"
+#include "core/platform/file_reading.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/large_buffer.h"
+#include "core/platform/large_buffer.h"
 
 #include <cstdlib>
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "platform/local_time.h"
+#include "core/platform/local_time.h"
 
-#include "platform/path_text.h"
+#include "core/platform/path_text.h"
 
 #include <stdexcept>
 

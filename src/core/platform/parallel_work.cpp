@@ -1,4 +1,4 @@
-#include "platform/parallel_work.h"
+#include "core/platform/parallel_work.h"
 
 #include <algorithm>
 #include <atomic>

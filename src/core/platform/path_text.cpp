@@ -1,6 +1,6 @@
-#include "platform/path_text.h"
+#include "core/platform/path_text.h"
 
-#include "platform/io_error.h"
+#include "core/platform/io_error.h"
 
 namespace vaultix {
 

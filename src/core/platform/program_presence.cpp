@@ -1,4 +1,4 @@
-#include "platform/program_presence.h"
+#include "core/platform/program_presence.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,7 +1,7 @@
-#include "platform/zip_files.h"
+#include "core/platform/zip_files.h"
 
-#include "platform/file_facts.h"
-#include "platform/zip_library.h"
+#include "core/platform/file_facts.h"
+#include "core/platform/zip_library.h"
 
 namespace vaultix {
 

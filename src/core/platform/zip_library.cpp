@@ -1,4 +1,4 @@
-#include "platform/zip_library.h"
+#include "core/platform/zip_library.h"
 
 #include <string>
 #include <type_traits>

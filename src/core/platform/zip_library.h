@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/io_error.h"
+#include "core/platform/io_error.h"
 
 #include <zip.h>
 

@@ -1,10 +1,10 @@
-#include "records/database_files.h"
+#include "core/records/database_files.h"
 
-#include "definitions/read_ged.h"
-#include "platform/file_system.h"
-#include "platform/path_text.h"
-#include "records/record_files.h"
-#include "text/ascii_case.h"
+#include "core/definitions/read_ged.h"
+#include "core/platform/file_system.h"
+#include "core/platform/path_text.h"
+#include "core/records/record_files.h"
+#include "core/text/ascii_case.h"
 
 namespace vaultix {
 

@@ -1,8 +1,8 @@
-#include "records/database_folder.h"
+#include "core/records/database_folder.h"
 
-#include "platform/file_facts.h"
-#include "platform/path_text.h"
-#include "records/size_types.h"
+#include "core/platform/file_facts.h"
+#include "core/platform/path_text.h"
+#include "core/records/size_types.h"
 
 namespace vaultix {
 

@@ -1,4 +1,4 @@
-#include "records/date_text.h"
+#include "core/records/date_text.h"
 
 namespace vaultix {
 

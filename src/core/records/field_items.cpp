@@ -1,7 +1,7 @@
-#include "records/field_items.h"
+#include "core/records/field_items.h"
 
-#include "definitions/database_definitions.h"
-#include "records/record_files.h"
+#include "core/definitions/database_definitions.h"
+#include "core/records/record_files.h"
 
 namespace vaultix {
 

@@ -1,4 +1,4 @@
-#include "records/record_counts.h"
+#include "core/records/record_counts.h"
 
 namespace vaultix {
 

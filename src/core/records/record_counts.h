@@ -1,7 +1,7 @@
 #pragma once
 
-#include "definitions/type_codes.h"
-#include "records/size_types.h"
+#include "core/definitions/type_codes.h"
+#include "core/records/size_types.h"
 
 #include <array>
 

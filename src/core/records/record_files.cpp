@@ -1,8 +1,8 @@
-#include "records/record_files.h"
+#include "core/records/record_files.h"
 
-#include "platform/io_error.h"
-#include "text/display_text.h"
-#include "platform/path_text.h"
+#include "core/platform/io_error.h"
+#include "core/text/display_text.h"
+#include "core/platform/path_text.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "records/size_type_check.h"
+#include "core/records/size_type_check.h"
 
-#include "platform/user_interface.h"
-#include "records/record_files.h"
-#include "records/size_types.h"
+#include "core/platform/user_interface.h"
+#include "core/records/record_files.h"
+#include "core/records/size_types.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "records/size_types.h"
+#include "core/records/size_types.h"
 
-#include "platform/path_text.h"
+#include "core/platform/path_text.h"
 
 #include <string>
 

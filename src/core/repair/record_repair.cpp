@@ -1,13 +1,13 @@
-#include "repair/record_repair.h"
+#include "core/repair/record_repair.h"
 
-#include "check/record_scanner.h"
-#include "check/scan_host.h"
-#include "check/scan_rows.h"
-#include "platform/database_lock.h"
-#include "platform/file_facts.h"
-#include "platform/file_system.h"
-#include "platform/user_interface.h"
-#include "records/record_files.h"
+#include "core/check/record_scanner.h"
+#include "core/check/scan_host.h"
+#include "core/check/scan_rows.h"
+#include "core/platform/database_lock.h"
+#include "core/platform/file_facts.h"
+#include "core/platform/file_system.h"
+#include "core/platform/user_interface.h"
+#include "core/records/record_files.h"
 
 #include <exception>
 #include <filesystem>

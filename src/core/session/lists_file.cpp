@@ -1,11 +1,11 @@
-#include "session/lists_file.h"
+#include "core/session/lists_file.h"
 
-#include "platform/database_lock.h"
-#include "platform/file_system.h"
-#include "platform/path_text.h"
-#include "platform/user_interface.h"
-#include "records/database_files.h"
-#include "records/database_folder.h"
+#include "core/platform/database_lock.h"
+#include "core/platform/file_system.h"
+#include "core/platform/path_text.h"
+#include "core/platform/user_interface.h"
+#include "core/records/database_files.h"
+#include "core/records/database_folder.h"
 
 #include <string_view>
 

@@ -1,12 +1,12 @@
-#include "session/session.h"
+#include "core/session/session.h"
 
-#include "check/scan_ahead.h"
-#include "platform/database_lock.h"
-#include "platform/path_text.h"
-#include "platform/user_interface.h"
-#include "recovery/interrupted_jobs.h"
-#include "session/lists_file.h"
-#include "text/display_text.h"
+#include "core/check/scan_ahead.h"
+#include "core/platform/database_lock.h"
+#include "core/platform/path_text.h"
+#include "core/platform/user_interface.h"
+#include "core/recovery/interrupted_jobs.h"
+#include "core/session/lists_file.h"
+#include "core/text/display_text.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "check/record_scanner.h"
-#include "check/scan_host.h"
-#include "definitions/database_definitions.h"
-#include "platform/file_system.h"
-#include "records/database_folder.h"
-#include "records/record_counts.h"
-#include "recovery/interrupted_jobs.h"
+#include "core/check/record_scanner.h"
+#include "core/check/scan_host.h"
+#include "core/definitions/database_definitions.h"
+#include "core/platform/file_system.h"
+#include "core/records/database_folder.h"
+#include "core/records/record_counts.h"
+#include "core/recovery/interrupted_jobs.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "settings/settings.h"
+#include "core/settings/settings.h"
 
-#include "platform/file_system.h"
+#include "core/platform/file_system.h"
 
 // The header holds its implementation behind this switch; this is the one
 // translation unit that compiles it.
@@ -8,9 +8,9 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
-#include "platform/file_reading.h"
-#include "platform/io_error.h"
-#include "platform/path_text.h"
+#include "core/platform/file_reading.h"
+#include "core/platform/io_error.h"
+#include "core/platform/path_text.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "common/caption_width.h"
+#include "gui/common/caption_width.h"
 
 #include <QCheckBox>
 #include <QLabel>

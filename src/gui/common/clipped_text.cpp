@@ -1,4 +1,4 @@
-#include "common/clipped_text.h"
+#include "gui/common/clipped_text.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/message_boxes.h"
-#include "dialogs/file_dialogs.h"
+#include "gui/common/message_boxes.h"
+#include "gui/dialogs/file_dialogs.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "common/message_boxes.h"
+#include "gui/common/message_boxes.h"
 
-#include "common/dialog_responders.h"
-#include "common/window_jobs.h"
-#include "help/help_hook.h"
-#include "text/display_text.h"
+#include "gui/common/dialog_responders.h"
+#include "gui/common/window_jobs.h"
+#include "gui/help/help_hook.h"
+#include "core/text/display_text.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

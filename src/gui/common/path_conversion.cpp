@@ -1,6 +1,6 @@
-#include "common/path_conversion.h"
+#include "gui/common/path_conversion.h"
 
-#include "platform/path_text.h"
+#include "core/platform/path_text.h"
 
 #include <QByteArray>
 #include <QDir>

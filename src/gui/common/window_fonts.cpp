@@ -1,4 +1,4 @@
-#include "common/window_fonts.h"
+#include "gui/common/window_fonts.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "common/window_jobs.h"
+#include "gui/common/window_jobs.h"
 
-#include "common/message_boxes.h"
+#include "gui/common/message_boxes.h"
 
 #include <QCoreApplication>
 #include <QEvent>

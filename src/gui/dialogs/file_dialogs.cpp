@@ -1,6 +1,6 @@
-#include "dialogs/file_dialogs.h"
+#include "gui/dialogs/file_dialogs.h"
 
-#include "common/dialog_responders.h"
+#include "gui/common/dialog_responders.h"
 
 #include <QDir>
 #include <QFileDialog>

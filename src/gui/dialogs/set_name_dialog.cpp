@@ -1,12 +1,12 @@
-#include "dialogs/set_name_dialog.h"
+#include "gui/dialogs/set_name_dialog.h"
 
-#include "maintenance/database_name.h"
-#include "platform/user_interface.h"
+#include "core/maintenance/database_name.h"
+#include "core/platform/user_interface.h"
 
-#include "common/caption_width.h"
-#include "common/message_boxes.h"
-#include "common/window_fonts.h"
-#include "pickers/directory_list_box.h"
+#include "gui/common/caption_width.h"
+#include "gui/common/message_boxes.h"
+#include "gui/common/window_fonts.h"
+#include "gui/pickers/directory_list_box.h"
 
 #include <QLabel>
 #include <QLineEdit>

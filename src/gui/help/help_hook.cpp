@@ -1,6 +1,6 @@
-#include "help/help_hook.h"
+#include "gui/help/help_hook.h"
 
-#include "help/help_window.h"
+#include "gui/help/help_window.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

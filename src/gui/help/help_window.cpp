@@ -1,4 +1,4 @@
-#include "help/help_window.h"
+#include "gui/help/help_window.h"
 
 #include <QHBoxLayout>
 #include <QTextBrowser>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "backup/archive_choice.h"
-#include "common/message_boxes.h"
+#include "core/backup/archive_choice.h"
+#include "gui/common/message_boxes.h"
 
 #include <QString>
 #include <QWidget>

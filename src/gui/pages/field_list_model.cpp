@@ -1,4 +1,4 @@
-#include "pages/field_list_model.h"
+#include "gui/pages/field_list_model.h"
 
 namespace vaultix::gui {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "check/scan_rows.h"
-#include "pages/report_list_model.h"
+#include "core/check/scan_rows.h"
+#include "gui/pages/report_list_model.h"
 
 namespace vaultix::gui {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/message_boxes.h"
-#include "maintenance/reorganiser.h"
-#include "records/size_types.h"
+#include "gui/common/message_boxes.h"
+#include "core/maintenance/reorganiser.h"
+#include "core/records/size_types.h"
 
 #include <QWidget>
 

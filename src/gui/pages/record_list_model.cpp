@@ -1,7 +1,7 @@
-#include "pages/record_list_model.h"
+#include "gui/pages/record_list_model.h"
 
-#include "check/record_scanner.h"
-#include "check/scan_rows.h"
+#include "core/check/record_scanner.h"
+#include "core/check/scan_rows.h"
 
 namespace vaultix::gui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/report_list_model.h"
+#include "gui/pages/report_list_model.h"
 
 namespace vaultix {
 class RecordScanner;

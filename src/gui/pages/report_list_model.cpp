@@ -1,6 +1,6 @@
-#include "pages/report_list_model.h"
+#include "gui/pages/report_list_model.h"
 
-#include "text/display_text.h"
+#include "core/text/display_text.h"
 
 namespace vaultix::gui {
 

@@ -1,4 +1,4 @@
-#include "pages/report_list_view.h"
+#include "gui/pages/report_list_view.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

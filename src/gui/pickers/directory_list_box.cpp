@@ -1,11 +1,11 @@
-#include "pickers/directory_list_box.h"
+#include "gui/pickers/directory_list_box.h"
 
-#include "common/message_boxes.h"
-#include "pickers/drive_combo_box.h"
-#include "pickers/drive_volumes.h"
-#include "pickers/picker_icons.h"
-#include "pickers/picker_item_delegate.h"
-#include "platform/io_error.h"
+#include "gui/common/message_boxes.h"
+#include "gui/pickers/drive_combo_box.h"
+#include "gui/pickers/drive_volumes.h"
+#include "gui/pickers/picker_icons.h"
+#include "gui/pickers/picker_item_delegate.h"
+#include "core/platform/io_error.h"
 
 #include <QDir>
 #include <QFileInfo>

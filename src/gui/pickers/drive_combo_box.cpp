@@ -1,9 +1,9 @@
-#include "pickers/drive_combo_box.h"
+#include "gui/pickers/drive_combo_box.h"
 
-#include "common/message_boxes.h"
-#include "pickers/directory_list_box.h"
-#include "pickers/picker_icons.h"
-#include "pickers/picker_item_delegate.h"
+#include "gui/common/message_boxes.h"
+#include "gui/pickers/directory_list_box.h"
+#include "gui/pickers/picker_icons.h"
+#include "gui/pickers/picker_item_delegate.h"
 
 #include <QAbstractItemView>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pickers/drive_volumes.h"
+#include "gui/pickers/drive_volumes.h"
 
 #include <QComboBox>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "pickers/drive_volumes.h"
+#include "gui/pickers/drive_volumes.h"
 
 #include <QDir>
 #include <QFileInfo>

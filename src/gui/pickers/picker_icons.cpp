@@ -1,4 +1,4 @@
-#include "pickers/picker_icons.h"
+#include "gui/pickers/picker_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

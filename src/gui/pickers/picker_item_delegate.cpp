@@ -1,6 +1,6 @@
-#include "pickers/picker_item_delegate.h"
+#include "gui/pickers/picker_item_delegate.h"
 
-#include "common/clipped_text.h"
+#include "gui/common/clipped_text.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

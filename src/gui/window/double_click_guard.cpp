@@ -1,4 +1,4 @@
-#include "window/double_click_guard.h"
+#include "gui/window/double_click_guard.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

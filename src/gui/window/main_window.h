@@ -1,13 +1,13 @@
 #pragma once
 
-#include "common/message_boxes.h"
-#include "pages/backup_page.h"
-#include "pages/maintenance_page.h"
-#include "session/session.h"
-#include "settings/settings.h"
-#include "window/paint_pacer.h"
-#include "window/session_observer_relay.h"
-#include "window/window_buttons.h"
+#include "gui/common/message_boxes.h"
+#include "gui/pages/backup_page.h"
+#include "gui/pages/maintenance_page.h"
+#include "core/session/session.h"
+#include "core/settings/settings.h"
+#include "gui/window/paint_pacer.h"
+#include "gui/window/session_observer_relay.h"
+#include "gui/window/window_buttons.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "window/session_observer_relay.h"
+#include "gui/window/session_observer_relay.h"
 
-#include "common/window_jobs.h"
+#include "gui/common/window_jobs.h"
 
 namespace vaultix::gui {
 

@@ -1,4 +1,4 @@
-#include "window/summary_image.h"
+#include "gui/window/summary_image.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "window/window_buttons.h"
+#include "gui/window/window_buttons.h"
 
-#include "session/session.h"
+#include "core/session/session.h"
 
 namespace vaultix::gui {
 

@@ -1,7 +1,7 @@
-#include "window/window_screenshot.h"
+#include "gui/window/window_screenshot.h"
 
-#include "common/dialog_responders.h"
-#include "window/main_window.h"
+#include "gui/common/dialog_responders.h"
+#include "gui/window/main_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
