@@ -21,13 +21,13 @@ public:
 
 // The largest database, built once per run: damaged for the check, sound
 // for the jobs that refuse damage.
-inline testing::LargestDatabase& largestDatabase(bool damaged)
+inline support::LargestDatabase& largestDatabase(bool damaged)
 {
     if (damaged) {
-        static testing::LargestDatabase withDamage(true);
+        static support::LargestDatabase withDamage(true);
         return withDamage;
     }
-    static testing::LargestDatabase sound(false);
+    static support::LargestDatabase sound(false);
     return sound;
 }
 

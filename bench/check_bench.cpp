@@ -19,7 +19,6 @@
 #include <fstream>
 #include <string>
 
-namespace support = vaultix::testing;
 using namespace vaultix;
 
 namespace {

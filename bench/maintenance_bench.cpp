@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <string>
 
-namespace support = vaultix::testing;
 using namespace vaultix;
 
 namespace {

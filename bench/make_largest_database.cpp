@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+using namespace vaultix;
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv)
@@ -22,7 +23,7 @@ int main(int argc, char** argv)
         return 1;
     }
     fs::create_directories(target.parent_path());
-    const vaultix::testing::LargestDatabase largest(argc == 3);
+    const vaultix::support::LargestDatabase largest(argc == 3);
     fs::copy(largest.folder(), target);
     std::printf("%s\n", target.c_str());
     return 0;

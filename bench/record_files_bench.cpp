@@ -10,7 +10,6 @@
 #include "recording_ui.h"
 #include "temp_folder.h"
 
-namespace support = vaultix::testing;
 using namespace vaultix;
 
 namespace {

@@ -25,7 +25,6 @@
 #endif
 #include <memory>
 
-namespace support = vaultix::testing;
 using namespace vaultix;
 
 namespace {

@@ -10,7 +10,6 @@
 
 
 using namespace vaultix;
-namespace support = vaultix::testing;
 
 namespace {
 

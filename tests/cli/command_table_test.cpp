@@ -10,7 +10,6 @@
 #include <sstream>
 
 using namespace vaultix;
-namespace support = vaultix::testing;
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace support = vaultix::testing;
 
+using namespace vaultix;
 namespace {
 
 void expectSameFolders(const std::filesystem::path& expected, const std::filesystem::path& actual)

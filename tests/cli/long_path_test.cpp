@@ -18,7 +18,6 @@
 #include <map>
 
 using namespace vaultix;
-namespace support = vaultix::testing;
 namespace fs = std::filesystem;
 
 namespace {

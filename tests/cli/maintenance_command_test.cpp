@@ -8,7 +8,6 @@
 
 
 using namespace vaultix;
-namespace support = vaultix::testing;
 
 namespace {
 

@@ -9,7 +9,6 @@
 
 
 using namespace vaultix;
-namespace support = vaultix::testing;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 
 using namespace vaultix;
-using namespace vaultix::testing;
+using namespace vaultix::support;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace vaultix;
-using namespace vaultix::testing;
+using namespace vaultix::support;
 
 namespace {
 

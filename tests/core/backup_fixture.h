@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 namespace fs = std::filesystem;
 
@@ -117,4 +117,4 @@ protected:
     RecordingUi ui;
 };
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

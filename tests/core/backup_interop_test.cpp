@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 using namespace vaultix;
-using namespace vaultix::testing;
+using namespace vaultix::support;
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include <fstream>
 
 using namespace vaultix;
-namespace support = vaultix::testing;
 
 namespace {
 

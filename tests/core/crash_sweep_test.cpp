@@ -22,7 +22,7 @@
 #include <cstring>
 
 using namespace vaultix;
-using namespace vaultix::testing;
+using namespace vaultix::support;
 
 namespace {
 

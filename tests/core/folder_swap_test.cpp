@@ -14,7 +14,7 @@
 #include <mutex>
 
 using namespace vaultix;
-using namespace vaultix::testing;
+using namespace vaultix::support;
 
 namespace {
 

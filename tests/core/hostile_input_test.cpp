@@ -27,7 +27,7 @@
 #include <unistd.h>
 
 using namespace vaultix;
-using namespace vaultix::testing;
+using namespace vaultix::support;
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include <fstream>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 void writeSweptDatabase(const fs::path& folder)
 {
@@ -331,4 +331,4 @@ void openAndFinish(const JobSweep& s, const Expected& e, const fs::path& folder,
         << "not as the finished work leaves them";
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

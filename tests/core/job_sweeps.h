@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 namespace fs = std::filesystem;
 
@@ -75,4 +75,4 @@ std::vector<std::string> differing(const Units& now, const Units& expected);
 // and the work can be finished.
 void openAndFinish(const JobSweep& s, const Expected& e, const fs::path& folder, const FaultRun& run);
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

@@ -40,7 +40,7 @@ TEST(PathText, EveryNameSurvivesTheCrossingBothWays)
 
 TEST(PathText, TheSeamWorksOnFilesOfEveryName)
 {
-    vaultix::testing::TempFolder dir;
+    vaultix::support::TempFolder dir;
     RealFileSystem files;
     for (const char* name : kNames) {
         SCOPED_TRACE(name);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 using namespace vaultix;
-namespace support = vaultix::testing;
 using support::TempFolder;
 
 namespace {

@@ -8,7 +8,6 @@
 #include <vector>
 
 using namespace vaultix;
-namespace support = vaultix::testing;
 
 namespace {
 

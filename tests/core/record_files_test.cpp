@@ -14,7 +14,6 @@
 #include <random>
 
 using namespace vaultix;
-namespace support = vaultix::testing;
 
 namespace {
 

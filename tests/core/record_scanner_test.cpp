@@ -7,7 +7,6 @@
 #include <functional>
 
 using namespace vaultix;
-namespace support = vaultix::testing;
 
 namespace {
 

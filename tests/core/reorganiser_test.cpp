@@ -16,7 +16,6 @@
 #include <map>
 
 using namespace vaultix;
-namespace support = vaultix::testing;
 
 namespace {
 

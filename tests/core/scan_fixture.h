@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // One record type, Person, with every kind of field; a test adds records
 // and damage, writes the database and opens it as the window would.
@@ -45,4 +45,4 @@ public:
     std::unique_ptr<Session> session;
 };
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

@@ -19,7 +19,6 @@
 #include <vector>
 
 using namespace vaultix;
-namespace support = vaultix::testing;
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 using namespace vaultix;
-namespace support = vaultix::testing;
 
 namespace {
 

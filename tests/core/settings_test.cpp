@@ -17,7 +17,7 @@
 namespace vaultix {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 
 std::string fileText(const std::filesystem::path& path)
 {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <iostream>
 
-namespace support = vaultix::testing;
+using namespace vaultix;
 using vaultix::fuzz::ScanInput;
 
 namespace {

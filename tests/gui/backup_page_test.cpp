@@ -44,7 +44,7 @@ using vaultix::MessageKind;
 using vaultix::Session;
 using vaultix::Settings;
 using vaultix::gui::BackupPage;
-using namespace vaultix::testing;
+using namespace vaultix::support;
 namespace fs = std::filesystem;
 
 namespace {

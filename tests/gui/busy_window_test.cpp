@@ -28,8 +28,8 @@
 #include <mutex>
 
 using vaultix::gui::MainWindow;
-using vaultix::testing::PausingFileSystem;
-using namespace vaultix::testing;
+using vaultix::support::PausingFileSystem;
+using namespace vaultix::support;
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,7 +12,7 @@
 #include <QStyleOptionGroupBox>
 #include <QWidget>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // The caption as it is drawn: "&" marks the access key and takes no room.
 inline QString drawnCaption(QString caption)
@@ -82,4 +82,4 @@ inline QStringList clippedCaptions(const QWidget& root)
     return clipped;
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

@@ -10,7 +10,7 @@
 #include <QGroupBox>
 #include <QListView>
 
-using namespace vaultix::testing;
+using namespace vaultix::support;
 
 namespace {
 

@@ -25,7 +25,7 @@ using vaultix::gui::DirectoryListBox;
 using vaultix::gui::dialogResponders;
 using vaultix::gui::MainWindow;
 using vaultix::MessageKind;
-using namespace vaultix::testing;
+using namespace vaultix::support;
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <memory>
 #include <sstream>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // A window over its own settings and home folders, and a small database of
 // one record type, Person, that a test fills and damages before opening.
@@ -132,4 +132,4 @@ inline std::string fileBytes(const std::filesystem::path& path)
     return std::string(bytes.begin(), bytes.end());
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

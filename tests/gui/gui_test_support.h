@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // The control of that type and object name within parent; a test cannot go
 // on without it.
@@ -93,4 +93,4 @@ inline bool placedAsDesigned(const QWidget& widget, const QRect& designed)
            && actual.width() >= designed.width();
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

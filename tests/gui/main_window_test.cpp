@@ -25,7 +25,7 @@
 #include <sstream>
 
 using vaultix::gui::MainWindow;
-using namespace vaultix::testing;
+using namespace vaultix::support;
 
 namespace {
 
@@ -253,7 +253,7 @@ private slots:
         Fixture fixture;
         // Neither the given folder nor the one it falls back to exists: the
         // folder list cannot show either.
-        vaultix::testing::AnsweredBoxes boxes;
+        vaultix::support::AnsweredBoxes boxes;
         const auto form = [&] {
             const MissingFallback missing(fixture);
             return fixture.window(qPath(fixture.home / "also gone"));

@@ -32,7 +32,7 @@ using vaultix::MessageKind;
 using vaultix::Session;
 using vaultix::gui::MaintenancePage;
 using vaultix::gui::SetNameDialog;
-using namespace vaultix::testing;
+using namespace vaultix::support;
 
 namespace {
 

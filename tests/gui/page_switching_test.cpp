@@ -13,14 +13,15 @@
 #include <QImage>
 #include <QScopeGuard>
 
-using vaultix::testing::control;
+using namespace vaultix;
+using vaultix::support::control;
 
 class PageSwitchingTest : public QObject {
     Q_OBJECT
 
 private:
     struct Window {
-        vaultix::testing::DatabaseWindow db;
+        vaultix::support::DatabaseWindow db;
         std::unique_ptr<vaultix::gui::MainWindow> form;
         QPushButton* maintenance = nullptr;
         QPushButton* backup = nullptr;
@@ -111,13 +112,13 @@ private slots:
     // then Use Record on a page showing the old positions, orphaned a record.
     void noPageActsOnFilesAJobHasChanged()
     {
-        vaultix::testing::DatabaseWindow db;
+        vaultix::support::DatabaseWindow db;
         db.person(1, "Ann");
         db.person(2, "Bob");
         auto& copy = db.person(1, "Ann, older");
         copy.indexed = false;
         copy.deleted = true;
-        vaultix::testing::AnsweredBoxes boxes;
+        vaultix::support::AnsweredBoxes boxes;
         auto form = db.open(true);
         auto* maintenance = control<QPushButton>(*form, "maintenancebut");
         auto* backup = control<QPushButton>(*form, "backupBut");
@@ -137,27 +138,27 @@ private slots:
 
         // Whatever rewrites the files behind a page's back (another program,
         // or a job), its rows are checked before anything is written.
-        vaultix::gui::RecordTypePage* page = vaultix::testing::sheet(*form);
-        auto* list = vaultix::testing::recordList(page);
-        const int row = vaultix::testing::rowWithStatus(list, QStringLiteral("spare"));
+        vaultix::gui::RecordTypePage* page = vaultix::support::sheet(*form);
+        auto* list = vaultix::support::recordList(page);
+        const int row = vaultix::support::rowWithStatus(list, QStringLiteral("spare"));
         QVERIFY(row >= 0);
-        vaultix::testing::clickRow(list, row);
-        auto* useBut = vaultix::testing::eraseBut(page);
+        vaultix::support::clickRow(list, row);
+        auto* useBut = vaultix::support::eraseBut(page);
         QCOMPARE(useBut->text(), QStringLiteral("&Use Record"));
         const int key = list->model()->index(row, 3).data().toString().chopped(1).toInt(nullptr, 16);
         std::filesystem::resize_file(db.file("Person.dat"), static_cast<std::uintmax_t>(key));
-        const std::string index = vaultix::testing::fileBytes(db.file("Person.ind"));
-        const std::string data = vaultix::testing::fileBytes(db.file("Person.dat"));
-        const auto rows = vaultix::testing::cells(list);
+        const std::string index = vaultix::support::fileBytes(db.file("Person.ind"));
+        const std::string data = vaultix::support::fileBytes(db.file("Person.dat"));
+        const auto rows = vaultix::support::cells(list);
         boxes.shownMessages.clear();
 
         QTest::mouseClick(useBut, Qt::LeftButton);
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(boxes.shownMessages[0].kind, vaultix::MessageKind::Error);
         QVERIFY(boxes.shownMessages[0].text.contains(QStringLiteral("Re-scan")));
-        QCOMPARE(vaultix::testing::fileBytes(db.file("Person.ind")), index);
-        QCOMPARE(vaultix::testing::fileBytes(db.file("Person.dat")), data);
-        QCOMPARE(vaultix::testing::cells(list), rows);
+        QCOMPARE(vaultix::support::fileBytes(db.file("Person.ind")), index);
+        QCOMPARE(vaultix::support::fileBytes(db.file("Person.dat")), data);
+        QCOMPARE(vaultix::support::cells(list), rows);
         QVERIFY(!form->session().recordsChanged());
     }
 
@@ -181,10 +182,10 @@ private slots:
         QFETCH(QRect, under);
         QFETCH(QString, control);
         Window w;
-        vaultix::testing::AnsweredBoxes boxes;
+        vaultix::support::AnsweredBoxes boxes;
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-        const std::string index = vaultix::testing::fileBytes(w.db.file("Person.ind"));
-        auto* pageButton = vaultix::testing::control<QPushButton>(*w.form, button);
+        const std::string index = vaultix::support::fileBytes(w.db.file("Person.ind"));
+        auto* pageButton = vaultix::support::control<QPushButton>(*w.form, button);
         const QRect overlap = pageButton->geometry().intersected(under);
         QVERIFY(!overlap.isEmpty());
         const QPoint at = pageButton->parentWidget()->mapTo(w.form.get(), overlap.center());
@@ -195,7 +196,7 @@ private slots:
         QCOMPARE(w.form->childAt(at)->objectName(), control);
         QVERIFY(boxes.shownMessages.empty());
         QVERIFY(!std::filesystem::exists(w.db.folder() / "vtx$bk"));
-        QCOMPARE(vaultix::testing::fileBytes(w.db.file("Person.ind")), index);
+        QCOMPARE(vaultix::support::fileBytes(w.db.file("Person.ind")), index);
         if (auto* backup = w.form->backupPage())
             QVERIFY(backup->alphaOrder());
 
@@ -223,11 +224,11 @@ private slots:
     {
         QFETCH(QString, run);
         QFETCH(QString, status);
-        vaultix::testing::DatabaseWindow db;
+        vaultix::support::DatabaseWindow db;
         db.person(1);
         db.db.gap("Person", 2, false);
         db.person(2);
-        vaultix::testing::AnsweredBoxes boxes;
+        vaultix::support::AnsweredBoxes boxes;
         auto form = db.open();
         auto* message = control<QLabel>(*form, "message");
         QCOMPARE(message->text(), QStringLiteral("Reorganise to clear space warnings"));
@@ -275,10 +276,10 @@ private slots:
     // Each shot closes its window.
     void aScreenshotShowsTheAskedPageOrNothing()
     {
-        const vaultix::testing::TempFolder shots;
+        const vaultix::support::TempFolder shots;
         const auto shoot = [&](const QString& name, const QString& page, bool driveList) {
             Window w;
-            const QString file = vaultix::testing::qPath(shots / (name.toStdString() + ".png"));
+            const QString file = vaultix::support::qPath(shots / (name.toStdString() + ".png"));
             return vaultix::gui::saveScreenshot(*w.form, {file, page, driveList}) ? QImage(file) : QImage();
         };
         const QImage summary = shoot(QStringLiteral("summary"), {}, false);
@@ -290,7 +291,7 @@ private slots:
         QVERIFY(drives != summary);
 
         QVERIFY(shoot(QStringLiteral("none"), QStringLiteral("Nowhere"), false).isNull());
-        QVERIFY(!QFileInfo::exists(vaultix::testing::qPath(shots / "none.png")));
+        QVERIFY(!QFileInfo::exists(vaultix::support::qPath(shots / "none.png")));
     }
 };
 

@@ -16,7 +16,7 @@
 #endif
 
 using namespace vaultix::gui;
-using namespace vaultix::testing;
+using namespace vaultix::support;
 
 namespace {
 

@@ -31,7 +31,7 @@ using vaultix::MessageKind;
 using vaultix::gui::RecordTypePage;
 using vaultix::gui::FileRequest;
 using vaultix::gui::dialogResponders;
-using namespace vaultix::testing;
+using namespace vaultix::support;
 
 namespace {
 

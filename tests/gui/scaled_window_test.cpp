@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-using namespace vaultix::testing;
+using namespace vaultix::support;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QtTest>
 
 using vaultix::gui::SetNameDialog;
-using namespace vaultix::testing;
+using namespace vaultix::support;
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 using vaultix::gui::MainWindow;
-using namespace vaultix::testing;
+using namespace vaultix::support;
 
 namespace {
 

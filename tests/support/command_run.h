@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // What a vaultix-cli command gave: its exit code and what it wrote.
 struct CommandRun {
@@ -29,4 +29,4 @@ inline CommandRun runCommand(const std::string& name, const std::vector<std::str
     return {code, out.str(), err.str()};
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

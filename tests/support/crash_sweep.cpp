@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 namespace fs = std::filesystem;
 
@@ -100,4 +100,4 @@ void copyFolder(const fs::path& from, const fs::path& to)
     fs::copy(from, to, fs::copy_options::recursive);
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // How a job run over a failing or stopping file system ended.
 enum class JobEnd {
@@ -47,4 +47,4 @@ std::map<std::string, std::string> allFiles(const std::filesystem::path& folder)
 // Copies a folder tree (test set-up only).
 void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

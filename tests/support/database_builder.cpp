@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 namespace {
 
@@ -272,4 +272,4 @@ void DatabaseBuilder::writeRecordType(const std::filesystem::path& folder, const
         writeFile(path(".spc"), space);
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

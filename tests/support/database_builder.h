@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 using Bytes = vaultix::Bytes;
 
@@ -158,4 +158,4 @@ private:
 void writeFile(const std::filesystem::path& path, const Bytes& bytes);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

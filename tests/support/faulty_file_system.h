@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // The real file system, but the n-th operation fails or stops the program.
 //   FailOnce, FailFromThen: the n-th operation that can fail (read,
@@ -178,4 +178,4 @@ private:
     std::string failedOperation_;
 };
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 LargestDatabase::LargestDatabase(bool damaged) : folder_(dir_ / "Largest.stm")
 {
@@ -43,4 +43,4 @@ LargestDatabase::LargestDatabase(bool damaged) : folder_(dir_ / "Largest.stm")
     }
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // The largest database there can be, for the benchmarks: 8 record types,
 // each with 32767 records in about 65535 blocks of 144 bytes (76 MB in
@@ -23,4 +23,4 @@ private:
     std::filesystem::path folder_;
 };
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #endif
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 namespace fs = std::filesystem;
 
@@ -69,4 +69,4 @@ int LockHoldingProgram::letGo()
 #endif
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

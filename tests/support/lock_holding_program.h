@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // Another program of ours holding a database's lock: the lock_holder test
 // program, started as a real process, which takes the lock as every job
@@ -31,4 +31,4 @@ private:
     std::filesystem::path sign_;
 };
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

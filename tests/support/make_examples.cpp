@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv)
 {
-    using namespace vaultix::testing;
+    using namespace vaultix::support;
     if (argc != 2) {
         std::cerr << "usage: make_examples EXAMPLES_FOLDER\n";
         return 16;

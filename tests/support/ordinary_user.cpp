@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 namespace fs = std::filesystem;
 
@@ -54,4 +54,4 @@ int asOrdinaryUser(const fs::path& owned, const std::function<int()>& work, std:
     return WEXITSTATUS(status);
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // Runs `work` in a child process as an ordinary user, whose file modes
 // bind it as they bind the program's users (root passes them all): when
@@ -14,4 +14,4 @@ namespace vaultix::testing {
 // `why`. POSIX only.
 int asOrdinaryUser(const std::filesystem::path& owned, const std::function<int()>& work, std::string& why);
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // The real file system, but the first operation of a chosen kind after it
 // is armed first runs a pause the test gives, on the thread of the job that
@@ -124,4 +124,4 @@ private:
     mutable bool paused_ = false;
 };
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

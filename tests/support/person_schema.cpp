@@ -1,6 +1,6 @@
 #include "person_schema.h"
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 void declarePersonSchema(DatabaseBuilder& db, std::vector<DatabaseBuilder::Field> moreFields)
 {
@@ -11,4 +11,4 @@ void declarePersonSchema(DatabaseBuilder& db, std::vector<DatabaseBuilder::Field
     db.record("Person", std::move(fields));
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 namespace fs = std::filesystem;
 using Kind = LoggingFileSystem::Operation::Kind;
@@ -222,4 +222,4 @@ void PowerCut::make(int state, const fs::path& baseline, const fs::path& root, c
     }
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // The real file system, keeping a log of every change it makes, up to a
 // stop: the operation numbered `stopAt` and all after it fail without
@@ -95,4 +95,4 @@ private:
     std::vector<std::size_t> unsynced_;  // the operations not synced, by their place in the log
 };
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

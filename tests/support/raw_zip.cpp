@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 namespace {
 
@@ -98,4 +98,4 @@ std::string rawZip(const std::vector<RawMember>& members)
     return out;
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

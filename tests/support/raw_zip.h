@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // One member of a ZIP archive written byte by byte, with the knobs that
 // make an archive hostile or damaged. Data is stored as given.
@@ -39,4 +39,4 @@ inline std::uint32_t unixMode(std::uint32_t mode)
     return mode << 16;
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

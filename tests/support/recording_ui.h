@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // A user who answers message boxes from a script and remembers every box.
 class RecordingUi : public UserInterface {
@@ -42,4 +42,4 @@ public:
     std::deque<Answer> answers;  // given in turn; Yes or Ok once they run out
 };
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

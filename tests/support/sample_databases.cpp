@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 namespace {
 
@@ -190,4 +190,4 @@ DatabaseBuilder damagedDatabase()
     return db;
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

@@ -2,7 +2,7 @@
 
 #include "database_builder.h"
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // The sample databases of examples/: the same bytes on every run.
 
@@ -16,4 +16,4 @@ DatabaseBuilder damagedDatabase();
 inline constexpr const char* DamagedFolderName = "Damaged.stg";
 inline constexpr int DamagedSizeType = 1;
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

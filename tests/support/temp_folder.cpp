@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 TempFolder::TempFolder()
 {
@@ -25,4 +25,4 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace vaultix::testing {
+namespace vaultix::support {
 
 // A fresh folder below the system's temporary folder, removed with its
 // contents when the object goes.
@@ -23,4 +23,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace vaultix::testing
+}  // namespace vaultix::support
