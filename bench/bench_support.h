@@ -8,14 +8,14 @@
 
 namespace vaultix::bench {
 
-// Answers every message box with OK or No and prints its text, so that a
-// benchmark that meets a problem says so.
-class SilentUi : public UserInterface {
+// Answers every message box as the silent user does and prints its text,
+// so that a benchmark that meets a problem says so.
+class SilentUi : public SilentUserInterface {
 public:
-    Answer message(MessageKind, const std::string& text, Buttons buttons, int) override
+    Answer message(MessageKind kind, const std::string& text, Buttons buttons, HelpContext help) override
     {
         std::fprintf(stderr, "%s\n", text.c_str());
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+        return SilentUserInterface::message(kind, text, buttons, help);
     }
 };
 

@@ -74,7 +74,7 @@ DatabaseFolder recoveredDatabase(const std::string& folder, ConsoleUi& ui)
         RealFileSystem fs;
         if (const RecoveryReport recovery = recoverInterruptedJobs(fs, match.database.path); !recovery.empty())
             ui.message(recovery.allMended() ? MessageKind::Information : MessageKind::Warning,
-                       recovery.text(), Buttons::Ok, help::ReadWriteFailure);
+                       recovery.text(), Buttons::Ok, HelpContext::ReadWriteFailure);
         match = matchDatabaseFolder(pathFromUtf8(folder));
     }
     if (match.kind != FolderKind::Database)
@@ -114,7 +114,7 @@ int runRestore(const std::vector<std::string>& args, CommandIo& io)
                                                    database.name() + "?\n(Stirpview will re-create indexes on next use)"
                                              : "Restore " + database.name() + " from " + utf8Of(archive.filename()) +
                                                    "?\nIts files are overwritten";
-    if (ui.message(MessageKind::Confirmation, question, Buttons::YesNo, help::BackupPage) != Answer::Yes) {
+    if (ui.message(MessageKind::Confirmation, question, Buttons::YesNo, HelpContext::BackupPage) != Answer::Yes) {
         io.out << "Nothing was restored.\n";
         return exitcode::Clean;
     }

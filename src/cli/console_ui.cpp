@@ -45,7 +45,7 @@ void ConsoleUi::notice(const std::string& text)
     err_ << oneLine(text) << '\n' << std::flush;
 }
 
-Answer ConsoleUi::message(MessageKind kind, const std::string& text, Buttons buttons, int)
+Answer ConsoleUi::message(MessageKind kind, const std::string& text, Buttons buttons, HelpContext)
 {
     const bool question = buttons != Buttons::Ok;
     if (question && in_) {

@@ -21,7 +21,7 @@ public:
     }
 
     Answer message(MessageKind kind, const std::string& text, Buttons buttons,
-                   int helpContext) override;
+                   HelpContext helpContext) override;
     void notice(const std::string& text) override;
 
     // From now on questions are asked on `in`; none gives back fixed answers.

@@ -131,7 +131,7 @@ int runPrevious(const std::vector<std::string>& args, CommandIo& io)
     // As every opening does: what an interrupted job left is put right first.
     if (const RecoveryReport recovery = recoverInterruptedJobs(fs, match.database.path); !recovery.empty())
         ui.message(recovery.allMended() ? MessageKind::Information : MessageKind::Warning, recovery.text(),
-                   Buttons::Ok, help::ReadWriteFailure);
+                   Buttons::Ok, HelpContext::ReadWriteFailure);
     const DatabaseDefinitions defs(match.database.controlGed(), ui);
     if (!defs.isComplete())
         throw CommandFailure(exitcode::OperationalError, "File control.ged not complete");

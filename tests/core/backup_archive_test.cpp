@@ -469,7 +469,7 @@ TEST_F(Restore, HostileAndDamagedArchivesChangeNothingOutsideTemp)
         ASSERT_EQ(ui.messages.size(), 1u) << c.what;
         EXPECT_EQ(ui.messages[0].text, "Faulty ZIP archive") << c.what;
         EXPECT_EQ(ui.messages[0].kind, MessageKind::Error) << c.what;
-        EXPECT_EQ(ui.messages[0].helpContext, help::ReadWriteFailure) << c.what;
+        EXPECT_EQ(ui.messages[0].helpContext, HelpContext::ReadWriteFailure) << c.what;
         EXPECT_EQ(snapshot(dir.path()), before) << c.what;
     }
 }

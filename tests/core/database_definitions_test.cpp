@@ -145,7 +145,7 @@ TEST(Definitions, EmptyLineWarnsWithHelpContext100)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Read failure in ReadGed");
     EXPECT_EQ(ui.messages[0].kind, MessageKind::Warning);
-    EXPECT_EQ(ui.messages[0].helpContext, 100);
+    EXPECT_EQ(helpContextNumber(ui.messages[0].helpContext), 100);
     EXPECT_EQ(defs.typeName(0), "A");
     EXPECT_FALSE(defs.isComplete());
 }

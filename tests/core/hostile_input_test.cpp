@@ -16,7 +16,7 @@
 #include "core/maintenance/previous_version.h"
 #include "core/maintenance/reorganiser.h"
 #include "core/platform/database_lock.h"
-#include "core/session/lists_file.h"
+#include "core/records/lists_file.h"
 #include "core/session/session.h"
 #include "core/backup/archive_writer.h"
 

@@ -14,7 +14,7 @@
 #include "core/maintenance/reorganiser.h"
 #include "core/recovery/interrupted_jobs.h"
 #include "core/repair/record_repair.h"
-#include "core/session/lists_file.h"
+#include "core/records/lists_file.h"
 #include "core/session/session.h"
 
 #include <gtest/gtest.h>

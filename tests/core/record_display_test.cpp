@@ -106,7 +106,7 @@ NamesAndTexts namesAndTexts(const RecordDisplay& display)
 // Damage within the fields of RIN 1, and the field list it gives.
 struct FieldDamage {
     const char* what;
-    void (*damage)(support::RecordSpec& record);
+    void (*damage)(support::PlannedRecord& record);
     NamesAndTexts listed;
 };
 
@@ -114,12 +114,12 @@ const FieldDamage kFieldDamage[] = {
     // Birth claims 3 bytes, its Place takes 4; the walk resumes after the 3
     // bytes, where a Sex item follows.
     {"damaged group does not stop the listing",
-     [](support::RecordSpec& r) { r.rawFields = Bytes{0x02, 0x03, 0x00, 0x01, 0x02, 'a', 0x01, 0x01}; },
+     [](support::PlannedRecord& r) { r.rawFields = Bytes{0x02, 0x03, 0x00, 0x01, 0x02, 'a', 0x01, 0x01}; },
      {{"Birth", ""}, {"  Place", "a\x01"}, {"<error>", "group length 4 <> 3"}, {"Sex", "Male"}}},
-    {"unknown field stops the listing", [](support::RecordSpec& r) { r.rawFields = Bytes{0x09, 0x01, 0x01}; },
+    {"unknown field stops the listing", [](support::PlannedRecord& r) { r.rawFields = Bytes{0x09, 0x01, 0x01}; },
      {{"<error>", "unknown field, code 9"}}},
     // The header's length ends within the name, whose item takes 5 bytes.
-    {"record length shorter than the items", [](support::RecordSpec& r) { r.dataLength = 4; },
+    {"record length shorter than the items", [](support::PlannedRecord& r) { r.dataLength = 4; },
      {{"Name", "Ann"}, {"<warning>", "record length 11 <> 10"}}},
 };
 

@@ -67,7 +67,7 @@ TEST_F(Repairs, EraseShowsAsksAndClearsOnlyTheEntry)
     EXPECT_EQ(f.ui.messages[0].text, "Erase record RIN 2?\n(Note: Re-scan to update record-counts)");
     EXPECT_EQ(f.ui.messages[0].kind, MessageKind::Confirmation);
     EXPECT_EQ(f.ui.messages[0].buttons, Buttons::OkCancel);
-    EXPECT_EQ(f.ui.messages[0].helpContext, 55);
+    EXPECT_EQ(helpContextNumber(f.ui.messages[0].helpContext), 55);
 
     Bytes expected = index;
     expected[2] = expected[3] = 0xFF;
@@ -101,7 +101,7 @@ TEST_F(Repairs, EraseMissingRecordThenAgain)
     EXPECT_EQ(eraseRecord(f.scanner(), *f.session, missing), RepairOutcome::AlreadyErased);
     ASSERT_EQ(f.ui.messages.size(), 1u);
     EXPECT_EQ(f.ui.messages[0].text, "Record already erased");
-    EXPECT_EQ(f.ui.messages[0].helpContext, 100);
+    EXPECT_EQ(helpContextNumber(f.ui.messages[0].helpContext), 100);
 }
 
 TEST_F(Repairs, ReuseAsksTwiceWhenTheRinHasARecord)

@@ -218,7 +218,7 @@ TEST(RecordScanner, BlockBeyondTheMapEndsTheRecordTypesScan)
     EXPECT_EQ(session.scanner("Person"), nullptr);
     ASSERT_FALSE(f.ui.messages.empty());
     EXPECT_EQ(f.ui.messages[0].text, "CheckRecords error : Bit index out of range (65536) in Person record-type");
-    EXPECT_EQ(f.ui.messages[0].helpContext, 120);
+    EXPECT_EQ(helpContextNumber(f.ui.messages[0].helpContext), 120);
     const SummaryRow& summary = *session.summaryRows()[0];
     EXPECT_EQ(summary.records, 0);
     EXPECT_EQ(summary.errors, 1);

@@ -5,7 +5,7 @@
 
 #include "core/definitions/database_definitions.h"
 #include "core/maintenance/previous_version.h"
-#include "core/maintenance/record_file_kinds.h"
+#include "core/records/database_files.h"
 #include "core/maintenance/reorganiser.h"
 #include "core/platform/file_reading.h"
 #include "core/records/record_files.h"
@@ -70,7 +70,7 @@ class Reorganise : public ::testing::Test {
 protected:
     Reorganise() { db.record("Person", {{"Name", "text"}}); }
 
-    void add(int rin, Bytes fields, std::function<void(support::RecordSpec&)> damage = {})
+    void add(int rin, Bytes fields, std::function<void(support::PlannedRecord&)> damage = {})
     {
         auto& record = db.add("Person", rin, {});
         record.rawFields = fields;
@@ -184,7 +184,7 @@ TEST_F(Reorganise, LongestRecordAndOneByteMore)
 TEST_F(Reorganise, TooLargeOrWrongOwnRinFailsLeavingTheFilesAlone)
 {
     struct Case {
-        std::function<void(support::RecordSpec&)> damage;
+        std::function<void(support::PlannedRecord&)> damage;
         std::size_t length;
         const char* message;
     };

@@ -20,7 +20,7 @@ public:
         declarePersonSchema(db, {{"Notes", "longtext"}, {"Father", "Person"}});
     }
 
-    RecordSpec& person(int rin, const std::string& name = "Ann")
+    PlannedRecord& person(int rin, const std::string& name = "Ann")
     {
         return db.add("Person", rin, {{"Name", name}, {"Sex", 2}});
     }

@@ -25,7 +25,7 @@ namespace {
 // Everything the session tells the user and the window, in one list.
 class ScanLog : public UserInterface, public SessionObserver {
 public:
-    Answer message(MessageKind, const std::string& text, Buttons, int) override
+    Answer message(MessageKind, const std::string& text, Buttons, HelpContext) override
     {
         // A failed scan's reason names a temporary path: only its ends are kept.
         const std::string failed = "CheckRecords error : ";

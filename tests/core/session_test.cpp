@@ -1,6 +1,6 @@
 #include "scan_fixture.h"
 
-#include "core/session/lists_file.h"
+#include "core/records/lists_file.h"
 
 #include "core/platform/file_reading.h"
 #include "core/platform/io_error.h"
@@ -40,7 +40,7 @@ TEST(Session, OpeningOutcomesAndTheirStates)
     incomplete.write(dir / "Half.stx", 0);
     EXPECT_EQ(session.openFolder(dir / "Half.stx"), OpenResult::Incomplete);
     EXPECT_EQ(ui.messages.back().text, "File control.ged not complete");
-    EXPECT_EQ(ui.messages.back().helpContext, 110);
+    EXPECT_EQ(helpContextNumber(ui.messages.back().helpContext), 110);
     EXPECT_EQ(session.caption(), "Stirpex Vaultix: Half.stx");
     EXPECT_TRUE(session.backupEnabled());
     EXPECT_FALSE(session.advancedBoxEnabled());
@@ -171,7 +171,7 @@ TEST(Session, AdviceTexts)
         if (*c.text) {
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_EQ(ui.messages[0].kind, MessageKind::Information);
-            EXPECT_EQ(ui.messages[0].helpContext, 50);
+            EXPECT_EQ(helpContextNumber(ui.messages[0].helpContext), 50);
         } else {
             EXPECT_TRUE(ui.messages.empty());
         }
@@ -205,7 +205,7 @@ TEST(ListsFile, AskedOnlyWhenMissingAndNoChangesNothing)
     ASSERT_EQ(f.ui.messages.size(), 1u);
     EXPECT_EQ(f.ui.messages[0].text,
               "File Lists.dat missing\nDo you wish to re-create it?\n(Stirpview will re-create indexes on next use)");
-    EXPECT_EQ(f.ui.messages[0].helpContext, 115);
+    EXPECT_EQ(helpContextNumber(f.ui.messages[0].helpContext), 115);
     EXPECT_EQ(f.ui.messages[0].buttons, Buttons::YesNo);
     EXPECT_FALSE(std::filesystem::exists(f.folder() / "lists.dat"));
     EXPECT_TRUE(session.listsFileMissing());

@@ -51,7 +51,7 @@ TEST(SizeTypeCheck, WrongExtensionIsReportedOnceWithTheRightOne)
     EXPECT_EQ(ui.messages[0].text,
               "This database appears to have the wrong size-type\nit should have extension .sth");
     EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(ui.messages[0].helpContext, 0);
+    EXPECT_EQ(helpContextNumber(ui.messages[0].helpContext), 0);
 }
 
 TEST(SizeTypeCheck, TooFewSamplesLeavesTheCheckPending)

@@ -13,15 +13,6 @@ namespace vaultix::fuzz {
 
 namespace {
 
-class SilentUi : public UserInterface {
-public:
-    Answer message(MessageKind, const std::string&, Buttons buttons, int) override
-    {
-        // Never re-create anything: the input's files are all there is.
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
-    }
-};
-
 template <typename Bytes>
 Bytes take(const std::uint8_t*& p, const std::uint8_t* end)
 {
@@ -106,7 +97,7 @@ void runScanInput(const std::uint8_t* bytes, std::size_t size)
     writeBytes(folder / "control.ged", input.controlGed.data(), input.controlGed.size());
     writeBytes(folder / "lists.dat", "", 0);
     {
-        SilentUi ui;
+        SilentUserInterface ui;
         const DatabaseDefinitions defs(folder / "control.ged", ui);
         for (int code = 0; code < 8 && !defs.typeName(code).empty(); ++code) {
             if (!isPlainFileName(defs.typeName(code)))
@@ -119,7 +110,7 @@ void runScanInput(const std::uint8_t* bytes, std::size_t size)
         }
     }
 
-    SilentUi ui;
+    SilentUserInterface ui;
     Session session(ui);
     session.setAdvanced(input.advanced);
     session.setShowAllRecords(input.showAll);

@@ -33,7 +33,7 @@ public:
         declarePersonSchema(db, {{"Father", "Person"}});
     }
 
-    RecordSpec& person(int rin, const std::string& name = "Ann") { return db.add("Person", rin, {{"Name", name}, {"Sex", 2}}); }
+    PlannedRecord& person(int rin, const std::string& name = "Ann") { return db.add("Person", rin, {{"Name", name}, {"Sex", 2}}); }
 
     [[nodiscard]] std::filesystem::path folder() const { return dir / "Test.stx"; }
 

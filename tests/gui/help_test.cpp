@@ -82,7 +82,7 @@ private slots:
         HelpWindow viewer;
         viewer.showContents();
         QCOMPARE(viewer.windowTitle(), QStringLiteral("Stirpex Vaultix Help"));
-        viewer.showContext(vaultix::help::BackupPage);
+        viewer.showContext(vaultix::helpContextNumber(vaultix::HelpContext::BackupPage));
         QCOMPARE(viewer.windowTitle(), QStringLiteral("Stirpex Vaultix Help: The Backup and Restore page"));
         viewer.showContents();
         QCOMPARE(viewer.windowTitle(), QStringLiteral("Stirpex Vaultix Help"));
@@ -103,7 +103,7 @@ private slots:
         });
         const vaultix::Answer answer = vaultix::gui::MessageBoxes::show(
             nullptr, vaultix::MessageKind::Warning, QStringLiteral("File Lists.dat missing"),
-            vaultix::Buttons::YesNo, vaultix::help::ListsFile);
+            vaultix::Buttons::YesNo, vaultix::HelpContext::ListsFile);
         QCOMPARE(answer, vaultix::Answer::No);
         QVERIFY(stayedOpen);
         QVERIFY(viewer.currentPage().toString().endsWith(HelpWindow::pageOfContext(115)));

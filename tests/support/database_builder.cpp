@@ -54,10 +54,10 @@ void DatabaseBuilder::choice(const std::string& name, std::vector<std::string> w
     types_.push_back({Category::Choice, name, next_[2]++, {}, std::move(words)});
 }
 
-RecordSpec& DatabaseBuilder::add(const std::string& type, int rin, Items items)
+PlannedRecord& DatabaseBuilder::add(const std::string& type, int rin, Items items)
 {
     auto& f = files(type);
-    f.records.push_back(RecordSpec{});
+    f.records.push_back(PlannedRecord{});
     f.records.back().rin = rin;
     f.records.back().items = std::move(items);
     f.order.push_back({false, f.records.size() - 1, {}});
@@ -66,7 +66,7 @@ RecordSpec& DatabaseBuilder::add(const std::string& type, int rin, Items items)
 
 void DatabaseBuilder::gap(const std::string& type, int blocks, bool freeChunk)
 {
-    files(type).order.push_back({true, 0, GapSpec{blocks, freeChunk}});
+    files(type).order.push_back({true, 0, PlannedGap{blocks, freeChunk}});
 }
 
 void DatabaseBuilder::freeChunk(const std::string& type, int start, int length)
@@ -208,7 +208,7 @@ void DatabaseBuilder::writeRecordType(const std::filesystem::path& folder, const
             endBlock = std::max(endBlock, cursor);
             continue;
         }
-        const RecordSpec& r = f.records[placement.record];
+        const PlannedRecord& r = f.records[placement.record];
         Bytes fields = r.rawFields ? *r.rawFields : encode(type.name, r.items);
         const int length = 6 + static_cast<int>(fields.size());
         const int blocks = (length + blockSize - 1) / blockSize + r.slackBlocks;

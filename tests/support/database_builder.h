@@ -53,7 +53,7 @@ inline Value::Value(std::vector<Item> group) : items(std::move(group)) {}
 std::uint32_t dateValue(int day, int month, int year, int qualifier = 0, bool quarter = false);
 
 // One record as it is to be written, with the knobs that damage it.
-struct RecordSpec {
+struct PlannedRecord {
     int rin = 0;
     Items items;
 
@@ -70,7 +70,7 @@ struct RecordSpec {
 
 // A stretch of blocks between records, registered as a free chunk or left
 // unmapped.
-struct GapSpec {
+struct PlannedGap {
     int blocks = 0;
     bool freeChunk = true;
 };
@@ -93,7 +93,7 @@ public:
     void controlGedText(std::string text) { controlGed_ = std::move(text); }
     void withoutListsFile() { listsFile_ = false; }
 
-    RecordSpec& add(const std::string& type, int rin, Items items);
+    PlannedRecord& add(const std::string& type, int rin, Items items);
     void gap(const std::string& type, int blocks, bool freeChunk = true);
 
     // Per record type: extra free chunks (overlaps included), a wrong end
@@ -127,10 +127,10 @@ private:
     struct Placement {
         bool isGap = false;
         std::size_t record = 0;  // into records
-        GapSpec gap;
+        PlannedGap gap;
     };
     struct RecordTypeFiles {
-        std::vector<RecordSpec> records;
+        std::vector<PlannedRecord> records;
         std::vector<Placement> order;
         std::vector<std::pair<int, int>> extraChunks;
         std::optional<int> spaceEnd;

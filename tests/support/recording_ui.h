@@ -15,11 +15,11 @@ public:
         MessageKind kind;
         std::string text;
         Buttons buttons;
-        int helpContext;
+        HelpContext helpContext;
     };
 
     Answer message(MessageKind kind, const std::string& text, Buttons buttons,
-                   int helpContext) override
+                   HelpContext helpContext) override
     {
         messages.push_back({kind, text, buttons, helpContext});
         if (!answers.empty()) {

@@ -26,7 +26,7 @@ ArchiveChoice::Shown ArchiveChoice::choose(const std::string& entry, const std::
     try {
         shown.restoreFile = entryDisplayText(parsed, months);
     } catch (const InvalidStamp& error) {
-        ui.message(MessageKind::Error, error.what(), Buttons::Ok, help::None);
+        ui.message(MessageKind::Error, error.what(), Buttons::Ok, HelpContext::None);
         shown.restoreFile = parsed.name;
         shown.judgement = "Not valid to Restore.";
         return shown;
@@ -49,7 +49,7 @@ std::optional<RestoreMode> ArchiveChoice::restoreMode(bool controlGedOnly, UserI
         ui.message(MessageKind::Information,
                    "This archive is of another database: only its control.ged may be restored\n"
                    "Check \"Control.ged only\" to restore it",
-                   Buttons::Ok, help::BackupPage);
+                   Buttons::Ok, HelpContext::BackupPage);
         return std::nullopt;
     case Verdict::WithFaults:
     case Verdict::NotValid:

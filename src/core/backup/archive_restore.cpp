@@ -8,7 +8,7 @@
 #include "core/platform/path_text.h"
 #include "core/platform/user_interface.h"
 #include "core/records/record_files.h"
-#include "core/session/lists_file.h"
+#include "core/records/lists_file.h"
 
 #include <algorithm>
 #include <utility>
@@ -259,13 +259,13 @@ void finish(FileSystem& files, const fs::path& database, RestoreJournal journal)
 
 bool faulty(UserInterface& ui)
 {
-    ui.message(MessageKind::Error, "Faulty ZIP archive", Buttons::Ok, help::ReadWriteFailure);
+    ui.message(MessageKind::Error, "Faulty ZIP archive", Buttons::Ok, HelpContext::ReadWriteFailure);
     return false;
 }
 
 bool nothingRestored(UserInterface& ui, const std::string& why)
 {
-    ui.message(MessageKind::Error, why + "\nNothing was restored", Buttons::Ok, help::ReadWriteFailure);
+    ui.message(MessageKind::Error, why + "\nNothing was restored", Buttons::Ok, HelpContext::ReadWriteFailure);
     return false;
 }
 
@@ -374,7 +374,7 @@ bool recordTypeCountsDiffer(FileSystem& files, const fs::path& database, const f
                   "Record-types base %d <> archive %d don't match\n"
                   "Look for another archive ZIP that is suitable",
                   base, archived);
-    ui.message(MessageKind::Information, text, Buttons::Ok, help::None);
+    ui.message(MessageKind::Information, text, Buttons::Ok, HelpContext::None);
     return true;
 }
 

@@ -73,7 +73,7 @@ bool RecordScanner::checkRecords(SizeCheck& sizeCheck)
         host_->ui().message(MessageKind::Error,
                            "CheckRecords error : " + std::string(error.what()) + " in " + displayText(name_) +
                                " record-type",
-                           Buttons::Ok, help::ScanFailure);
+                           Buttons::Ok, HelpContext::ScanFailure);
         host_->showSummaryRow({recordType_, 0, 1, 0, {}});
         return false;
     }
@@ -170,7 +170,7 @@ void RecordScanner::reportReadFailure(std::int64_t position, std::int64_t width)
         host_->ui().message(MessageKind::Information,
                            format("Cannot read posn %lld width %lld", static_cast<long long>(position),
                                   static_cast<long long>(width)),
-                           Buttons::Ok, help::ReadWriteFailure);
+                           Buttons::Ok, HelpContext::ReadWriteFailure);
     readFailed_ = true;
 }
 

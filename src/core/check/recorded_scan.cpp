@@ -60,7 +60,7 @@ void RecordedScan::progress(int position, int maximum)
     record(Call(CallKind::Progress, position, maximum));
 }
 
-Answer RecordedScan::message(MessageKind kind, const std::string& text, Buttons buttons, int helpContext)
+Answer RecordedScan::message(MessageKind kind, const std::string& text, Buttons buttons, HelpContext helpContext)
 {
     std::unique_lock lock(mutex_);
     if (abandoned_)

@@ -40,7 +40,7 @@ public:
     void scanProgress(int recordType, int position, int maximum) override;
 
     // UserInterface
-    Answer message(MessageKind kind, const std::string& text, Buttons buttons, int helpContext) override;
+    Answer message(MessageKind kind, const std::string& text, Buttons buttons, HelpContext helpContext) override;
     void progress(int position, int maximum) override;
 
     // On the scanning thread: the scan ended, with its scanner and what
@@ -66,7 +66,7 @@ private:
         MessageKind messageKind = MessageKind::Information;
         std::string text;
         Buttons buttons = Buttons::Ok;
-        int helpContext = 0;
+        HelpContext helpContext = HelpContext::None;
     };
     struct Call {
         explicit Call(CallKind k) : kind(k) {}

@@ -1,6 +1,6 @@
 #include "core/definitions/database_definitions.h"
 
-#include "core/definitions/read_ged.h"
+#include "core/definitions/ged_line_reader.h"
 #include "core/platform/file_facts.h"
 #include "core/platform/user_interface.h"
 #include "core/text/display_text.h"
@@ -63,7 +63,7 @@ void DatabaseDefinitions::read(const std::filesystem::path& controlGed, UserInte
     if (entryKind(controlGed) == EntryKind::Missing)
         return;
 
-    ReadGed reader(controlGed);
+    GedLineReader reader(controlGed);
     Reading reading(ui);
     try {
         while (reader.readLine()) {
@@ -72,8 +72,8 @@ void DatabaseDefinitions::read(const std::filesystem::path& controlGed, UserInte
             else if (reader.level == 1)
                 readEntry(reader, reading);
         }
-    } catch (const ReadGedError& error) {
-        ui.message(MessageKind::Warning, error.what(), Buttons::Ok, help::ReadWriteFailure);
+    } catch (const GedLineError& error) {
+        ui.message(MessageKind::Warning, error.what(), Buttons::Ok, HelpContext::ReadWriteFailure);
     }
 
     // A record type cut off before its PICTURE line is dropped.
@@ -82,7 +82,7 @@ void DatabaseDefinitions::read(const std::filesystem::path& controlGed, UserInte
     resolveForwardReferences(reading);
 }
 
-void DatabaseDefinitions::readDeclaration(const ReadGed& line, Reading& reading)
+void DatabaseDefinitions::readDeclaration(const GedLineReader& line, Reading& reading)
 {
     const std::string& tag = line.tag;
     if (tag == "CHOICE") {
@@ -102,7 +102,7 @@ void DatabaseDefinitions::readDeclaration(const ReadGed& line, Reading& reading)
     }
 }
 
-void DatabaseDefinitions::readEntry(const ReadGed& line, Reading& reading)
+void DatabaseDefinitions::readEntry(const GedLineReader& line, Reading& reading)
 {
     const std::string& tag = line.tag;
     if (tag == "FIELD" && reading.current != typecode::None) {
@@ -130,7 +130,7 @@ int DatabaseDefinitions::declare(int category, const std::string& name, Reading&
                                "control.ged declares more than " + std::to_string(MaxTypesPerCategory) + " " +
                                    std::string(kCategoryWords[category]) + " types\n\"" + displayText(name) +
                                    "\" and any later ones are ignored",
-                               Buttons::Ok, help::Definitions);
+                               Buttons::Ok, HelpContext::Definitions);
         }
         return typecode::None;
     }
@@ -150,7 +150,7 @@ std::optional<int> DatabaseDefinitions::append(Field field, Reading& reading)
                                "Type \"" + displayText(slots_[current].name) + "\" in control.ged has more than " +
                                    std::to_string(MaxEntriesPerType) + " entries\n\"" + displayText(field.name) +
                                    "\" and any later ones are ignored",
-                               Buttons::Ok, help::Definitions);
+                               Buttons::Ok, HelpContext::Definitions);
         }
         return std::nullopt;
     }

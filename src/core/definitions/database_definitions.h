@@ -10,7 +10,7 @@
 
 namespace vaultix {
 
-class ReadGed;
+class GedLineReader;
 class UserInterface;
 
 // One entry of a type: a field of a record or group type, or a word of a
@@ -70,8 +70,8 @@ private:
     struct Reading;
 
     void read(const std::filesystem::path& controlGed, UserInterface& ui);
-    void readDeclaration(const ReadGed& line, Reading& reading);
-    void readEntry(const ReadGed& line, Reading& reading);
+    void readDeclaration(const GedLineReader& line, Reading& reading);
+    void readEntry(const GedLineReader& line, Reading& reading);
     int declare(int category, const std::string& name, Reading& reading);
     std::optional<int> append(Field field, Reading& reading);
     void resolveForwardReferences(const Reading& reading);

@@ -1,6 +1,6 @@
 #include "core/maintenance/maintenance_journal.h"
 
-#include "core/maintenance/record_file_kinds.h"
+#include "core/records/database_files.h"
 #include "core/platform/file_system.h"
 #include "core/platform/io_error.h"
 #include "core/platform/path_text.h"

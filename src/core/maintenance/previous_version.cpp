@@ -2,7 +2,8 @@
 
 #include "core/definitions/database_definitions.h"
 #include "core/maintenance/maintenance_journal.h"
-#include "core/maintenance/record_file_kinds.h"
+#include "core/records/database_files.h"
+#include "core/records/record_files.h"
 #include "core/platform/database_lock.h"
 #include "core/platform/file_system.h"
 #include "core/platform/io_error.h"

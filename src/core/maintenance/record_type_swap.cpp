@@ -1,6 +1,7 @@
 #include "core/maintenance/record_type_swap.h"
 
-#include "core/maintenance/record_file_kinds.h"
+#include "core/records/database_files.h"
+#include "core/records/record_files.h"
 #include "core/platform/file_system.h"
 #include "core/platform/io_error.h"
 #include "core/platform/path_text.h"

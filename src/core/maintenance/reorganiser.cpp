@@ -2,7 +2,7 @@
 
 #include "core/definitions/database_definitions.h"
 #include "core/maintenance/maintenance_journal.h"
-#include "core/maintenance/record_file_kinds.h"
+#include "core/records/database_files.h"
 #include "core/maintenance/record_type_swap.h"
 #include "core/platform/database_lock.h"
 #include "core/platform/file_system.h"
@@ -41,12 +41,12 @@ bool Reorganiser::reorganise()
         if (fs_.exists(MaintenanceJournal::path(database_.path))) {
             ui_.message(MessageKind::Error,
                         "An earlier reorganisation or restore was interrupted: open the database again to finish it",
-                        Buttons::Ok, help::ReadWriteFailure);
+                        Buttons::Ok, HelpContext::ReadWriteFailure);
             return false;
         }
         return run();
     } catch (const DatabaseBusy& busy) {
-        ui_.message(MessageKind::Error, busy.what(), Buttons::Ok, help::ReadWriteFailure);
+        ui_.message(MessageKind::Error, busy.what(), Buttons::Ok, HelpContext::ReadWriteFailure);
         return false;
     }
 }
@@ -85,12 +85,12 @@ bool Reorganiser::resize(const std::filesystem::path& newFolder, int sizeType)
             ui_.message(MessageKind::Error,
                         "Error in creating resized database: Cannot create " + utf8Of(newFolder_) + ": " +
                             error.reason(),
-                        Buttons::Ok, help::ReadWriteFailure);
+                        Buttons::Ok, HelpContext::ReadWriteFailure);
             removeUnfinishedFolder();
             return false;
         } catch (const std::exception& error) {
             ui_.message(MessageKind::Error, "Error in creating resized database: " + std::string(error.what()),
-                        Buttons::Ok, help::ReadWriteFailure);
+                        Buttons::Ok, HelpContext::ReadWriteFailure);
             removeUnfinishedFolder();
             return false;
         }
@@ -102,12 +102,12 @@ bool Reorganiser::resize(const std::filesystem::path& newFolder, int sizeType)
             ui_.message(MessageKind::Error,
                         "Rename new files failed\nCannot name the new database " + utf8Of(newFolder_) + ": " +
                             error.reason(),
-                        Buttons::Ok, help::ReadWriteFailure);
+                        Buttons::Ok, HelpContext::ReadWriteFailure);
             allOk = false;
         }
         return allOk;
     } catch (const DatabaseBusy& busy) {
-        ui_.message(MessageKind::Error, busy.what(), Buttons::Ok, help::ReadWriteFailure);
+        ui_.message(MessageKind::Error, busy.what(), Buttons::Ok, HelpContext::ReadWriteFailure);
         return false;
     }
 }
@@ -160,7 +160,7 @@ bool Reorganiser::run()
         setStatus(code, name, RunStatus::Processing);
         try {
             if (!resizing_ && RecordTypeSwap(fs_, database_.path, recordFileStem(name)).previousExists()) {
-                ui_.message(MessageKind::Error, "Previous back-up exists", Buttons::Ok, help::None);
+                ui_.message(MessageKind::Error, "Previous back-up exists", Buttons::Ok, HelpContext::None);
                 outcomes_.back() = RunStatus::Failed;
             } else if (!writeNewFiles(code, name, newFiles)) {
                 outcomes_.back() = RunStatus::Failed;
@@ -219,7 +219,7 @@ void Reorganiser::setOutcome(int recordType, RunStatus outcome)
 void Reorganiser::reportError(const std::exception& error)
 {
     ui_.message(MessageKind::Error, "Error in ProcessRecordType: " + std::string(error.what()), Buttons::Ok,
-                help::ReadWriteFailure);
+                HelpContext::ReadWriteFailure);
 }
 
 bool Reorganiser::writeNewFiles(int recordType, const std::string& name, std::vector<std::filesystem::path>& written)
@@ -341,12 +341,12 @@ bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData
     char text[80];
     if (ownRin != rin) {
         std::snprintf(text, sizeof text, "header RIN %d <> record rin %d", ownRin, rin);
-        ui_.message(MessageKind::Error, text, Buttons::Ok, help::None);
+        ui_.message(MessageKind::Error, text, Buttons::Ok, HelpContext::None);
         return false;
     }
     if (length > MaxDataLength) {
         std::snprintf(text, sizeof text, "Record too large (%d in rin %d)", length, rin);
-        ui_.message(MessageKind::Error, text, Buttons::Ok, help::None);
+        ui_.message(MessageKind::Error, text, Buttons::Ok, HelpContext::None);
         return false;
     }
     if (position + RecordHeaderSize + static_cast<std::size_t>(length) > oldData.size())
@@ -357,7 +357,7 @@ bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData
     // whose records would reach beyond that cannot be written.
     if (out.nextBlock + blocks > MaxBlocks) {
         std::snprintf(text, sizeof text, "Records need more than %d blocks (rin %d)", MaxBlocks, rin);
-        ui_.message(MessageKind::Error, text, Buttons::Ok, help::None);
+        ui_.message(MessageKind::Error, text, Buttons::Ok, HelpContext::None);
         return false;
     }
     // The record's blocks are added whole and filled in place: header,
@@ -416,7 +416,7 @@ void Reorganiser::moveIntoNewFolder(const std::vector<int>& ready)
 
 void Reorganiser::renameIntoNewFolderFailed(int code, const IoError& error)
 {
-    ui_.message(MessageKind::Error, "Rename new files failed\n" + error.reason(), Buttons::Ok, help::None);
+    ui_.message(MessageKind::Error, "Rename new files failed\n" + error.reason(), Buttons::Ok, HelpContext::None);
     setOutcome(code, RunStatus::Failed);
     removeUnusedTemporaries(database_.path / recordFileStem(rows_[static_cast<std::size_t>(code)].name));
 }
@@ -462,7 +462,7 @@ Reorganiser::SwapEnd Reorganiser::moveForward(const std::vector<int>& swapping)
                                  .back(made_.at(static_cast<std::size_t>(code)));
         end.settled = end.settled && settled;
         end.takenBack.push_back(code);
-        ui_.message(MessageKind::Error, "RenameFiles failed\n" + error.reason(), Buttons::Ok, help::None);
+        ui_.message(MessageKind::Error, "RenameFiles failed\n" + error.reason(), Buttons::Ok, HelpContext::None);
     };
     for (const int code : swapping) {
         try {

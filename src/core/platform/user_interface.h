@@ -13,22 +13,29 @@ enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 // The button the user pressed.
 enum class Answer { Ok, Cancel, Yes, No };
 
-// Help context numbers of the program's message boxes and pages.
-namespace help {
-inline constexpr int None = -1;  // a box without a help page
-inline constexpr int WrongSizeType = 0;
-inline constexpr int MainPages = 10;
-inline constexpr int RecordTypePage = 20;
-inline constexpr int MaintenancePage = 30;
-inline constexpr int SetNameDialog = 40;
-inline constexpr int Advice = 50;
-inline constexpr int EraseConfirmation = 55;
-inline constexpr int BackupPage = 70;
-inline constexpr int ReadWriteFailure = 100;
-inline constexpr int Definitions = 110;
-inline constexpr int ListsFile = 115;
-inline constexpr int ScanFailure = 120;
-}  // namespace help
+// The help pages of the program's message boxes and pages, by the numbers
+// the help file knows them by.
+enum class HelpContext : int {
+    None = -1,  // a box without a help page
+    WrongSizeType = 0,
+    MainPages = 10,
+    RecordTypePage = 20,
+    MaintenancePage = 30,
+    SetNameDialog = 40,
+    Advice = 50,
+    EraseConfirmation = 55,
+    BackupPage = 70,
+    ReadWriteFailure = 100,
+    Definitions = 110,
+    ListsFile = 115,
+    ScanFailure = 120,
+};
+
+// The number the help file knows a page by.
+[[nodiscard]] constexpr int helpContextNumber(HelpContext context)
+{
+    return static_cast<int>(context);
+}
 
 // The only way the core talks to the user. The GUI shows real message
 // boxes, the command line prints to stderr, tests record and answer.
@@ -38,7 +45,7 @@ public:
     virtual ~UserInterface() = default;
 
     virtual Answer message(MessageKind kind, const std::string& text, Buttons buttons,
-                           int helpContext) = 0;
+                           HelpContext helpContext) = 0;
 
     // Long work reports its progress as position out of maximum.
     virtual void progress(int position, int maximum) { (void)position, (void)maximum; }
@@ -52,7 +59,7 @@ public:
 // a file again whose complaints the user has heard already.
 class SilentUserInterface : public UserInterface {
 public:
-    Answer message(MessageKind, const std::string&, Buttons buttons, int) override
+    Answer message(MessageKind, const std::string&, Buttons buttons, HelpContext) override
     {
         switch (buttons) {
         case Buttons::Ok:

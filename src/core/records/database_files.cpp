@@ -1,6 +1,6 @@
 #include "core/records/database_files.h"
 
-#include "core/definitions/read_ged.h"
+#include "core/definitions/ged_line_reader.h"
 #include "core/platform/file_system.h"
 #include "core/platform/path_text.h"
 #include "core/records/record_files.h"

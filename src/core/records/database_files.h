@@ -2,6 +2,7 @@
 
 #include "core/platform/file_reading.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,10 +12,34 @@ namespace vaultix {
 
 class FileSystem;
 
+// The names a database folder holds: the one home of its file format's
+// names, as record_files.h is of the record files' layouts.
+
 // The files of a database folder besides its record files.
 inline constexpr const char* ControlGedName = "control.ged";
 inline constexpr const char* ListsFileName = "lists.dat";
 inline constexpr const char* LocalIniName = "Local.ini";
+
+// The three files of a record type, in the order every move handles them,
+// with the names they have while a reorganisation writes them.
+struct RecordFileKind {
+    const char* extension;
+    const char* temporary;
+};
+inline constexpr std::array<RecordFileKind, 3> RecordFileKinds{{
+    {".dat", ".da$"},
+    {".ind", ".in$"},
+    {".spc", ".sp$"},
+}};
+inline constexpr const RecordFileKind& DataFileKind = RecordFileKinds[0];
+inline constexpr const RecordFileKind& IndexFileKind = RecordFileKinds[1];
+inline constexpr const RecordFileKind& SpaceFileKind = RecordFileKinds[2];
+
+// The previous-version folder inside a database folder, and its timestamp;
+// the folder a restore extracts an archive into.
+inline constexpr const char* PreviousFolderName = "vtx$bk";
+inline constexpr const char* FlagFileName = "flag";
+inline constexpr const char* RestoreFolderName = "Temp";
 
 // The most a lists file or a Local.ini can usefully hold: far more than
 // any database's, and a bound on what is read into memory.

@@ -53,7 +53,7 @@ SizeTypeVerdict checkSizeType(const IndexFile& index, const DataFile& data, int 
     ui.message(MessageKind::Error,
                "This database appears to have the wrong size-type\nit should have extension " +
                    std::string(SizeTypes[bestIndex].extension),
-               Buttons::Ok, help::WrongSizeType);
+               Buttons::Ok, HelpContext::WrongSizeType);
     return {SizeCheck::WrongSizeType, bestIndex};
 }
 

@@ -3,7 +3,7 @@
 #include "core/backup/archive_restore.h"
 #include "core/maintenance/maintenance_journal.h"
 #include "core/maintenance/previous_version.h"
-#include "core/maintenance/record_file_kinds.h"
+#include "core/records/database_files.h"
 #include "core/maintenance/record_type_swap.h"
 #include "core/platform/database_lock.h"
 #include "core/platform/file_system.h"
@@ -11,7 +11,7 @@
 #include "core/platform/path_text.h"
 #include "core/records/record_files.h"
 #include "core/text/display_text.h"
-#include "core/session/lists_file.h"
+#include "core/records/lists_file.h"
 
 #include <algorithm>
 #include <set>

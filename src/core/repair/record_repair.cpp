@@ -36,7 +36,7 @@ std::filesystem::path databaseFolderOf(const RecordScanner& scanner)
 
 bool reportFailure(ScanHost& host, const char* prefix, const std::exception& error)
 {
-    host.ui().message(MessageKind::Error, prefix + std::string(error.what()), Buttons::Ok, help::ReadWriteFailure);
+    host.ui().message(MessageKind::Error, prefix + std::string(error.what()), Buttons::Ok, HelpContext::ReadWriteFailure);
     return false;
 }
 
@@ -73,7 +73,7 @@ bool reportChangedCopy(ScanHost& host, const RecordRow& row)
     host.ui().message(MessageKind::Error,
                       "The spare record at " + hexPosition(row.key) +
                           " is not as the scan found it: the files have changed since.\nRe-scan, then try again.",
-                      Buttons::Ok, help::ReadWriteFailure);
+                      Buttons::Ok, HelpContext::ReadWriteFailure);
     return false;
 }
 
@@ -87,7 +87,7 @@ RepairOutcome eraseRecord(RecordScanner& scanner, ScanHost& host, const RecordRo
     FileSystem& fs = host.fileSystem();
     const std::uint16_t entry = readIndexEntry(fs, scanner, rin);
     if (entry == NoBlock) {
-        host.ui().message(MessageKind::Error, "Record already erased", Buttons::Ok, help::ReadWriteFailure);
+        host.ui().message(MessageKind::Error, "Record already erased", Buttons::Ok, HelpContext::ReadWriteFailure);
         return RepairOutcome::AlreadyErased;
     }
 
@@ -104,7 +104,7 @@ RepairOutcome eraseRecord(RecordScanner& scanner, ScanHost& host, const RecordRo
     const Answer answer = host.ui().message(MessageKind::Confirmation,
                                             "Erase record RIN " + std::to_string(rin) +
                                                 "?\n(Note: Re-scan to update record-counts)",
-                                            Buttons::OkCancel, help::EraseConfirmation);
+                                            Buttons::OkCancel, HelpContext::EraseConfirmation);
     if (answer != Answer::Ok)
         return RepairOutcome::Cancelled;
 
@@ -135,11 +135,11 @@ RepairOutcome useSpareRecord(RecordScanner& scanner, ScanHost& host, const Recor
     }
     if (ui.message(MessageKind::Confirmation,
                    "Use spare record, Rin " + std::to_string(rin) + "?\n(Note: Re-scan to update display)",
-                   Buttons::OkCancel, help::None) != Answer::Ok)
+                   Buttons::OkCancel, HelpContext::None) != Answer::Ok)
         return RepairOutcome::Cancelled;
     if (readIndexEntry(fs, scanner, rin) != NoBlock &&
         ui.message(MessageKind::Confirmation, "Replace existing record, Rin " + std::to_string(rin) + "?",
-                   Buttons::YesNo, help::None) != Answer::Yes)
+                   Buttons::YesNo, HelpContext::None) != Answer::Yes)
         return RepairOutcome::Cancelled;
     // Looked at again after the questions, under the lock: another program
     // may have written meanwhile.

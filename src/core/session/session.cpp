@@ -5,7 +5,7 @@
 #include "core/platform/path_text.h"
 #include "core/platform/user_interface.h"
 #include "core/recovery/interrupted_jobs.h"
-#include "core/session/lists_file.h"
+#include "core/records/lists_file.h"
 #include "core/text/display_text.h"
 
 #include <algorithm>
@@ -49,7 +49,7 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
     }
     if (!recovery->empty()) {
         ui_.message(recovery->allMended() ? MessageKind::Information : MessageKind::Warning, recovery->text(),
-                    Buttons::Ok, help::ReadWriteFailure);
+                    Buttons::Ok, HelpContext::ReadWriteFailure);
         match = matchDatabaseFolder(folder);
     }
     database_.sizeType = match.database.sizeType;
@@ -71,7 +71,7 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
         // The window keeps saying what is wrong once the box has gone.
         statusLine_ = "File control.ged not complete: restore it from a backup";
         observer_->stateChanged();
-        ui_.message(MessageKind::Error, "File control.ged not complete", Buttons::Ok, help::Definitions);
+        ui_.message(MessageKind::Error, "File control.ged not complete", Buttons::Ok, HelpContext::Definitions);
         return OpenResult::Incomplete;
     }
 
@@ -143,7 +143,7 @@ bool Session::scanRecordTypes()
     }
     if (code == 0) {
         ui_.message(MessageKind::Warning, "No record-types defined\nPossible corrupt control.ged?",
-                    Buttons::Ok, help::Definitions);
+                    Buttons::Ok, HelpContext::Definitions);
         observer_->walkEnded(true);
         return false;
     }
@@ -185,7 +185,7 @@ void Session::reportBusy()
 {
     statusLine_ = "In use by another program: nothing was checked";
     observer_->stateChanged();
-    ui_.message(MessageKind::Warning, databaseBusyText(database_.path), Buttons::Ok, help::ReadWriteFailure);
+    ui_.message(MessageKind::Warning, databaseBusyText(database_.path), Buttons::Ok, HelpContext::ReadWriteFailure);
 }
 
 void Session::showSummaryRow(const SummaryRow& row)
@@ -253,7 +253,7 @@ void Session::showAdvice()
 {
     const std::string text = adviceText();
     if (!text.empty())
-        ui_.message(MessageKind::Information, text, Buttons::Ok, help::Advice);
+        ui_.message(MessageKind::Information, text, Buttons::Ok, HelpContext::Advice);
     work_.recordsChanged = false;
     findings_.hasWarnings = false;
     findings_.hasErrors = false;

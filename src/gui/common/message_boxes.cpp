@@ -47,8 +47,9 @@ Answer dismissed(Buttons buttons)
 
 }  // namespace
 
-Answer MessageBoxes::show(QWidget* parent, MessageKind kind, const QString& text, Buttons buttons, int helpContext)
+Answer MessageBoxes::show(QWidget* parent, MessageKind kind, const QString& text, Buttons buttons, HelpContext help)
 {
+    const int helpContext = helpContextNumber(help);
     if (dialogResponders().message)
         return dialogResponders().message({kind, text, buttons, helpContext});
 
@@ -91,7 +92,7 @@ Answer MessageBoxes::show(QWidget* parent, MessageKind kind, const QString& text
     return dismissed(buttons);
 }
 
-Answer GuiUserInterface::message(MessageKind kind, const std::string& text, Buttons buttons, int helpContext)
+Answer GuiUserInterface::message(MessageKind kind, const std::string& text, Buttons buttons, HelpContext helpContext)
 {
     // A job asks from its worker; the box is the window's, shown on its
     // thread while the job waits for the answer.
@@ -123,7 +124,7 @@ QString messageText(const std::string& text)
 
 void reportError(QWidget* parent, const std::exception& error)
 {
-    MessageBoxes::show(parent, MessageKind::Error, messageText(error.what()), Buttons::Ok, kNoHelp);
+    MessageBoxes::show(parent, MessageKind::Error, messageText(error.what()), Buttons::Ok, HelpContext::None);
 }
 
 DialogResponders& dialogResponders()

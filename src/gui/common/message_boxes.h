@@ -14,21 +14,18 @@
 
 namespace vaultix::gui {
 
-// A box without a Help button; 0 is the context of a page of its own.
-inline constexpr int kNoHelp = -1;
-
 struct ShownMessage {
     MessageKind kind;
     QString text;
     Buttons buttons;
-    int helpContext;
+    int helpContext;  // the help file's number of the page, -1 for none
 };
 
 // Every message box of the program is shown here: its kind, its buttons,
 // and a Help button that opens the page of its help context.
 class MessageBoxes {
 public:
-    static Answer show(QWidget* parent, MessageKind kind, const QString& text, Buttons buttons, int helpContext);
+    static Answer show(QWidget* parent, MessageKind kind, const QString& text, Buttons buttons, HelpContext helpContext);
 };
 
 // The core asks the user through this, on the window's thread or from a
@@ -40,7 +37,7 @@ public:
     // Runs before each message box: the parent shows what the box is about.
     void setBeforeMessage(std::function<void()> beforeMessage) { beforeMessage_ = std::move(beforeMessage); }
 
-    Answer message(MessageKind kind, const std::string& text, Buttons buttons, int helpContext) override;
+    Answer message(MessageKind kind, const std::string& text, Buttons buttons, HelpContext helpContext) override;
 
 private:
     QPointer<QWidget> parent_;

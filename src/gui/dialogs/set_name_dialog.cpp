@@ -35,7 +35,7 @@ SetNameDialog::SetNameDialog(QWidget* parent)
     setWindowTitle(QStringLiteral("Set Database Name"));
     setFont(windowFont());
     setFixedSize(404, 368);
-    setProperty("helpContext", help::SetNameDialog);
+    setProperty("helpContext", helpContextNumber(HelpContext::SetNameDialog));
 
     directoryLabel = placed(new QLabel(QStringLiteral("Directory"), this), "label1", 16, 8, 48, 15);
     directoryList = placed(new DirectoryListBox(this), "directoryList", 16, 25, 358, 226);
@@ -73,7 +73,7 @@ void SetNameDialog::okClicked()
     if (nameEdit->text().isEmpty()) {
         MessageBoxes::show(this, MessageKind::Information,
                            QStringLiteral("Type a name for the new database: its folder is named after it."),
-                           Buttons::Ok, help::SetNameDialog);
+                           Buttons::Ok, HelpContext::SetNameDialog);
         nameEdit->setFocus();
         return;
     }

@@ -92,7 +92,7 @@ BackupPage::BackupPage(Session& session, Settings& settings, QWidget* parent)
     alphaOrder_ = true;
     controlGedOnlyBox->setChecked(false);
     connectHandlers();
-    setProperty("helpContext", help::BackupPage);
+    setProperty("helpContext", helpContextNumber(HelpContext::BackupPage));
     listedFolder_ = typedFolder();
     guarded(this, [this] { fillList(); });
 }
@@ -306,7 +306,7 @@ void BackupPage::tellMissingFolder()
         return;
     MessageBoxes::show(this, MessageKind::Information,
                        QStringLiteral("The backup folder %1 does not exist: no archive is listed.").arg(folder),
-                       Buttons::Ok, help::BackupPage);
+                       Buttons::Ok, HelpContext::BackupPage);
 }
 
 void BackupPage::sortOrderChanged()
@@ -343,7 +343,7 @@ void BackupPage::archiveDoubleClicked(const QListWidgetItem* item)
         WindowJobs::of(this).run(
             [&] { replaceFile(fs, destination, fs.readFile(source), withExtension(destination, "$")); });
     } catch (const std::exception& error) {
-        MessageBoxes::show(this, MessageKind::Warning, messageText(error.what()), Buttons::Ok, kNoHelp);
+        MessageBoxes::show(this, MessageKind::Warning, messageText(error.what()), Buttons::Ok, HelpContext::None);
         return;
     }
     // The copy keeps the archive's time, which the date order does not
@@ -370,7 +370,7 @@ void BackupPage::backupClicked()
         if (MessageBoxes::show(this, MessageKind::Confirmation,
                                QStringLiteral("The backup folder %1 does not exist.\nCreate it?")
                                    .arg(directoryEdit->text()),
-                               Buttons::OkCancel, help::BackupPage) != Answer::Ok)
+                               Buttons::OkCancel, HelpContext::BackupPage) != Answer::Ok)
             return;
         session_.fileSystem().createFolder(folder);
     }
@@ -386,7 +386,7 @@ void BackupPage::backupClicked()
                            QStringLiteral("The check found errors or warnings, so the archive is marked as made "
                                           "with faults (x in its name).\nIt cannot restore the whole database "
                                           "later, only its control.ged."),
-                           Buttons::Ok, help::BackupPage);
+                           Buttons::Ok, HelpContext::BackupPage);
 }
 
 void BackupPage::deleteArchiveClicked()
@@ -401,7 +401,7 @@ void BackupPage::deleteArchiveClicked()
         return;
     }
     if (MessageBoxes::show(this, MessageKind::Confirmation, QStringLiteral("Delete archive %1?").arg(qtPath(archive)),
-                           Buttons::OkCancel, help::BackupPage) != Answer::Ok)
+                           Buttons::OkCancel, HelpContext::BackupPage) != Answer::Ok)
         return;
     std::error_code failed;
     // Only an archive file goes, never a folder of that name.
@@ -414,7 +414,7 @@ void BackupPage::deleteArchiveClicked()
         }
     }
     if (!removed) {
-        MessageBoxes::show(this, MessageKind::Information, QStringLiteral("Delete failed"), Buttons::Ok, kNoHelp);
+        MessageBoxes::show(this, MessageKind::Information, QStringLiteral("Delete failed"), Buttons::Ok, HelpContext::None);
         return;
     }
     deleteArchiveButton->setEnabled(false);
@@ -447,7 +447,7 @@ void BackupPage::restoreClicked()
         MessageBoxes::show(this, MessageKind::Information,
                            QStringLiteral("The archive %1 is no longer there: nothing was restored.")
                                .arg(qtPath(choice_.chosenArchive())),
-                           Buttons::Ok, help::BackupPage);
+                           Buttons::Ok, HelpContext::BackupPage);
         return;
     }
     const auto mode = choice_.restoreMode(controlGedOnlyBox->isChecked(), userInterface_);
@@ -462,7 +462,7 @@ void BackupPage::restoreClicked()
                   .arg(database, archive)
             : QStringLiteral("Replace control.ged of database %1 with the one in the backup %2?")
                   .arg(database, archive);
-    if (MessageBoxes::show(this, MessageKind::Confirmation, question, Buttons::OkCancel, help::BackupPage) !=
+    if (MessageBoxes::show(this, MessageKind::Confirmation, question, Buttons::OkCancel, HelpContext::BackupPage) !=
         Answer::Ok)
         return;
     const bool controlGedOnly = controlGedOnlyBox->isChecked();
@@ -484,12 +484,12 @@ void BackupPage::restoreClicked()
                        QStringLiteral("Database %1 restored from %2.\nGo back to the Summary page to check it; it "
                                       "can be backed up again once it is checked.")
                            .arg(database, archive),
-                       Buttons::Ok, help::BackupPage);
+                       Buttons::Ok, HelpContext::BackupPage);
 }
 
 void BackupPage::helpClicked()
 {
-    HelpHook::showContext(help::BackupPage);
+    HelpHook::showContext(helpContextNumber(HelpContext::BackupPage));
 }
 
 }  // namespace vaultix::gui

@@ -70,7 +70,7 @@ MaintenancePage::MaintenancePage(Session& session, QWidget* parent)
     building_ = false;
     showPreviousStatus();
     showFigures();
-    setProperty("helpContext", help::MaintenancePage);
+    setProperty("helpContext", helpContextNumber(HelpContext::MaintenancePage));
 }
 
 MaintenancePage::~MaintenancePage() = default;
@@ -234,7 +234,7 @@ bool MaintenancePage::askNewFolder(std::filesystem::path& newFolder)
             return true;
         MessageBoxes::show(this, MessageKind::Information,
                            QStringLiteral("Database %1 exists - please change").arg(qtPath(newFolder)), Buttons::Ok,
-                           kNoHelp);
+                           HelpContext::None);
     }
 }
 
@@ -264,7 +264,7 @@ void MaintenancePage::proceedClicked()
     if (resizing_ && allOk)
         MessageBoxes::show(this, MessageKind::Information,
                            QStringLiteral("The resized database is %1").arg(qtPath(newFolder)), Buttons::Ok,
-                           help::MaintenancePage);
+                           HelpContext::MaintenancePage);
 }
 
 // A failure is shown by the handler's guard; the status shows what is

@@ -76,7 +76,7 @@ RecordTypePage::RecordTypePage(Session& session, PaintPacer& pacer, int recordTy
     : QWidget(parent), session_(session), pacer_(pacer), recordType_(recordType), advanced_(session.advanced())
 {
     setObjectName(QStringLiteral("recTabSh%1").arg(recordType));
-    setProperty("helpContext", help::RecordTypePage);
+    setProperty("helpContext", helpContextNumber(HelpContext::RecordTypePage));
     setFont(windowFont());
 }
 
@@ -407,7 +407,7 @@ void RecordTypePage::saveListAsText(const ReportListView* list)
     } catch (const std::exception& error) {
         MessageBoxes::show(this, MessageKind::Error,
                            QStringLiteral("The list was not saved.\n") + messageText(error.what()), Buttons::Ok,
-                           help::ReadWriteFailure);
+                           HelpContext::ReadWriteFailure);
     }
 }
 

@@ -1,10 +1,10 @@
-#include "core/definitions/read_ged.h"
+#include "core/definitions/ged_line_reader.h"
 
 namespace vaultix {
 
-ReadGed::ReadGed(const std::filesystem::path& path) : bytes_(readWholeFile(path, MaxDefinitionFileBytes)) {}
+GedLineReader::GedLineReader(const std::filesystem::path& path) : bytes_(readWholeFile(path, MaxDefinitionFileBytes)) {}
 
-bool ReadGed::readLine()
+bool GedLineReader::readLine()
 {
     if (next_ >= bytes_.size())
         return false;
@@ -19,11 +19,11 @@ bool ReadGed::readLine()
     return splitLine(std::string(reinterpret_cast<const char*>(bytes_.data()) + start, end - start));
 }
 
-bool ReadGed::splitLine(const std::string& line)
+bool GedLineReader::splitLine(const std::string& line)
 {
     // An empty line has no first character to look at.
     if (line.empty())
-        throw ReadGedError();
+        throw GedLineError();
 
     // Positions are 1-based as in the file format's description; a position
     // past the end reads as a NUL, which matches nothing.

@@ -1,4 +1,4 @@
-#include "core/session/lists_file.h"
+#include "core/records/lists_file.h"
 
 #include "core/platform/database_lock.h"
 #include "core/platform/file_system.h"
@@ -63,7 +63,7 @@ bool checkListsFile(const DatabaseFolder& database, UserInterface& ui, FileSyste
     const Answer answer = ui.message(MessageKind::Warning,
                                      "File Lists.dat missing\nDo you wish to re-create it?\n"
                                      "(Stirpview will re-create indexes on next use)",
-                                     Buttons::YesNo, help::ListsFile);
+                                     Buttons::YesNo, HelpContext::ListsFile);
     if (answer == Answer::No)
         return true;
     const DatabaseLock lock(database.path);

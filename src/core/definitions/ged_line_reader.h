@@ -15,23 +15,23 @@ namespace vaultix {
 inline constexpr std::uint64_t MaxDefinitionFileBytes = std::uint64_t{16} << 20;
 
 // Raised for a line that cannot be read or split, an empty line included.
-class ReadGedError : public std::runtime_error {
+class GedLineError : public std::runtime_error {
 public:
-    ReadGedError() : std::runtime_error("Read failure in ReadGed") {}
+    GedLineError() : std::runtime_error("Read failure in ReadGed") {}
 };
 
 // Reads a definition file one line at a time and splits each line into a
 // level digit, an optional @id@, a tag and a value. Knows no tags itself.
 // Text stays as bytes: no change of code page or case.
-class ReadGed {
+class GedLineReader {
 public:
     // Reads the whole file first, refused as every database file is: not a
     // regular file, or longer than a definition file can be. Throws IoError.
-    explicit ReadGed(const std::filesystem::path& path);
+    explicit GedLineReader(const std::filesystem::path& path);
 
     // True when the next line is usable and the fields below describe it.
     // False at the end of the file or for a line without the required
-    // shape; the fields are then not meaningful. Throws ReadGedError for an
+    // shape; the fields are then not meaningful. Throws GedLineError for an
     // empty line or a failed read.
     bool readLine();
 

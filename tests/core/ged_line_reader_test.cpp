@@ -1,4 +1,4 @@
-#include "core/definitions/read_ged.h"
+#include "core/definitions/ged_line_reader.h"
 
 #include "database_builder.h"
 #include "core/platform/io_error.h"
@@ -29,7 +29,7 @@ TEST_P(SplitLine, SplitsIntoLevelIdTagAndValue)
     const SplitCase& c = GetParam();
     TempFolder dir;
     support::writeFile(dir / "g", std::string("x"));
-    ReadGed reader(dir / "g");
+    GedLineReader reader(dir / "g");
     reader.value = "previous";
     ASSERT_EQ(reader.splitLine(c.line), c.usable) << c.line;
     if (!c.usable)
@@ -60,24 +60,24 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"X 1 SIZE", false, 0, "", "", ""},
                       SplitCase{"0 @id@", false, 0, "", "", ""}));
 
-TEST(ReadGed, EmptyLineIsAReadFailure)
+TEST(GedLineReader, EmptyLineIsAReadFailure)
 {
     TempFolder dir;
     support::writeFile(dir / "g", std::string("x"));
-    ReadGed reader(dir / "g");
-    EXPECT_THROW(reader.splitLine(""), ReadGedError);
+    GedLineReader reader(dir / "g");
+    EXPECT_THROW(reader.splitLine(""), GedLineError);
     try {
         reader.splitLine("");
-    } catch (const ReadGedError& e) {
+    } catch (const GedLineError& e) {
         EXPECT_STREQ(e.what(), "Read failure in ReadGed");
     }
 }
 
-TEST(ReadGed, UnusableLineKeepsValue)
+TEST(GedLineReader, UnusableLineKeepsValue)
 {
     TempFolder dir;
     support::writeFile(dir / "g", std::string("x"));
-    ReadGed reader(dir / "g");
+    GedLineReader reader(dir / "g");
     reader.value = "kept";
     EXPECT_FALSE(reader.splitLine("no level"));
     EXPECT_EQ(reader.value, "kept");
@@ -88,7 +88,7 @@ std::vector<std::string> readAll(const std::string& content)
 {
     TempFolder dir;
     support::writeFile(dir / "g", content);
-    ReadGed reader(dir / "g");
+    GedLineReader reader(dir / "g");
     std::vector<std::string> seen;
     for (;;) {
         try {
@@ -99,13 +99,13 @@ std::vector<std::string> readAll(const std::string& content)
                 continue;
             }
             seen.push_back(reader.tag + "=" + reader.value);
-        } catch (const ReadGedError&) {
+        } catch (const GedLineError&) {
             seen.push_back("<fail>");
         }
     }
 }
 
-TEST(ReadGed, LineBreaks)
+TEST(GedLineReader, LineBreaks)
 {
     using V = std::vector<std::string>;
     EXPECT_EQ(readAll("0 A\r\n1 B x\r\n"), (V{"A=", "B=x", "<false>", "<false>"}));
@@ -116,10 +116,10 @@ TEST(ReadGed, LineBreaks)
     EXPECT_EQ(readAll(""), (V{"<false>", "<false>"}));
 }
 
-TEST(ReadGed, MissingFileFailsToOpen)
+TEST(GedLineReader, MissingFileFailsToOpen)
 {
     TempFolder dir;
-    EXPECT_THROW(ReadGed(dir / "missing.ged"), IoError);
+    EXPECT_THROW(GedLineReader(dir / "missing.ged"), IoError);
 }
 
 }  // namespace
