@@ -1,5 +1,6 @@
 #include "core/backup/archive_restore.h"
 
+#include "core/records/database_files.h"
 #include "core/backup/archive_extraction.h"
 #include "core/backup/folder_listing.h"
 #include "core/platform/database_lock.h"
@@ -22,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTempName = "Temp";
 constexpr const char* kJournalName = "restore.journal";
 constexpr const char* kJournalTemporary = "restore.journal.new";
 // Far more than the journal of the largest archive a restore accepts (a
@@ -45,7 +45,7 @@ constexpr const char* kStageWords[] = {"extracting", "full", "control.ged", "siz
 
 fs::path journalPath(const fs::path& database)
 {
-    return database / kTempName / kJournalName;
+    return database / RestoreFolderName / kJournalName;
 }
 
 // A path below the extracted folder as the journal holds it: plain names
@@ -99,7 +99,7 @@ void writeJournal(FileSystem& files, const fs::path& database, const RestoreJour
     if (text.size() > kJournalLimit)
         throw IoError("Cannot restore into " + utf8Of(database) + ": the archive names too many files");
     replaceFile(files, journalPath(database), Bytes(text.begin(), text.end()),
-                database / kTempName / kJournalTemporary);
+                database / RestoreFolderName / kJournalTemporary);
 }
 
 // Deletes the files directly inside `folder` (a link or a file of that
@@ -230,25 +230,25 @@ void replaceFiles(FileSystem& files, const fs::path& extracted, const fs::path& 
 // stage, so that every stage is done once.
 void finish(FileSystem& files, const fs::path& database, RestoreJournal journal)
 {
-    const fs::path temp = database / kTempName;
+    const fs::path temp = database / RestoreFolderName;
     const fs::path extracted = temp / pathFromUtf8(journal.extracted);
     if (journal.stage == RestoreJournal::Stage::Full) {
         replaceFiles(files, extracted, database, journal.files);
     } else {
         if (journal.stage == RestoreJournal::Stage::ControlGed) {
-            if (files.exists(extracted / "control.ged"))
-                files.replace(extracted / "control.ged", database / "control.ged");
+            if (files.exists(extracted / ControlGedName))
+                files.replace(extracted / ControlGedName, database / ControlGedName);
             files.syncFolder(database);
             files.syncFolder(extracted);
             journal.stage = RestoreJournal::Stage::SizeReset;
             writeJournal(files, database, journal);
         }
         if (journal.stage == RestoreJournal::Stage::SizeReset) {
-            sizeReset(files, database / "control.ged");
+            sizeReset(files, database / ControlGedName);
             journal.stage = RestoreJournal::Stage::ListsFile;
             writeJournal(files, database, journal);
         }
-        emptyListsFile(files, database / "lists.dat");
+        emptyListsFile(files, database / ListsFileName);
     }
     // Cleared while the journal still says what to clear.
     cleanUp(files, temp, journalPaths(journal));
@@ -273,12 +273,12 @@ bool nothingRestored(UserInterface& ui, const std::string& why)
 
 int recordTypeCount(FileSystem& files, const fs::path& folder)
 {
-    return static_cast<int>(normalFilesWithExtension(files, folder, ".ind").size());
+    return static_cast<int>(normalFilesWithExtension(files, folder, IndexFileKind.extension).size());
 }
 
 std::optional<std::string> finishInterruptedRestore(FileSystem& files, const fs::path& database)
 {
-    const fs::path temp = database / kTempName;
+    const fs::path temp = database / RestoreFolderName;
     // A journal that was never renamed into place says nothing yet.
     if (files.kind(temp / kJournalTemporary) == EntryKind::File) {
         files.remove(temp / kJournalTemporary);
@@ -322,7 +322,7 @@ public:
     {
         if (dismissed_)
             return;
-        const fs::path temp = database_ / kTempName;
+        const fs::path temp = database_ / RestoreFolderName;
         cleanUp(files_, temp, written_);
         try {
             files_.remove(journalPath(database_));
@@ -422,7 +422,7 @@ bool restoreLocked(const fs::path& archive, const fs::path& database, RestoreMod
     if (extraction->databaseFolderName().empty())
         return nothingRestored(ui, "The ZIP archive holds no database folder");
 
-    const fs::path temp = database / kTempName;
+    const fs::path temp = database / RestoreFolderName;
     const fs::path extracted = temp / pathFromUtf8(extraction->databaseFolderName());
     const std::vector<fs::path> written = extraction->extractedPaths();
     prepareTemp(files, temp, extracted);
@@ -462,7 +462,7 @@ bool restoreLocked(const fs::path& archive, const fs::path& database, RestoreMod
     } else {
         if (recordTypeCountsDiffer(files, database, extracted, ui))
             return false;
-        if (files.kind(extracted / "control.ged") != EntryKind::File)
+        if (files.kind(extracted / ControlGedName) != EntryKind::File)
             return nothingRestored(ui, "The ZIP archive holds no control.ged");
         journal.stage = RestoreJournal::Stage::ControlGed;
     }

@@ -55,7 +55,7 @@ void requireEveryRecordType(const fs::path& databaseFolder, const std::vector<st
     const DatabaseDefinitions defs(databaseFolder / ControlGedName, quiet);
     for (const std::string& name : defs.recordTypeNames()) {
         const std::string shown = displayText(name);
-        const std::string index = shown + ".ind";
+        const std::string index = shown + IndexFileKind.extension;
         if (!isArchivedFileName(index))
             throw IoError("Cannot back up " + utf8Of(databaseFolder) + ": the name of record type " + shown +
                           " holds characters other than letters, digits and _, and its files cannot be archived");
@@ -75,12 +75,12 @@ std::vector<std::string> backupMemberFiles(FileSystem& fileSystem, const fs::pat
     if (fileSystem.exists(databaseFolder / LocalIniName))
         files.emplace_back(LocalIniName);
     static const Pattern recordTypeName(R"(^(?i)(\w+)\.\w+$)");
-    for (const std::string& index : normalFilesWithExtension(fileSystem, databaseFolder, ".ind")) {
+    for (const std::string& index : normalFilesWithExtension(fileSystem, databaseFolder, IndexFileKind.extension)) {
         const auto groups = recordTypeName.match(index);
         if (!groups)
             continue;
-        for (const char* extension : {".dat", ".ind", ".spc"})
-            files.push_back((*groups)[1] + extension);
+        for (const RecordFileKind& kind : RecordFileKinds)
+            files.push_back((*groups)[1] + kind.extension);
     }
     return files;
 }

@@ -10,14 +10,15 @@ MaintenanceFigures maintenanceFigures(const DatabaseDefinitions& defs, const Rec
 {
     MaintenanceFigures figures;
     figures.fits.fill(true);
-    for (int code = 0; code < MaxTypesPerCategory && !defs.typeName(code).empty(); ++code) {
+    const std::vector<std::string> names = defs.recordTypeNames();
+    for (int code = 0; code < static_cast<int>(names.size()); ++code) {
         for (int j = 0; j < SizeTypeCount; ++j)
             if (totals.blockCount(code, j) > MaxBlocks)
                 figures.fits[static_cast<std::size_t>(j)] = false;
         const int records = totals.recordCount(code);
         const int blocks = totals.blockCount(code, sizeIndex);
         figures.overflow = figures.overflow || blocks > MaxBlocks;
-        figures.rows.push_back({defs.typeName(code), std::to_string(records),
+        figures.rows.push_back({names[static_cast<std::size_t>(code)], std::to_string(records),
                                 std::to_string(percent(records, MaxRin)) + "%",
                                 std::to_string(static_cast<long long>(blocks) * blockSizeOf(sizeIndex) / 1000) + " kb",
                                 std::to_string(percent(blocks, MaxBlocks)) + "%"});

@@ -34,14 +34,17 @@ PreviousVersion::Status PreviousVersion::status() const
     bool any = false;
     bool all = true;
     if (fs_.exists(folder())) {
-        // Once the version is known to be partial, nothing more is looked at.
-        for (int code = 0; code < MaxTypesPerCategory && !defs_.typeName(code).empty() && (!any || all); ++code) {
+        for (const std::string& name : defs_.recordTypeNames()) {
+            // Once the version is known to be partial, nothing more is
+            // looked at.
+            if (any && !all)
+                break;
             // A name that is no plain file name has no files of its own.
-            if (!isPlainFileName(defs_.typeName(code))) {
+            if (!isPlainFileName(name)) {
                 all = false;
                 continue;
             }
-            const auto kept = folder() / recordFileStem(defs_.typeName(code));
+            const auto kept = folder() / recordFileStem(name);
             for (const auto& kind : RecordFileKinds) {
                 if (kind.extension != RecordFileKinds[0].extension && !all)
                     break;
@@ -68,13 +71,11 @@ std::string PreviousVersion::statusText(Status current) const
 
 std::vector<std::string> PreviousVersion::recordTypeNames() const
 {
-    std::vector<std::string> names;
-    for (int code = 0; code < MaxTypesPerCategory && !defs_.typeName(code).empty(); ++code) {
-        // Refused before anything is moved: the name must name files in
-        // the database folder and nowhere else.
-        (void)recordFilePaths(database_.path, defs_.typeName(code));
-        names.push_back(defs_.typeName(code));
-    }
+    std::vector<std::string> names = defs_.recordTypeNames();
+    // Refused before anything is moved: each name must name files in the
+    // database folder and nowhere else.
+    for (const std::string& name : names)
+        (void)recordFileStem(name);
     return names;
 }
 

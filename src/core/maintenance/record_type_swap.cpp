@@ -90,8 +90,7 @@ bool RecordTypeSwap::ownFilesWhole() const
 {
     for (const auto& kind : RecordFileKinds) {
         const auto own = withExtension(base_, kind.extension);
-        const bool space = std::string_view(kind.extension) == ".spc";
-        if (space && fs_.kind(own) == EntryKind::Missing)
+        if (&kind == &SpaceFileKind && fs_.kind(own) == EntryKind::Missing)
             continue;
         try {
             const ReadOnlyFile file(own, sizeLimitOf(utf8Of(own.filename())), ReadOnlyFile::Links::Refused);

@@ -117,7 +117,7 @@ void Reorganiser::removeUnfinishedFolder() noexcept
     try {
         if (fs_.kind(buildFolder_) != EntryKind::Folder)
             return;
-        for (const char* file : {"control.ged", "lists.dat"})
+        for (const char* file : {ControlGedName, ListsFileName})
             fs_.remove(buildFolder_ / file);
         fs_.removeEmptyFolder(buildFolder_);
     } catch (const IoError&) {
@@ -153,8 +153,9 @@ bool Reorganiser::run()
     madePreviousFolder_ = false;
     std::vector<std::filesystem::path> newFiles;
     std::vector<int> ready;
-    for (int code = 0; code < MaxTypesPerCategory && !defs_.typeName(code).empty(); ++code) {
-        const std::string& name = defs_.typeName(code);
+    const std::vector<std::string> names = defs_.recordTypeNames();
+    for (int code = 0; code < static_cast<int>(names.size()); ++code) {
+        const std::string& name = names[static_cast<std::size_t>(code)];
         rows_.push_back({name, ""});
         outcomes_.push_back(RunStatus::Processing);
         setStatus(code, name, RunStatus::Processing);

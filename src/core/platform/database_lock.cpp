@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The definition file, whose name the lock cannot take from the records
+// room above it: it is the one file every database has.
 constexpr const char* kDefinitionFile = "control.ged";
 
 #ifdef _WIN32

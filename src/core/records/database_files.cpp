@@ -6,6 +6,8 @@
 #include "core/records/record_files.h"
 #include "core/text/ascii_case.h"
 
+#include <algorithm>
+
 namespace vaultix {
 
 namespace {
@@ -23,11 +25,11 @@ std::uint64_t sizeLimitOf(std::string_view fileName)
         return MaxDefinitionFileBytes;
     if (equalIgnoringAsciiCase(fileName, ListsFileName))
         return MaxOtherFileBytes;
-    if (endsWithIgnoringAsciiCase(fileName, ".ind"))
+    if (endsWithIgnoringAsciiCase(fileName, IndexFileKind.extension))
         return MaxIndexFileBytes;
-    if (endsWithIgnoringAsciiCase(fileName, ".dat"))
+    if (endsWithIgnoringAsciiCase(fileName, DataFileKind.extension))
         return MaxDataFileBytes;
-    if (endsWithIgnoringAsciiCase(fileName, ".spc"))
+    if (endsWithIgnoringAsciiCase(fileName, SpaceFileKind.extension))
         return MaxSpaceFileBytes;
     return MaxOtherFileBytes;
 }
@@ -49,8 +51,8 @@ bool isArchivedFileName(std::string_view fileName)
         if (!isWordCharacter(c))
             return false;
     const std::string_view extension = fileName.substr(dot);
-    return equalIgnoringAsciiCase(extension, ".ind") || equalIgnoringAsciiCase(extension, ".dat") ||
-           equalIgnoringAsciiCase(extension, ".spc");
+    return std::any_of(RecordFileKinds.begin(), RecordFileKinds.end(),
+                       [&](const RecordFileKind& kind) { return equalIgnoringAsciiCase(extension, kind.extension); });
 }
 
 }  // namespace vaultix

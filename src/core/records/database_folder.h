@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/database_files.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,8 +14,8 @@ struct DatabaseFolder {
     std::filesystem::path path;
     int sizeType = 0;
 
-    [[nodiscard]] std::filesystem::path controlGed() const { return path / "control.ged"; }
-    [[nodiscard]] std::filesystem::path listsFile() const { return path / "lists.dat"; }
+    [[nodiscard]] std::filesystem::path controlGed() const { return path / ControlGedName; }
+    [[nodiscard]] std::filesystem::path listsFile() const { return path / ListsFileName; }
     // The folder's own name, as captions and archives use it.
     [[nodiscard]] std::string name() const;
 };

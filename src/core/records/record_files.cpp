@@ -1,5 +1,6 @@
 #include "core/records/record_files.h"
 
+#include "core/records/database_files.h"
 #include "core/platform/io_error.h"
 #include "core/text/display_text.h"
 #include "core/platform/path_text.h"
@@ -91,7 +92,8 @@ RecordFilePaths recordFilePaths(const std::filesystem::path& folder, const std::
 RecordFilePaths recordFilePathsOf(const std::filesystem::path& folder, const std::filesystem::path& stem)
 {
     const auto base = folder / stem;
-    return {withExtension(base, ".ind"), withExtension(base, ".dat"), withExtension(base, ".spc")};
+    return {withExtension(base, IndexFileKind.extension), withExtension(base, DataFileKind.extension),
+            withExtension(base, SpaceFileKind.extension)};
 }
 
 IndexFile::IndexFile(Bytes bytes) : bytes_(std::move(bytes)) {}

@@ -76,7 +76,7 @@ private:
 
     void definitionFile()
     {
-        const fs::path controlGed = folder_ / "control.ged";
+        const fs::path controlGed = folder_ / ControlGedName;
         const fs::path newFile = newControlGed(controlGed);
         if (!files_.exists(controlGed) && files_.kind(newFile) == EntryKind::File) {
             // The reset wrote control.new whole before anything was renamed.
