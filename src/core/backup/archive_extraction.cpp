@@ -45,12 +45,9 @@ bool isDeviceOrTrimmedName(const std::string& name)
         return false;
     if (name.back() == '.' || name.back() == ' ')
         return true;
-    std::string base = name.substr(0, name.find('.'));
+    std::string base = asciiUpper(name.substr(0, name.find('.')));
     while (!base.empty() && base.back() == ' ')
         base.pop_back();
-    for (char& c : base)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
     for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
         if (base == device)
             return true;

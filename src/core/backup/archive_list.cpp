@@ -1,5 +1,6 @@
 #include "core/backup/archive_list.h"
 
+#include "core/text/ascii_case.h"
 #include "core/backup/archive_name.h"
 #include "core/backup/folder_listing.h"
 #include "core/backup/pattern.h"
@@ -15,11 +16,10 @@ namespace {
 // beginning of the other is less.
 int compareKey(const std::string& a, const std::string& b)
 {
-    const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const int x = upper(static_cast<unsigned char>(a[i]));
-        const int y = upper(static_cast<unsigned char>(b[i]));
+        const int x = static_cast<unsigned char>(asciiUpper(a[i]));
+        const int y = static_cast<unsigned char>(asciiUpper(b[i]));
         if (x != y)
             return x < y ? -1 : 1;
     }

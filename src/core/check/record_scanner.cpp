@@ -278,8 +278,9 @@ void RecordScanner::findSpareRecords(std::int64_t start, std::int64_t length)
             spareFound_.push_back(p);
             currentRin_ = rin;
             const bool used = rin < static_cast<int>(usedRins_.size()) && usedRins_[static_cast<std::size_t>(rin)];
-            addRecordRow(static_cast<int>(p), used ? rowstatus::Spare : rowstatus::Deleted, header->deleted ? "marked deleted" : "", p,
-                         recordLength);
+            addRecordRow(static_cast<int>(p), used ? rowstatus::Spare : rowstatus::Deleted,
+                         header->deleted ? "marked deleted" : "", p, recordLength,
+                         used ? RowKind::Spare : RowKind::Deleted);
         }
         p += blockSize * ((recordLength - 1) / blockSize + 1);
     }
@@ -295,9 +296,9 @@ std::string RecordScanner::usageRemark() const
 }
 
 void RecordScanner::addRecordRow(int key, std::string status, std::string remark, std::int64_t start,
-                                 std::int64_t size)
+                                 std::int64_t size, RowKind kind)
 {
-    rows_.add({key, currentRin_, std::move(status), std::move(remark), start, size});
+    rows_.add({key, currentRin_, std::move(status), std::move(remark), start, size, kind});
 }
 
 void RecordScanner::addFieldRow(std::string name, std::string type, std::int64_t start,

@@ -147,7 +147,7 @@ private:
     [[nodiscard]] std::string usageRemark() const;
 
     void addRecordRow(int key, std::string status, std::string remark, std::int64_t start,
-                      std::int64_t size);
+                      std::int64_t size, RowKind kind = RowKind::Record);
     void addFieldRow(std::string name, std::string type, std::int64_t start, std::int64_t length,
                      std::string flag, std::string text);
 

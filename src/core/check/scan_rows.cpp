@@ -1,4 +1,5 @@
 #include "core/check/scan_rows.h"
+#include "core/text/ascii_case.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,13 +24,8 @@ RowKind RecordRow::kind() const
     case rowkey::RinLimit:
         return RowKind::RinLimit;
     default:
-        break;
+        return positionKind;
     }
-    if (status == rowstatus::Spare)
-        return RowKind::Spare;
-    if (status == rowstatus::Deleted)
-        return RowKind::Deleted;
-    return RowKind::Record;
 }
 
 bool RecordRow::erasable() const
@@ -126,9 +122,7 @@ void sortByCaption(RecordRowList& rows)
 
     // Captions are formed once; comparing them ignores case, so "RINs" comes
     // before "space" and both after every numbered row.
-    const auto lower = [](char c) {
-        return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    };
+    const auto lower = [](char c) { return static_cast<unsigned char>(asciiLower(c)); };
     std::vector<std::pair<std::string, std::size_t>> order;
     order.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)

@@ -43,6 +43,9 @@ struct RecordRow {
     std::string remark;
     std::int64_t start = -1;  // a position, or -1 for none
     std::int64_t size = 0;    // a length or count, or 0 for none
+    // For a row of a position: a record of the index, or a spare or
+    // deleted copy outside it. The other kinds follow from the key.
+    RowKind positionKind = RowKind::Record;
 
     [[nodiscard]] RowKind kind() const;
     // Erase Record clears the row's RIN: a record of the index, or a RIN

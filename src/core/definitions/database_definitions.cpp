@@ -1,5 +1,6 @@
 #include "core/definitions/database_definitions.h"
 
+#include "core/text/ascii_case.h"
 #include "core/definitions/ged_line_reader.h"
 #include "core/platform/file_facts.h"
 #include "core/platform/user_interface.h"
@@ -17,17 +18,6 @@ const std::string kEmpty;
 const std::string kDate = "date";
 const std::string kText = "text";
 const std::string kLongText = "longtext";
-
-bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    return true;
-}
 
 // A FIELD line whose type was not declared yet, resolved once the whole file
 // has been read.
@@ -183,7 +173,7 @@ int DatabaseDefinitions::lookup(const std::string& name) const
     // Codes are searched in order, so a record name hides a group or choice
     // of the same name, and a group name hides a choice.
     for (int code = 0; code < next_[2]; ++code)
-        if (!slots_[code].name.empty() && equalsIgnoringAsciiCase(slots_[code].name, name))
+        if (!slots_[code].name.empty() && equalIgnoringAsciiCase(slots_[code].name, name))
             return code;
     return typecode::None;
 }

@@ -125,13 +125,9 @@ void RecordHeader::appendTo(Bytes& out) const
 
 void RecordHeader::encodeTo(std::uint8_t* bytes) const
 {
-    const auto store = [bytes](int offset, std::uint32_t value) {
-        bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
-        bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-    };
-    store(OwnRinOffset, ownRin);
-    store(BlocksOffset, deleted ? blocks | DeletedMark : blocks);
-    store(DataLengthOffset, dataLength);
+    storeLittleEndian16(bytes + OwnRinOffset, ownRin);
+    storeLittleEndian16(bytes + BlocksOffset, deleted ? blocks | DeletedMark : blocks);
+    storeLittleEndian16(bytes + DataLengthOffset, dataLength);
 }
 
 }  // namespace vaultix

@@ -48,11 +48,18 @@ inline constexpr std::uint64_t MaxSpaceFileBytes = 4 * 65536;
     return value;
 }
 
+// Writes a 16-bit value over two bytes, low byte first.
+inline void storeLittleEndian16(std::uint8_t* at, std::uint32_t value)
+{
+    at[0] = static_cast<std::uint8_t>(value & 0xFF);
+    at[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
 // Appends a 16-bit value, low byte first.
 inline void appendLittleEndian16(Bytes& out, std::uint32_t value)
 {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+    out.resize(out.size() + 2);
+    storeLittleEndian16(out.data() + out.size() - 2, value);
 }
 
 // An index entry: where RIN's entry lies in the index file, and its value.
@@ -125,9 +132,7 @@ public:
     {
         if (k < 0 || k >= entryCount())
             return;
-        std::uint8_t* at = bytes_.data() + std::size_t{IndexEntrySize} * static_cast<std::size_t>(k);
-        at[0] = static_cast<std::uint8_t>(value & 0xFF);
-        at[1] = static_cast<std::uint8_t>(value >> 8);
+        storeLittleEndian16(bytes_.data() + std::size_t{IndexEntrySize} * static_cast<std::size_t>(k), value);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "core/records/size_types.h"
 
+#include "core/text/ascii_case.h"
 #include "core/platform/path_text.h"
 
 #include <string>
@@ -18,10 +19,7 @@ std::optional<int> matchSizeType(const std::filesystem::path& folder)
     if (dot == std::string::npos || (delimiter != std::string::npos && dot < delimiter))
         return std::nullopt;
 
-    std::string extension = name.substr(dot);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string extension = asciiLower(name.substr(dot));
     for (int i = 0; i < SizeTypeCount; ++i)
         if (extension == SizeTypes[i].extension)
             return i;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace vaultix {
@@ -13,6 +14,20 @@ namespace vaultix {
 [[nodiscard]] constexpr char asciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The text with its ASCII letters folded.
+[[nodiscard]] inline std::string asciiUpper(std::string text)
+{
+    for (char& c : text)
+        c = asciiUpper(c);
+    return text;
+}
+[[nodiscard]] inline std::string asciiLower(std::string text)
+{
+    for (char& c : text)
+        c = asciiLower(c);
+    return text;
 }
 
 [[nodiscard]] constexpr bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
