@@ -301,12 +301,6 @@ std::optional<std::string> finishInterruptedRestore(FileSystem& files, const fs:
     return "An interrupted restore from a backup archive was finished";
 }
 
-bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMode mode, UserInterface& ui)
-{
-    RealFileSystem files;
-    return restoreArchive(archive, database, mode, ui, files);
-}
-
 namespace {
 
 // Until the database begins to change, a restore that ends for any reason
@@ -378,11 +372,113 @@ bool recordTypeCountsDiffer(FileSystem& files, const fs::path& database, const f
     return true;
 }
 
-}  // namespace
+// Check: everything about the archive that can be known without writing.
+// Gives nothing when what is wrong was told through `ui`.
+std::unique_ptr<ArchiveExtraction> checkedArchive(const fs::path& archive, UserInterface& ui)
+{
+    std::unique_ptr<ArchiveExtraction> extraction;
+    try {
+        extraction = std::make_unique<ArchiveExtraction>(archive);
+    } catch (const FaultyArchive&) {
+        faulty(ui);
+        return nullptr;
+    }
+    if (extraction->databaseFolderName().empty()) {
+        nothingRestored(ui, "The ZIP archive holds no database folder");
+        return nullptr;
+    }
+    return extraction;
+}
 
-namespace {
+// Extract: the archive's files into Temp, after a journal naming every path
+// written, so that the next opening clears away exactly those should the
+// program stop. Gives false when a failure was told through `ui`.
+bool extract(FileSystem& files, const fs::path& database, const fs::path& archive, ArchiveExtraction& extraction,
+             RestoreMode mode, UserInterface& ui)
+{
+    RestoreJournal extracting{RestoreJournal::Stage::Extracting, extraction.databaseFolderName(), {}};
+    for (const fs::path& path : extraction.extractedPaths()) {
+        // Journal paths are "/"-separated (no name holds a backslash).
+        std::string text = utf8Of(path);
+        std::replace(text.begin(), text.end(), '\\', '/');
+        extracting.files.push_back(text);
+    }
+    writeJournal(files, database, extracting);
+    // The files a full restore replaces give their memory to the files
+    // extracted now, which take their places.
+    if (mode == RestoreMode::Full)
+        for (const std::string& file : extraction.databaseFiles())
+            files.releaseCachedBytes(database / pathFromUtf8(file));
+    try {
+        extraction.extractTo(files, database / RestoreFolderName);
+    } catch (const FaultyArchive&) {
+        return faulty(ui);
+    } catch (const DatabaseBusy&) {
+        throw;
+    } catch (const IoError& error) {
+        // The archive may be sound: it is the writing that failed.
+        return nothingRestored(ui, "Cannot restore " + utf8Of(database) + " from " + utf8Of(archive) + ": " +
+                                       error.reason());
+    }
+    return true;
+}
+
+// What the database takes from the extracted files, once it is sure to
+// take it; nothing when why not was told through `ui`.
+std::optional<RestoreJournal> plannedRestore(FileSystem& files, const fs::path& database, const fs::path& extracted,
+                                             std::vector<std::string> databaseFiles, RestoreMode mode,
+                                             UserInterface& ui)
+{
+    RestoreJournal journal{RestoreJournal::Stage::Full, utf8Of(extracted.filename()), std::move(databaseFiles)};
+    if (mode == RestoreMode::Full) {
+        if (const std::string why = obstacle(files, database, journal.files); !why.empty()) {
+            nothingRestored(ui, why);
+            return std::nullopt;
+        }
+        return journal;
+    }
+    if (recordTypeCountsDiffer(files, database, extracted, ui))
+        return std::nullopt;
+    if (files.kind(extracted / ControlGedName) != EntryKind::File) {
+        nothingRestored(ui, "The ZIP archive holds no control.ged");
+        return std::nullopt;
+    }
+    journal.stage = RestoreJournal::Stage::ControlGed;
+    return journal;
+}
+
 bool restoreLocked(const fs::path& archive, const fs::path& database, RestoreMode mode, UserInterface& ui,
-                   FileSystem& files);
+                   FileSystem& files)
+{
+    const DatabaseLock lock(database);
+    // What an earlier restore began is put in place before Temp is cleared.
+    finishInterruptedRestore(files, database);
+
+    std::unique_ptr<ArchiveExtraction> extraction = checkedArchive(archive, ui);
+    if (!extraction)
+        return false;
+    const fs::path temp = database / RestoreFolderName;
+    const fs::path extracted = temp / pathFromUtf8(extraction->databaseFolderName());
+    const std::vector<fs::path> written = extraction->extractedPaths();
+    prepareTemp(files, temp, extracted);
+    ExtractionGuard guard(files, database, written);
+    if (!extract(files, database, archive, *extraction, mode, ui))
+        return false;
+    const std::optional<RestoreJournal> journal =
+        plannedRestore(files, database, extracted, extraction->databaseFiles(), mode, ui);
+    extraction.reset();
+    if (!journal)
+        return false;
+
+    // Commit: from here on the database changes, and the journal lets the
+    // next opening finish what a stop leaves.
+    writeJournal(files, database, *journal);
+    guard.dismiss();
+    finish(files, database, *journal);
+    cleanUp(files, temp, written);
+    return true;
+}
+
 }  // namespace
 
 bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMode mode, UserInterface& ui,
@@ -402,79 +498,10 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
     }
 }
 
-namespace {
-
-bool restoreLocked(const fs::path& archive, const fs::path& database, RestoreMode mode, UserInterface& ui,
-                   FileSystem& files)
+bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMode mode, UserInterface& ui)
 {
-    const DatabaseLock lock(database);
-    // What an earlier restore began is put in place before Temp is cleared.
-    finishInterruptedRestore(files, database);
-
-    // Everything about the archive that can be known without writing is
-    // checked before Temp is touched.
-    std::unique_ptr<ArchiveExtraction> extraction;
-    try {
-        extraction = std::make_unique<ArchiveExtraction>(archive);
-    } catch (const FaultyArchive&) {
-        return faulty(ui);
-    }
-    if (extraction->databaseFolderName().empty())
-        return nothingRestored(ui, "The ZIP archive holds no database folder");
-
-    const fs::path temp = database / RestoreFolderName;
-    const fs::path extracted = temp / pathFromUtf8(extraction->databaseFolderName());
-    const std::vector<fs::path> written = extraction->extractedPaths();
-    prepareTemp(files, temp, extracted);
-    ExtractionGuard guard(files, database, written);
-    // Should the program stop while extracting, the next opening clears
-    // away exactly what the extraction wrote.
-    RestoreJournal extracting{RestoreJournal::Stage::Extracting, extraction->databaseFolderName(), {}};
-    for (const fs::path& path : written) {
-        // Journal paths are "/"-separated (no name holds a backslash).
-        std::string text = utf8Of(path);
-        std::replace(text.begin(), text.end(), '\\', '/');
-        extracting.files.push_back(text);
-    }
-    writeJournal(files, database, extracting);
-    // The files a full restore replaces give their memory to the files
-    // extracted now, which take their places.
-    if (mode == RestoreMode::Full)
-        for (const std::string& file : extraction->databaseFiles())
-            files.releaseCachedBytes(database / pathFromUtf8(file));
-    try {
-        extraction->extractTo(files, temp);
-    } catch (const FaultyArchive&) {
-        return faulty(ui);
-    } catch (const DatabaseBusy&) {
-        throw;
-    } catch (const IoError& error) {
-        // The archive may be sound: it is the writing that failed.
-        return nothingRestored(ui, "Cannot restore " + utf8Of(database) + " from " + utf8Of(archive) + ": " +
-                                       error.reason());
-    }
-
-    RestoreJournal journal{RestoreJournal::Stage::Full, utf8Of(extracted.filename()), extraction->databaseFiles()};
-    extraction.reset();
-    if (mode == RestoreMode::Full) {
-        if (const std::string why = obstacle(files, database, journal.files); !why.empty())
-            return nothingRestored(ui, why);
-    } else {
-        if (recordTypeCountsDiffer(files, database, extracted, ui))
-            return false;
-        if (files.kind(extracted / ControlGedName) != EntryKind::File)
-            return nothingRestored(ui, "The ZIP archive holds no control.ged");
-        journal.stage = RestoreJournal::Stage::ControlGed;
-    }
-    // From here on the database changes: the journal lets the next opening
-    // finish what a stop leaves.
-    writeJournal(files, database, journal);
-    guard.dismiss();
-    finish(files, database, journal);
-    cleanUp(files, temp, written);
-    return true;
+    RealFileSystem files;
+    return restoreArchive(archive, database, mode, ui, files);
 }
-
-}  // namespace
 
 }  // namespace vaultix
