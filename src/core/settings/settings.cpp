@@ -8,14 +8,12 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include "core/platform/environment.h"
 #include "core/platform/file_reading.h"
 #include "core/platform/io_error.h"
 #include "core/platform/path_text.h"
 
-#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <system_error>
@@ -52,15 +50,9 @@ Settings::~Settings() = default;
 SettingsLocation Settings::locationFromEnvironment()
 {
 #ifdef _WIN32
-    // Read wide, so that a user name beyond the code page survives.
-    const wchar_t* appdata = ::_wgetenv(L"APPDATA");
-    return {appdata ? utf8Of(std::filesystem::path(appdata)) : "", "", ""};
+    return {environmentText("APPDATA"), "", ""};
 #else
-    auto env = [](const char* name) {
-        const char* value = std::getenv(name);
-        return std::string(value ? value : "");
-    };
-    return {env("appdata"), env("XDG_CONFIG_HOME"), env("HOME")};
+    return {environmentText("appdata"), environmentText("XDG_CONFIG_HOME"), environmentText("HOME")};
 #endif
 }
 
@@ -73,9 +65,8 @@ std::string Settings::defaultStartFolder()
 
 std::string Settings::fallbackStartFolder()
 {
-    const wchar_t* drive = ::_wgetenv(L"SystemDrive");
-    const std::string root = drive && *drive ? utf8Of(std::filesystem::path(drive)) : "C:";
-    return root + "\\";
+    const std::string drive = environmentText("SystemDrive");
+    return (drive.empty() ? "C:" : drive) + "\\";
 }
 
 #else
@@ -88,8 +79,8 @@ std::string Settings::defaultStartFolder()
 
 std::string Settings::fallbackStartFolder()
 {
-    const char* home = std::getenv("HOME");
-    return home && *home ? home : "/";
+    const std::string home = environmentText("HOME");
+    return home.empty() ? "/" : home;
 }
 
 #endif
