@@ -170,8 +170,8 @@ int DatabaseDefinitions::lookup(const std::string& name) const
         return typecode::Date;
     if (name.empty())
         return typecode::None;
-    // Codes are searched in order, so a record name hides a group or choice
-    // of the same name, and a group name hides a choice.
+    // The lowest code wins: record types come before groups, groups before
+    // choices, so a name shared between them finds the record type.
     for (int code = 0; code < next_[2]; ++code)
         if (!slots_[code].name.empty() && equalIgnoringAsciiCase(slots_[code].name, name))
             return code;

@@ -25,8 +25,8 @@ bool GedLineReader::splitLine(const std::string& line)
     if (line.empty())
         throw GedLineError();
 
-    // Positions are 1-based as in the file format's description; a position
-    // past the end reads as a NUL, which matches nothing.
+    // p counts from 1 (at(p) is line[p - 1]); past the end at() gives a
+    // NUL, which no test below matches.
     const std::size_t n = line.size();
     std::size_t p = 1;
     const auto at = [&](std::size_t pos) { return pos <= n ? line[pos - 1] : '\0'; };

@@ -11,8 +11,9 @@ namespace vaultix {
 class DatabaseDefinitions;
 class FileSystem;
 
-// The record files that an in-place reorganisation replaced, kept in the
-// database's "vtx$bk" folder until they are restored or purged.
+// The vtx$bk folder beside the record files: the files the last in-place
+// reorganisation moved aside, and the flag that dates them. Nothing here is
+// cached; every question looks at the folder again.
 class PreviousVersion {
 public:
     enum class Status { None, Partial, Complete };

@@ -6,7 +6,10 @@ class DataFile;
 class IndexFile;
 class UserInterface;
 
-// The state of the size-type check through a scan of all record types.
+// Where the size-type check stands while the record types are scanned.
+// Pending: undecided, and the next record type with enough samples decides.
+// None: not asked for, or the folder's size-type fits. WrongSizeType: a
+// record type's blocks fit another size-type better (told once).
 enum class SizeCheck { None = 0, Pending = 1, WrongSizeType = 2 };
 
 // The share (0-100) of sampled records that carry their own RIN when the
