@@ -49,22 +49,12 @@ Answer ConsoleUi::message(MessageKind kind, const std::string& text, Buttons but
 {
     const bool question = buttons != Buttons::Ok;
     if (question && in_) {
-        const bool agreed = yes(oneLine(text));
-        if (buttons == Buttons::OkCancel)
-            return agreed ? Answer::Ok : Answer::Cancel;
-        return agreed ? Answer::Yes : Answer::No;
+        return answerTo(buttons, yes(oneLine(text)));
     }
 
     static constexpr const char* kPrefixes[] = {"warning: ", "error: ", "", ""};
     err_ << kPrefixes[static_cast<int>(kind)] << oneLine(text) << '\n';
-    switch (buttons) {
-    case Buttons::Ok:
-        return Answer::Ok;
-    case Buttons::OkCancel:
-        return questionAnswer_ == Answer::Yes || questionAnswer_ == Answer::Ok ? Answer::Ok : Answer::Cancel;
-    default:
-        return questionAnswer_ == Answer::Ok ? Answer::Yes : questionAnswer_;
-    }
+    return answerTo(buttons, questionAnswer_ == Answer::Yes || questionAnswer_ == Answer::Ok);
 }
 
 }  // namespace vaultix::cli

@@ -1,5 +1,6 @@
 #include "command_run.h"
 #include "database_builder.h"
+#include "files_on_disk.h"
 #include "cli/exit_codes.h"
 #include "core/platform/file_reading.h"
 #include "core/platform/path_text.h"
@@ -15,16 +16,6 @@ using namespace vaultix;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::map<std::string, std::string> filesOf(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const Bytes bytes = entry.is_regular_file() ? readWholeFile(entry.path()) : Bytes{};
-        files[fs::relative(entry.path(), folder).generic_string()] = std::string(bytes.begin(), bytes.end());
-    }
-    return files;
-}
 
 class BackupCommands : public ::testing::Test {
 protected:
@@ -134,12 +125,12 @@ protected:
     void SetUp() override
     {
         BackupCommands::SetUp();
-        original = filesOf(family);
+        original = support::folderSnapshot(family);
         const Result result = run("backup", {family.string(), "--to", backups.string()});
         ASSERT_EQ(result.code, cli::exitcode::Clean) << result.err;
         archive = result.out.substr(0, result.out.size() - 1);
         support::writeFile(family / "Person.dat", std::string("damaged"));
-        damagedState = filesOf(family);
+        damagedState = support::folderSnapshot(family);
     }
 
     std::map<std::string, std::string> original, damagedState;
@@ -156,7 +147,7 @@ TEST_F(BackupCommands, ADatabaseNamedBeyondAsciiIsCheckedReorganisedBackedUpAndR
     const std::string backupsText = folderText + "/Sauvegardes \xC3\xA0 jour";
     fs::create_directories(pathFromUtf8(backupsText));
     support::familyDatabase().write(pathFromUtf8(databaseText), support::FamilySizeType);
-    const auto original = filesOf(pathFromUtf8(databaseText));
+    const auto original = support::folderSnapshot(pathFromUtf8(databaseText));
 
     // Printed as the names are: on the terminal and in the JSON document.
     const Result checked = run("check", {databaseText});
@@ -183,7 +174,7 @@ TEST_F(BackupCommands, ADatabaseNamedBeyondAsciiIsCheckedReorganisedBackedUpAndR
     support::writeFile(pathFromUtf8(databaseText) / "Person.dat", std::string("damaged"));
     const Result restored = restore({"--yes", databaseText, archiveText});
     EXPECT_EQ(restored.code, cli::exitcode::Clean) << restored.err;
-    EXPECT_EQ(filesOf(pathFromUtf8(databaseText)), original);
+    EXPECT_EQ(support::folderSnapshot(pathFromUtf8(databaseText)), original);
 }
 
 TEST_F(RestoreCommand, WithYesRestoresTheDatabase)
@@ -191,7 +182,7 @@ TEST_F(RestoreCommand, WithYesRestoresTheDatabase)
     const Result result = restore({"--yes", family.string(), archive});
     EXPECT_EQ(result.code, cli::exitcode::Clean) << result.err;
     EXPECT_NE(result.out.find("Valid to Restore."), std::string::npos);
-    EXPECT_EQ(filesOf(family), original);
+    EXPECT_EQ(support::folderSnapshot(family), original);
 }
 
 TEST_F(RestoreCommand, AskedOnTheTerminalOrRefused)
@@ -200,12 +191,12 @@ TEST_F(RestoreCommand, AskedOnTheTerminalOrRefused)
     const Result no = restore({family.string(), archive}, "n\n");
     EXPECT_EQ(no.code, cli::exitcode::Clean);
     EXPECT_NE(no.out.find("Nothing was restored."), std::string::npos);
-    EXPECT_EQ(filesOf(family), damagedState);
+    EXPECT_EQ(support::folderSnapshot(family), damagedState);
 
     const Result yes = restore({family.string(), archive}, "y\n");
     EXPECT_EQ(yes.code, cli::exitcode::Clean) << yes.err;
     EXPECT_NE(yes.err.find("[y/N]"), std::string::npos);
-    EXPECT_EQ(filesOf(family), original);
+    EXPECT_EQ(support::folderSnapshot(family), original);
 }
 
 TEST_F(RestoreCommand, RefusesWhatThePageWouldNotEnable)
@@ -223,7 +214,7 @@ TEST_F(RestoreCommand, RefusesWhatThePageWouldNotEnable)
     const Result result = restore({"--yes", family.string(), broken.string()});
     EXPECT_EQ(result.code, cli::exitcode::OperationalError);
     EXPECT_NE(result.err.find("Faulty ZIP archive"), std::string::npos);
-    EXPECT_EQ(filesOf(family), damagedState);
+    EXPECT_EQ(support::folderSnapshot(family), damagedState);
 }
 
 TEST_F(RestoreCommand, ControlOnlyFromAnotherDatabaseOfTheSameSizeType)
@@ -234,12 +225,12 @@ TEST_F(RestoreCommand, ControlOnlyFromAnotherDatabaseOfTheSameSizeType)
     const std::string otherArchive = made.out.substr(0, made.out.size() - 1);
 
     EXPECT_EQ(restore({"--yes", family.string(), otherArchive}).code, cli::exitcode::OperationalError);
-    EXPECT_EQ(filesOf(family), damagedState);
+    EXPECT_EQ(support::folderSnapshot(family), damagedState);
 
     const Result result = restore({"--yes", "--control-only", family.string(), otherArchive});
     EXPECT_EQ(result.code, cli::exitcode::Clean) << result.err;
     EXPECT_NE(result.out.find("OK to restore file control.ged."), std::string::npos);
-    auto now = filesOf(family);
+    auto now = support::folderSnapshot(family);
     EXPECT_EQ(now["lists.dat"], "");
     EXPECT_EQ(now["Person.dat"], "damaged");
     EXPECT_TRUE(now.contains("control.gbu"));

@@ -32,7 +32,7 @@ TEST_F(BackupFixture, EveryNameANewDatabaseMayHaveIsListedJudgedAndRestored)
         const fs::path database = dir / pathFromUtf8(name);
         fs::remove_all(database);
         familyDatabase().write(database, *matchSizeType(database));
-        const auto original = snapshot(database);
+        const auto original = folderSnapshot(database);
         const fs::path archive = backUp(database);
 
         const auto listed = listArchives(backups, ArchiveOrder::Alphabetic);
@@ -47,7 +47,7 @@ TEST_F(BackupFixture, EveryNameANewDatabaseMayHaveIsListedJudgedAndRestored)
 
         writeFile(database / "control.ged", std::string("damaged"));
         EXPECT_TRUE(choice.restore(database, false, ui));
-        EXPECT_EQ(snapshot(database), original);
+        EXPECT_EQ(folderSnapshot(database), original);
     }
 }
 

@@ -53,7 +53,7 @@ TEST_F(Backup, MembersInOrderDeflatedWithBackslashNames)
         }
         ASSERT_EQ(expected.size(), c.localIni ? 15u : 14u);
 
-        const auto before = snapshot(dir.path());
+        const auto before = folderSnapshot(dir.path());
         const fs::path workingFolder = fs::current_path();
         const fs::path archive = backUp(db);
         EXPECT_EQ(fs::current_path(), workingFolder);
@@ -66,7 +66,7 @@ TEST_F(Backup, MembersInOrderDeflatedWithBackslashNames)
             EXPECT_EQ(members[i].data, fileText(db / expected[i])) << members[i].name;
         }
         // Nothing but the new archive.
-        auto after = snapshot(dir.path());
+        auto after = folderSnapshot(dir.path());
         after.erase("backups/Family.stx(250305-1407).zip");
         EXPECT_EQ(after, before);
         fs::remove(archive);
@@ -197,7 +197,7 @@ protected:
     void SetUp() override
     {
         BackupFixture::SetUp();
-        original = snapshot(db);
+        original = folderSnapshot(db);
         archive = backUp(db);
     }
 
@@ -214,7 +214,7 @@ TEST_F(Restore, FullRestoreReplacesTheArchivedFilesAndKeepsOthers)
 
     EXPECT_TRUE(restoreArchive(archive, db, RestoreMode::Full, ui));
     EXPECT_TRUE(ui.messages.empty());
-    auto now = snapshot(db);
+    auto now = folderSnapshot(db);
     EXPECT_EQ(now["vtx$bk/flag"], "kept");
     now.erase("vtx$bk/flag");
     now.erase("vtx$bk");
@@ -253,7 +253,7 @@ TEST_F(Restore, ControlGedOnlyTakesTheDefinitionFileAndResetsSizes)
 
     EXPECT_TRUE(restoreArchive(otherArchive, db, RestoreMode::ControlGedOnly, ui));
     EXPECT_TRUE(ui.messages.empty());
-    auto now = snapshot(db);
+    auto now = folderSnapshot(db);
     EXPECT_EQ(now["control.gbu"], other);
     EXPECT_EQ(now["control.ged"], replaceAll(text, "1 SOUR STIRPEX", "1 SOUR OTHER"));
     EXPECT_EQ(now["lists.dat"], "");
@@ -268,7 +268,7 @@ TEST_F(Restore, ControlGedOnlyWithAnotherRecordTypeCountChangesNothing)
     five.record("Event", {{"Title", "text"}});
     fs::remove_all(db);
     five.write(db, FamilySizeType);
-    const auto before = snapshot(dir.path());
+    const auto before = folderSnapshot(dir.path());
 
     EXPECT_FALSE(restoreArchive(archive, db, RestoreMode::ControlGedOnly, ui));
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -276,7 +276,7 @@ TEST_F(Restore, ControlGedOnlyWithAnotherRecordTypeCountChangesNothing)
     EXPECT_EQ(ui.messages[0].buttons, Buttons::Ok);
     EXPECT_EQ(ui.messages[0].text,
               "Record-types base 5 <> archive 4 don't match\nLook for another archive ZIP that is suitable");
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(folderSnapshot(dir.path()), before);
 }
 
 TEST_F(Restore, ALeftoverTempFolderDoesNotLeakIntoTheRestore)
@@ -306,7 +306,7 @@ TEST_F(Restore, ALeftoverTempFolderDoesNotLeakIntoTheRestore)
     expected.emplace("Temp/Family.stx", "<folder>");
     expected.emplace("Temp/Family.stx/sub", "<folder>");
     expected.emplace("Temp/Family.stx/sub/deeper.dat", "stale");
-    EXPECT_EQ(snapshot(db), expected);
+    EXPECT_EQ(folderSnapshot(db), expected);
 }
 
 TEST_F(Restore, SomethingElseNamedTempIsAnErrorAndNeverFollowed)
@@ -325,9 +325,9 @@ TEST_F(Restore, SomethingElseNamedTempIsAnErrorAndNeverFollowed)
             fs::create_directory_symlink(dir / "outside", db / "Temp");
         else
             writeFile(db / "Temp", std::string("not a folder"));
-        const auto before = snapshot(dir.path());
+        const auto before = folderSnapshot(dir.path());
         EXPECT_THROW(restoreArchive(archive, db, RestoreMode::Full, ui), IoError) << link;
-        EXPECT_EQ(snapshot(dir.path()), before) << link;
+        EXPECT_EQ(folderSnapshot(dir.path()), before) << link;
     }
 }
 
@@ -338,21 +338,21 @@ TEST_F(Restore, ControlGedOnlyFromAFolderWithoutOneChangesNothing)
                              "Other.stx\\D.ind"})
         members.push_back({file, "x"});
     writeFile(backups / "Other.stx(250305-1407).zip", rawZip(members));
-    const auto before = snapshot(dir.path());
+    const auto before = folderSnapshot(dir.path());
     EXPECT_FALSE(restoreArchive(backups / "Other.stx(250305-1407).zip", db, RestoreMode::ControlGedOnly, ui));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "The ZIP archive holds no control.ged\nNothing was restored");
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(folderSnapshot(dir.path()), before);
 }
 
 TEST_F(Restore, AnArchiveWithoutADatabaseFolderChangesNothing)
 {
     writeFile(backups / "flat.zip", rawZip({{"control.ged", "0 EOF\r\n"}, {"lists.dat", ""}, {"Person.ind", "x"}}));
-    const auto before = snapshot(dir.path());
+    const auto before = folderSnapshot(dir.path());
     EXPECT_FALSE(restoreArchive(backups / "flat.zip", db, RestoreMode::Full, ui));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "The ZIP archive holds no database folder\nNothing was restored");
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(folderSnapshot(dir.path()), before);
 }
 
 TEST_F(Restore, AnArchiveOfAnotherDatabaseIsNeverRestoredInFull)
@@ -361,12 +361,12 @@ TEST_F(Restore, AnArchiveOfAnotherDatabaseIsNeverRestoredInFull)
     otherDb.add("Note", 9, {{"Text", "another database"}});
     otherDb.write(dir / "Other.stx", FamilySizeType);
     const fs::path otherArchive = backUpDatabase(dir / "Other.stx", backups, backupTime(), '-');
-    const auto before = snapshot(dir.path());
+    const auto before = folderSnapshot(dir.path());
 
     ArchiveChoice choice;
     choice.choose(otherArchive.filename().string(), otherArchive, true, "Family.stx", true, ui);
     EXPECT_FALSE(choice.restore(db, false, ui));  // the box was cleared after judging
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(folderSnapshot(dir.path()), before);
 }
 
 TEST_F(Restore, ASuccessfulRestoreAllowsNoSecondUntilAnotherChoice)
@@ -463,24 +463,24 @@ TEST_F(Restore, HostileAndDamagedArchivesChangeNothingOutsideTemp)
     };
     for (const Case& c : cases) {
         writeFile(backups / "Family.stx(250305-1407).zip", c.bytes);
-        const auto before = snapshot(dir.path());
+        const auto before = folderSnapshot(dir.path());
         ui.messages.clear();
         EXPECT_FALSE(restoreArchive(backups / "Family.stx(250305-1407).zip", db, RestoreMode::Full, ui)) << c.what;
         ASSERT_EQ(ui.messages.size(), 1u) << c.what;
         EXPECT_EQ(ui.messages[0].text, "Faulty ZIP archive") << c.what;
         EXPECT_EQ(ui.messages[0].kind, MessageKind::Error) << c.what;
         EXPECT_EQ(ui.messages[0].helpContext, HelpContext::ReadWriteFailure) << c.what;
-        EXPECT_EQ(snapshot(dir.path()), before) << c.what;
+        EXPECT_EQ(folderSnapshot(dir.path()), before) << c.what;
     }
 }
 
 TEST_F(Restore, AMissingArchiveIsFaulty)
 {
-    const auto before = snapshot(dir.path());
+    const auto before = folderSnapshot(dir.path());
     EXPECT_FALSE(restoreArchive(backups / "Family.stx(250101-0000).zip", db, RestoreMode::Full, ui));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Faulty ZIP archive");
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(folderSnapshot(dir.path()), before);
 }
 
 TEST_F(Restore, ForwardAndBackwardSeparatorsAndFolderMembers)
@@ -492,7 +492,7 @@ TEST_F(Restore, ForwardAndBackwardSeparatorsAndFolderMembers)
     writeFile(db / "Person.dat", std::string("damaged"));
 
     EXPECT_TRUE(restoreArchive(backups / "mixed.zip", db, RestoreMode::Full, ui));
-    EXPECT_EQ(snapshot(db), original);
+    EXPECT_EQ(folderSnapshot(db), original);
 }
 
 TEST_F(Restore, NamesThatOnlyResembleDevicesAreRestored)

@@ -6,6 +6,7 @@
 #include "core/backup/archive_name.h"
 #include "core/backup/archive_writer.h"
 #include "database_builder.h"
+#include "files_on_disk.h"
 #include "core/platform/file_reading.h"
 #include "core/platform/zip_files.h"
 #include "recording_ui.h"
@@ -26,28 +27,6 @@
 namespace vaultix::support {
 
 namespace fs = std::filesystem;
-
-inline std::string fileText(const fs::path& path)
-{
-    const Bytes bytes = readWholeFile(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// Every file and folder below `folder`, with each file's bytes.
-inline std::map<std::string, std::string> snapshot(const fs::path& folder)
-{
-    std::map<std::string, std::string> result;
-    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string name = fs::relative(it->path(), folder).generic_string();
-        if (it->is_symlink())
-            result[name] = "<link>";
-        else if (it->is_directory())
-            result[name] = "<folder>";
-        else
-            result[name] = fileText(it->path());
-    }
-    return result;
-}
 
 struct ArchiveMember {
     std::string name;

@@ -56,7 +56,7 @@ protected:
                         "program under Wine; the archives are the same bytes on both systems";
 #endif
         BackupFixture::SetUp();
-        original = snapshot(db);
+        original = folderSnapshot(db);
     }
     std::map<std::string, std::string> original;
 };
@@ -102,7 +102,7 @@ TEST_F(Interop, RestoresAnArchiveOfInfoZip)
     writeFile(db / "Person.dat", std::string("damaged"));
     fs::remove(db / "Note.spc");
     EXPECT_TRUE(restoreArchive(archive, db, RestoreMode::Full, ui));
-    EXPECT_EQ(snapshot(db), original);
+    EXPECT_EQ(folderSnapshot(db), original);
 }
 
 TEST_F(Interop, RestoresAnArchiveOfPythonWithBackslashNames)
@@ -119,7 +119,7 @@ TEST_F(Interop, RestoresAnArchiveOfPythonWithBackslashNames)
 
     writeFile(db / "Person.dat", std::string("damaged"));
     EXPECT_TRUE(restoreArchive(archive, db, RestoreMode::Full, ui));
-    EXPECT_EQ(snapshot(db), original);
+    EXPECT_EQ(folderSnapshot(db), original);
 }
 
 }  // namespace

@@ -24,10 +24,10 @@ TEST_F(DatabaseLockBetweenPrograms, AnotherProgramHoldingItKeepsEveryJobOutUntil
     LockHoldingProgram holder(db, dir / "held");
     ASSERT_TRUE(holder.waitUntilHeld()) << "the holder never took the lock";
 
-    const auto before = snapshot(dir.path());
+    const auto before = folderSnapshot(dir.path());
     EXPECT_THROW(DatabaseLock{db}, DatabaseBusy);
     EXPECT_THROW(backUp(db), DatabaseBusy);
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(folderSnapshot(dir.path()), before);
 
     EXPECT_EQ(holder.letGo(), 0);  // input ended: it let go and ended well
     EXPECT_NO_THROW(DatabaseLock{db});

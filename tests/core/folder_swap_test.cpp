@@ -5,6 +5,7 @@
 // opened again, has every record type whole.
 
 #include "job_sweeps.h"
+#include "files_on_disk.h"
 #include "temp_folder.h"
 
 #include "core/platform/database_lock.h"
@@ -84,7 +85,7 @@ TEST_P(FolderSwap, TheJobNeverTouchesTheFolderPutInItsPlace)
         const fs::path other = dir / "Other" / "Db.stx";
         fs::create_directories(other.parent_path());
         fs::copy(folder, other, fs::copy_options::recursive);
-        const auto otherBefore = allFiles(other);
+        const auto otherBefore = folderSnapshot(other, SnapshotOf::FilesOnly);
 
         SwappingFileSystem files(at, folder, dir / "Moved.stx", other);
         try {
@@ -93,7 +94,7 @@ TEST_P(FolderSwap, TheJobNeverTouchesTheFolderPutInItsPlace)
         }
         if (!files.swapped())
             return;  // the job ended before that operation
-        EXPECT_EQ(allFiles(other), otherBefore);
+        EXPECT_EQ(folderSnapshot(other, SnapshotOf::FilesOnly), otherBefore);
 
         // The moved folder takes its name again and is opened.
         fs::remove(folder);

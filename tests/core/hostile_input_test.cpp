@@ -81,7 +81,7 @@ protected:
         writeFile(dir / "outside" / "precious.ind", std::string("keep"));
     }
 
-    std::map<std::string, std::string> everything() { return snapshot(dir.path()); }
+    std::map<std::string, std::string> everything() { return folderSnapshot(dir.path()); }
     std::string outsideText() { return fileText(dir / "outside" / "precious.dat"); }
 
     bool reorganise()

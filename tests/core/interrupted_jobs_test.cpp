@@ -63,7 +63,7 @@ TEST_F(InterruptedJobs, TemporaryFilesGoOnlyBesideTheRecordTypesOwnWholeFiles)
         c.own(db);
         for (const char* temporary : {"Person.in$", "Person.da$", "Person.sp$"})
             writeFile(db / temporary, std::string("new ") + temporary);
-        const auto before = snapshot(db);
+        const auto before = folderSnapshot(db);
 
         RealFileSystem files(false);
         const RecoveryReport report = recoverInterruptedJobs(files, db);
@@ -71,7 +71,7 @@ TEST_F(InterruptedJobs, TemporaryFilesGoOnlyBesideTheRecordTypesOwnWholeFiles)
             EXPECT_TRUE(report.allMended()) << report.text();
             EXPECT_FALSE(fs::exists(db / "Person.da$"));
         } else {
-            EXPECT_EQ(snapshot(db), before);
+            EXPECT_EQ(folderSnapshot(db), before);
             ASSERT_EQ(report.unresolved.size(), 1u) << report.text();
             EXPECT_NE(report.unresolved[0].find("nothing was deleted"), std::string::npos) << report.text();
             EXPECT_EQ(report.text().find("were deleted"), std::string::npos) << report.text();

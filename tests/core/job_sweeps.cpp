@@ -3,6 +3,7 @@
 // the table every sweep over their file operations runs through.
 
 #include "job_sweeps.h"
+#include "files_on_disk.h"
 
 #include "database_builder.h"
 #include "temp_folder.h"
@@ -188,7 +189,7 @@ const std::map<std::string, JobSweep>& jobSweeps()
               // Stopped, the new database is not there under its name; a
               // run that says it succeeded made all of it.
               // (A copy of lists.dat that fails is passed over.)
-              auto made = allFiles(folder.parent_path() / "New.stg");
+              auto made = folderSnapshot(folder.parent_path() / "New.stg", SnapshotOf::FilesOnly);
               made.erase("lists.dat");
               if (run.end == JobEnd::Stopped) {
                   EXPECT_TRUE(made.empty() || made.size() == 10u);
@@ -276,7 +277,7 @@ Expected expectedOf(const JobSweep& s)
 std::vector<std::string> leftovers(const fs::path& folder)
 {
     std::vector<std::string> left;
-    for (const auto& [name, bytes] : allFiles(folder)) {
+    for (const auto& [name, bytes] : folderSnapshot(folder, SnapshotOf::FilesOnly)) {
         const std::string file = fs::path(name).filename().string();
         if (file.ends_with("$") || file.ends_with(".new") || name.starts_with("Temp/"))
             left.push_back(name);
@@ -284,7 +285,7 @@ std::vector<std::string> leftovers(const fs::path& folder)
     // A previous-version folder that keeps nothing is no previous version.
     const fs::path previous = folder / "vtx$bk";
     if (fs::is_directory(previous)) {
-        const auto kept = allFiles(previous);
+        const auto kept = folderSnapshot(previous, SnapshotOf::FilesOnly);
         if (kept.empty() || (kept.size() == 1 && kept.count("flag")))
             left.push_back("vtx$bk, keeping nothing");
     }

@@ -5,18 +5,13 @@
 #include "core/platform/file_reading.h"
 #include "core/platform/io_error.h"
 #include "core/platform/path_text.h"
+#include "files_on_disk.h"
 
 #include <gtest/gtest.h>
 
 using namespace vaultix;
 
 namespace {
-
-std::string fileText(const std::filesystem::path& path)
-{
-    const Bytes bytes = readWholeFile(path);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 TEST(Session, OpeningOutcomesAndTheirStates)
 {
@@ -226,9 +221,9 @@ TEST(ListsFile, SizeReset)
     support::writeFile(dir / "control.gbu", std::string("older"));
     RealFileSystem fs;
     sizeReset(fs, ged);
-    EXPECT_EQ(fileText(ged),
+    EXPECT_EQ(support::fileText(ged),
               "0 HEAD\r\n1 SIZE 0\r\n 1 SIZE 5\r\n1 size 3\r\n\r\n1 SIZE 0\r\n1 SIZE 0\r\n0 EOF\r\n");
-    EXPECT_EQ(fileText(dir / "control.gbu"), "0 HEAD\n1 SIZE 120\n 1 SIZE 5\n1 size 3\n\n1 SIZE\r1 SIZEX 9\r\n0 EOF");
+    EXPECT_EQ(support::fileText(dir / "control.gbu"), "0 HEAD\n1 SIZE 120\n 1 SIZE 5\n1 size 3\n\n1 SIZE\r1 SIZEX 9\r\n0 EOF");
     EXPECT_FALSE(std::filesystem::exists(dir / "control.new"));
 }
 
@@ -247,7 +242,7 @@ TEST(ListsFile, FailedResetKeepsTheDefinitionFile)
         // The platform's own words, never a cleared error code's "Success".
         EXPECT_EQ(std::string(error.what()).find("Success"), std::string::npos) << error.what();
     }
-    EXPECT_EQ(fileText(ged), "1 SIZE 3\n");
+    EXPECT_EQ(support::fileText(ged), "1 SIZE 3\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "control.new"));
 }
 

@@ -3,6 +3,7 @@
 #include "core/platform/path_text.h"
 
 #include "temp_folder.h"
+#include "files_on_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,6 @@ namespace vaultix {
 namespace {
 
 using support::TempFolder;
-
-std::string fileText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void writeText(const std::filesystem::path& path, const std::string& text)
 {
@@ -124,8 +119,8 @@ TEST(Settings, EachWriteReachesTheFileWithValuesKeptAsWritten)
 #else
     const std::string lineEnd = "\n";
 #endif
-    EXPECT_NE(fileText(file).find(lineEnd + "StartFolder=C:\\Stirpex\\" + lineEnd), std::string::npos)
-        << fileText(file);
+    EXPECT_NE(support::fileText(file).find(lineEnd + "StartFolder=C:\\Stirpex\\" + lineEnd), std::string::npos)
+        << support::fileText(file);
     settings.writeInteger("Form", "expert", 1);
 
     Settings again(file, errors);

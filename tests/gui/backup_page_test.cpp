@@ -8,6 +8,7 @@
 #include "gui/common/control_placing.h"
 #include "crash_sweep.h"
 #include "database_builder.h"
+#include "files_on_disk.h"
 #include "gui_test_support.h"
 #include "gui/help/help_hook.h"
 #include "gui/help/help_window.h"
@@ -140,12 +141,6 @@ QListWidget* list(const BackupPage& page)
 QString text(const BackupPage& page, const char* label)
 {
     return control<QLabel>(page, label)->text();
-}
-
-std::string fileBytes(const fs::path& path)
-{
-    const vaultix::Bytes bytes = vaultix::readWholeFile(path);
-    return std::string(bytes.begin(), bytes.end());
 }
 
 QStringList listed(const BackupPage& page)
@@ -366,7 +361,7 @@ private slots:
         fixture.open();
         QCOMPARE(fixture.session.hasErrors(), faulty);
         fixture.emptyArchives({"Test.stx(000101-0000).zip"});
-        const auto before = allFiles(fixture.folder());
+        const auto before = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
         auto page = fixture.page();
 
         button(*page, "backupBut")->click();
@@ -385,7 +380,7 @@ private slots:
         QVERIFY2(match.hasMatch(), qPrintable(names[1]));
         QCOMPARE(match.captured(1), marker);
         QVERIFY(vaultix::readWholeFile(fixture.backups() / names[1].toStdString()).size() > 100);
-        QVERIFY(allFiles(fixture.folder()) == before);
+        QVERIFY(folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly) == before);
     }
 
     void aFailedBackupIsShownAndMayBeTriedAgain()
@@ -631,7 +626,7 @@ private slots:
     {
         Fixture fixture;
         fixture.open();
-        const auto original = allFiles(fixture.folder());
+        const auto original = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
         auto page = fixture.page();
         const QString archive = backUp(*page);
         click(*page, archive);
@@ -645,7 +640,7 @@ private slots:
                  QStringLiteral("The archive %1 is no longer there: nothing was restored.")
                      .arg(qPath(fixture.backups() / archive.toStdString())));
         QVERIFY(!button(*page, "restoreBut")->isEnabled());
-        QVERIFY(allFiles(fixture.folder()) == original);
+        QVERIFY(folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly) == original);
         QVERIFY(!fixture.session.rescanNeeded());
     }
 
@@ -659,11 +654,11 @@ private slots:
     {
         Fixture fixture;
         fixture.open();
-        const auto original = allFiles(fixture.folder());
+        const auto original = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
         auto page = fixture.page();
         const QString archive = backUp(*page);
         const std::string name = archive.toStdString();
-        const std::string bytes = fileBytes(fixture.backups() / name);
+        const std::string bytes = fileText(fixture.backups() / name);
         const fs::path typed = fixture.dir / "typed";
         const fs::path exported = fixture.dir / "exported";
         fs::create_directories(exported);
@@ -679,18 +674,18 @@ private slots:
         click(*page, archive);
         AnsweredDialogs dialogs({qPath(exported)});
         doubleClick(*page, archive);
-        QCOMPARE(fileBytes(exported / name), bytes);
+        QCOMPARE(fileText(exported / name), bytes);
         fixture.boxes.answers = {Answer::Ok};
         button(*page, "restoreBut")->click();
         QVERIFY(fixture.session.rescanNeeded());
-        QVERIFY(allFiles(fixture.folder()) == original);
+        QVERIFY(folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly) == original);
         fixture.boxes.shownMessages.clear();
         click(*page, archive);
         button(*page, "delArchBut")->click();
         QCOMPARE(fixture.boxes.shownMessages.front().text,
                  QStringLiteral("Delete archive %1?").arg(qPath(fixture.backups() / name)));
         QVERIFY(!fs::exists(fixture.backups() / name));
-        QCOMPARE(fileBytes(typed / name), std::string("no zip at all"));
+        QCOMPARE(fileText(typed / name), std::string("no zip at all"));
         QVERIFY(listed(*page).isEmpty());
 
         // Enter lists the typed folder.
@@ -868,7 +863,7 @@ private slots:
     {
         Fixture fixture;
         fixture.open();
-        const auto original = allFiles(fixture.folder());
+        const auto original = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
         auto page = fixture.page();
         QSignalSpy restored(page.get(), &BackupPage::restored);
         button(*page, "backupBut")->click();
@@ -891,7 +886,7 @@ private slots:
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(fixture.boxes.shownMessages[0].kind, MessageKind::Confirmation);
         QVERIFY(fixture.boxes.shownMessages[0].text.contains(text(*page, "restoreFile")));
-        QVERIFY(allFiles(fixture.folder()) != original);  // nothing restored yet
+        QVERIFY(folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly) != original);  // nothing restored yet
         QVERIFY(!fixture.session.rescanNeeded());
         button(*page, "restoreBut")->click();
 
@@ -903,7 +898,7 @@ private slots:
         QVERIFY(fixture.boxes.shownMessages[2].text.contains(QStringLiteral("backed up again once it is checked")));
         QCOMPARE(button(*page, "backupBut")->toolTip(),
                  QStringLiteral("The database was restored: check it on the Summary page before the next backup."));
-        auto now = allFiles(fixture.folder());
+        auto now = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
         QCOMPARE(now["vtx$bk/flag"], std::string("kept"));
         now.erase("vtx$bk/flag");
         QVERIFY(now == original);  // byte for byte, and no Temp left behind
@@ -921,7 +916,7 @@ private slots:
         Fixture fixture("G\xC3\xA9n\xC3\xA9" "alogie \xCE\xA9 \xE5\xAE\xB6\xE7\xB3\xBB.stx");
         fixture.open();
         const QString databaseName = QString::fromUtf8(fixture.databaseName);
-        const auto original = allFiles(fixture.folder());
+        const auto original = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
         auto page = fixture.page();
         const QString archive = backUp(*page);
         QVERIFY2(archive.startsWith(databaseName + QStringLiteral("(")), qPrintable(archive));
@@ -936,7 +931,7 @@ private slots:
         QVERIFY(!fixture.boxes.shownMessages.empty());
         QVERIFY2(fixture.boxes.shownMessages[0].text.contains(databaseName),
                  qPrintable(fixture.boxes.shownMessages[0].text));
-        QVERIFY(allFiles(fixture.folder()) == original);
+        QVERIFY(folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly) == original);
 
         const fs::path exports = fixture.dir / "exports";
         fs::create_directory(exports);
@@ -958,7 +953,7 @@ private slots:
     {
         Fixture fixture;
         fixture.open();
-        const auto original = allFiles(fixture.folder());
+        const auto original = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
         writeFile(fixture.backups() / "Test.stx(250101-0000).zip", std::string("no zip at all"));
         auto page = fixture.page();
         QSignalSpy restored(page.get(), &BackupPage::restored);
@@ -968,7 +963,7 @@ private slots:
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});  // the question, then
         QCOMPARE(fixture.boxes.shownMessages[1].text, QStringLiteral("Faulty ZIP archive"));
         QCOMPARE(fixture.boxes.shownMessages[1].helpContext, 100);
-        QVERIFY(allFiles(fixture.folder()) == original);
+        QVERIFY(folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly) == original);
         QVERIFY(button(*page, "restoreBut")->isEnabled());
         QVERIFY(!fixture.session.rescanNeeded());
         QCOMPARE(restored.count(), 0);
@@ -989,7 +984,7 @@ private slots:
         vaultix::backUpDatabase(fixture.dir / "Other.stx", fixture.backups(), time, 'x');
         const auto otherGed = vaultix::readWholeFile(fixture.dir / "Other.stx" / "control.ged");
         writeFile(fixture.folder() / "lists.dat", std::string("some lists"));
-        auto original = allFiles(fixture.folder());
+        auto original = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
         auto page = fixture.page();
         QSignalSpy restored(page.get(), &BackupPage::restored);
         const QString archive = QStringLiteral("Other.stx(250305x1407).zip");
@@ -1002,14 +997,14 @@ private slots:
         control<QCheckBox>(*page, "ctrlGed")->setChecked(false);
         button(*page, "restoreBut")->click();
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
-        QVERIFY(allFiles(fixture.folder()) == original);
+        QVERIFY(folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly) == original);
         QVERIFY(!fixture.session.rescanNeeded());
 
         control<QCheckBox>(*page, "ctrlGed")->setChecked(true);
         button(*page, "restoreBut")->click();
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{3});  // asked, then told
         QVERIFY(fixture.boxes.shownMessages[1].text.contains(QStringLiteral("control.ged")));
-        auto now = allFiles(fixture.folder());
+        auto now = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
         QVERIFY(now["control.gbu"] == std::string(otherGed.begin(), otherGed.end()));
         QVERIFY(now["control.ged"] != original["control.ged"]);
         QVERIFY(now["lists.dat"].empty());
@@ -1032,7 +1027,7 @@ private slots:
         button(*page, "backupBut")->click();
         const QString made = listed(*page).value(1);
         fs::rename(fixture.backups() / made.toStdString(), elsewhere / made.toStdString());
-        const auto original = allFiles(fixture.folder());
+        const auto original = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
         writeFile(fixture.folder() / "Person.ind", std::string("damaged"));
 
         // Delete is for list entries only; the dialog starts in the backup
@@ -1052,7 +1047,7 @@ private slots:
 
         button(*page, "restoreBut")->click();
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});  // asked, then told
-        QVERIFY(allFiles(fixture.folder()) == original);
+        QVERIFY(folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly) == original);
         QVERIFY(fixture.session.rescanNeeded());
 
         button(*page, "browseBut")->click();

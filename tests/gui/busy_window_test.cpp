@@ -141,7 +141,7 @@ std::map<std::string, std::string> files(const fs::path& folder)
     std::map<std::string, std::string> result;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.is_regular_file())
-            result[entry.path().filename().string()] = fileBytes(entry.path());
+            result[entry.path().filename().string()] = fileText(entry.path());
     return result;
 }
 

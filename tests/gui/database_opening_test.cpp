@@ -305,7 +305,7 @@ private slots:
         });
         // A program just started takes a moment, more under Wine.
         QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(sign), 60000);
-        const std::string index = fileBytes(w.file("Person.ind"));
+        const std::string index = fileText(w.file("Person.ind"));
 
         AnsweredBoxes boxes;
         auto form = w.window(false);
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(boxes.shownMessages[0].text,
                  QStringLiteral("The database Test.stx is in use by another program\nNothing was done: try again "
                                 "when it has finished"));
-        QCOMPARE(fileBytes(w.file("Person.ind")), index);
+        QCOMPARE(fileText(w.file("Person.ind")), index);
     }
 
     void aDatabaseWithErrorsGivesItsAdviceAndTheNextStartsClean()
@@ -480,7 +480,7 @@ private slots:
         w.person(1);
         w.db.withoutListsFile();
         w.db.write(w.folder(), 0);
-        const std::string controlGed = fileBytes(w.file("control.ged"));
+        const std::string controlGed = fileText(w.file("control.ged"));
 
         AnsweredBoxes boxes;
         boxes.answers = {recreate ? vaultix::Answer::Yes : vaultix::Answer::No};
@@ -498,9 +498,9 @@ private slots:
         QCOMPARE(std::filesystem::exists(w.file("lists.dat")), recreate);
         if (recreate) {
             QCOMPARE(std::filesystem::file_size(w.file("lists.dat")), std::uintmax_t{0});
-            QCOMPARE(fileBytes(w.file("control.gbu")), controlGed);
+            QCOMPARE(fileText(w.file("control.gbu")), controlGed);
         } else {
-            QCOMPARE(fileBytes(w.file("control.ged")), controlGed);
+            QCOMPARE(fileText(w.file("control.ged")), controlGed);
             QVERIFY(!std::filesystem::exists(w.file("control.gbu")));
         }
     }

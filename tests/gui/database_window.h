@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database_builder.h"
+#include "files_on_disk.h"
 #include "person_schema.h"
 #include "gui_test_support.h"
 #include "gui/pages/record_type_page.h"
@@ -124,12 +125,6 @@ inline void clickRow(QAbstractItemView* list, int row)
     const QModelIndex index = list->model()->index(row, 1);
     list->scrollTo(index);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-}
-
-inline std::string fileBytes(const std::filesystem::path& path)
-{
-    const Bytes bytes = readWholeFile(path);
-    return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace vaultix::support

@@ -42,8 +42,7 @@ public:
                 answers.pop_front();
                 return answer;
             }
-            return shown.buttons == Buttons::YesNo || shown.buttons == Buttons::YesNoCancel ? Answer::Yes
-                                                                                            : Answer::Ok;
+            return answerTo(shown.buttons, true);
         };
     }
     ~AnsweredBoxes() { gui::dialogResponders().message = {}; }

@@ -147,8 +147,8 @@ private slots:
         QCOMPARE(useBut->text(), QStringLiteral("&Use Record"));
         const int key = list->model()->index(row, 3).data().toString().chopped(1).toInt(nullptr, 16);
         std::filesystem::resize_file(db.file("Person.dat"), static_cast<std::uintmax_t>(key));
-        const std::string index = vaultix::support::fileBytes(db.file("Person.ind"));
-        const std::string data = vaultix::support::fileBytes(db.file("Person.dat"));
+        const std::string index = vaultix::support::fileText(db.file("Person.ind"));
+        const std::string data = vaultix::support::fileText(db.file("Person.dat"));
         const auto rows = vaultix::support::cells(list);
         boxes.shownMessages.clear();
 
@@ -156,8 +156,8 @@ private slots:
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(boxes.shownMessages[0].kind, vaultix::MessageKind::Error);
         QVERIFY(boxes.shownMessages[0].text.contains(QStringLiteral("Re-scan")));
-        QCOMPARE(vaultix::support::fileBytes(db.file("Person.ind")), index);
-        QCOMPARE(vaultix::support::fileBytes(db.file("Person.dat")), data);
+        QCOMPARE(vaultix::support::fileText(db.file("Person.ind")), index);
+        QCOMPARE(vaultix::support::fileText(db.file("Person.dat")), data);
         QCOMPARE(vaultix::support::cells(list), rows);
         QVERIFY(!form->session().recordsChanged());
     }
@@ -184,7 +184,7 @@ private slots:
         Window w;
         vaultix::support::AnsweredBoxes boxes;
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-        const std::string index = vaultix::support::fileBytes(w.db.file("Person.ind"));
+        const std::string index = vaultix::support::fileText(w.db.file("Person.ind"));
         auto* pageButton = vaultix::support::control<QPushButton>(*w.form, button);
         const QRect overlap = pageButton->geometry().intersected(under);
         QVERIFY(!overlap.isEmpty());
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(w.form->childAt(at)->objectName(), control);
         QVERIFY(boxes.shownMessages.empty());
         QVERIFY(!std::filesystem::exists(w.db.folder() / "vtx$bk"));
-        QCOMPARE(vaultix::support::fileBytes(w.db.file("Person.ind")), index);
+        QCOMPARE(vaultix::support::fileText(w.db.file("Person.ind")), index);
         if (auto* backup = w.form->backupPage())
             QVERIFY(backup->alphaOrder());
 

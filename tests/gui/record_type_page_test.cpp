@@ -387,7 +387,7 @@ private slots:
             QCOMPARE(request.defaultSuffix, QStringLiteral("txt"));
             QCOMPARE(request.folder, qPath(w.dir.path()));
         }
-        QCOMPARE(fileBytes(saved), std::string("Stirpex Vaultix: Test.stx: Person\r\rRIN\tStatus\r\n"));
+        QCOMPARE(fileText(saved), std::string("Stirpex Vaultix: Test.stx: Person\r\rRIN\tStatus\r\n"));
 
         // Cancelled: nothing is written.
         std::filesystem::remove(saved);
@@ -442,8 +442,8 @@ private slots:
         w.person(3);
         w.db.indexEntry("Person", 4, 0x7000);
         w.db.write(w.folder(), 0);
-        const std::string index = fileBytes(w.file("Person.ind"));
-        const std::string data = fileBytes(w.file("Person.dat"));
+        const std::string index = fileText(w.file("Person.ind"));
+        const std::string data = fileText(w.file("Person.dat"));
         const int rin = status == QLatin1String("OK") ? 2 : 4;
 
         AnsweredBoxes boxes;
@@ -475,14 +475,14 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(title, rin == 2 ? QStringLiteral("Text for RIN 2") : QStringLiteral("RIN 4 missing"));
 
-        QCOMPARE(fileBytes(w.file("Person.dat")), data);
+        QCOMPARE(fileText(w.file("Person.dat")), data);
         if (!confirm) {
-            QCOMPARE(fileBytes(w.file("Person.ind")), index);
+            QCOMPARE(fileText(w.file("Person.ind")), index);
             QCOMPARE(cells(list), rowsBefore);
             QVERIFY(!form->session().recordsChanged());
             return;
         }
-        QCOMPARE(fileBytes(w.file("Person.ind")), withEntry(index, rin, 0xFFFF));
+        QCOMPARE(fileText(w.file("Person.ind")), withEntry(index, rin, 0xFFFF));
         auto rowsAfter = rowsBefore;
         rowsAfter.removeAt(row);
         QCOMPARE(cells(list), rowsAfter);
@@ -510,9 +510,9 @@ private slots:
         RecordTypePage* page = sheet(*form);
         control<QRadioButton>(*page, "allRecs")->click();
         // Another program frees the RIN after the scan.
-        const std::string index = withEntry(fileBytes(w.file("Person.ind")), 2, 0xFFFF);
+        const std::string index = withEntry(fileText(w.file("Person.ind")), 2, 0xFFFF);
         writeFile(w.file("Person.ind"), index);
-        const std::string data = fileBytes(w.file("Person.dat"));
+        const std::string data = fileText(w.file("Person.dat"));
         const auto rows = cells(recordList(page));
 
         clickRow(recordList(page), 1);
@@ -521,8 +521,8 @@ private slots:
         QCOMPARE(boxes.shownMessages[0].text, QStringLiteral("Record already erased"));
         QCOMPARE(boxes.shownMessages[0].kind, MessageKind::Error);
         QCOMPARE(boxes.shownMessages[0].helpContext, 100);
-        QCOMPARE(fileBytes(w.file("Person.ind")), index);
-        QCOMPARE(fileBytes(w.file("Person.dat")), data);
+        QCOMPARE(fileText(w.file("Person.ind")), index);
+        QCOMPARE(fileText(w.file("Person.dat")), data);
         QCOMPARE(cells(recordList(page)), rows);
         QVERIFY(!form->session().recordsChanged());
     }
@@ -560,8 +560,8 @@ private slots:
             QTest::mouseClick(eraseBut(page), Qt::LeftButton);
             boxes.shownMessages.clear();
         }
-        const std::string index = fileBytes(w.file("Person.ind"));
-        const std::string data = fileBytes(w.file("Person.dat"));
+        const std::string index = fileText(w.file("Person.ind"));
+        const std::string data = fileText(w.file("Person.dat"));
 
         const int row = rowWithStatus(list, QStringLiteral("spare"));
         QVERIFY(row >= 0);
@@ -588,19 +588,19 @@ private slots:
             QCOMPARE(boxes.shownMessages[1].buttons, Buttons::YesNo);
 
         if (!written) {
-            QCOMPARE(fileBytes(w.file("Person.ind")), index);
-            QCOMPARE(fileBytes(w.file("Person.dat")), data);
+            QCOMPARE(fileText(w.file("Person.ind")), index);
+            QCOMPARE(fileText(w.file("Person.dat")), data);
             QCOMPARE(cells(list), rowsBefore);
             return;
         }
         // The entry leads to the copy (16-byte blocks), whose deleted mark
         // (bit 7 of the byte at +3) is cleared; nothing else changes.
-        QCOMPARE(fileBytes(w.file("Person.ind")), withEntry(index, 1, static_cast<std::uint16_t>(key / 16)));
+        QCOMPARE(fileText(w.file("Person.ind")), withEntry(index, 1, static_cast<std::uint16_t>(key / 16)));
         std::string expectedData = data;
         QVERIFY(static_cast<std::uint8_t>(expectedData[static_cast<std::size_t>(key + 3)]) & 0x80);
         expectedData[static_cast<std::size_t>(key + 3)] =
             static_cast<char>(static_cast<std::uint8_t>(expectedData[static_cast<std::size_t>(key + 3)]) & 0x7F);
-        QCOMPARE(fileBytes(w.file("Person.dat")), expectedData);
+        QCOMPARE(fileText(w.file("Person.dat")), expectedData);
         auto rowsAfter = rowsBefore;
         rowsAfter.removeAt(row);
         QCOMPARE(cells(list), rowsAfter);
@@ -628,7 +628,7 @@ private slots:
         QVERIFY(control<QPushButton>(*form, "maintenancebut")->isEnabled());
 
         // Another program points RIN 2 past the end of the data file.
-        writeFile(w.file("Person.ind"), withEntry(fileBytes(w.file("Person.ind")), 2, 0x7000));
+        writeFile(w.file("Person.ind"), withEntry(fileText(w.file("Person.ind")), 2, 0x7000));
         QTest::mouseClick(control<QPushButton>(*page, "reScanBut"), Qt::LeftButton);
         QCOMPARE(cells(list), (QList<QStringList>{{"    2", "missing"}, {"space", "end wrong"}, {"space", "50% lost"}}));
         QCOMPARE(control<QLabel>(*page, "totalValue2")->text(), QStringLiteral("1"));

@@ -1,6 +1,7 @@
 #include "crash_sweep.h"
 
 #include "faulty_file_system.h"
+#include "files_on_disk.h"
 #include "core/platform/file_reading.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +67,7 @@ std::string bytesOf(const fs::path& path)
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(path, ec)))
         return "<missing>";
-    const Bytes bytes = readWholeFile(path);
-    return std::string(bytes.begin(), bytes.end());
+    return fileText(path);
 }
 
 }  // namespace
@@ -82,17 +82,6 @@ Units recordUnits(const fs::path& folder, const std::vector<std::string>& record
     for (const std::string& file : singleFiles)
         units[file] = bytesOf(folder / file);
     return units;
-}
-
-std::map<std::string, std::string> allFiles(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    if (!fs::exists(folder))
-        return files;
-    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
-        if (!it->is_directory())
-            files[fs::relative(it->path(), folder).generic_string()] = bytesOf(it->path());
-    return files;
 }
 
 void copyFolder(const fs::path& from, const fs::path& to)

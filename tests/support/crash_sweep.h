@@ -41,9 +41,6 @@ using Units = std::map<std::string, std::string>;
 Units recordUnits(const std::filesystem::path& folder, const std::vector<std::string>& recordTypes,
                   const std::vector<std::string>& singleFiles = {"control.ged"});
 
-// Every file below a folder, relative path to bytes.
-std::map<std::string, std::string> allFiles(const std::filesystem::path& folder);
-
 // Copies a folder tree (test set-up only).
 void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
 

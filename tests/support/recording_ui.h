@@ -27,7 +27,7 @@ public:
             answers.pop_front();
             return answer;
         }
-        return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
+        return answerTo(buttons, true);
     }
 
     [[nodiscard]] std::vector<std::string> texts() const

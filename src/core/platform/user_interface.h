@@ -55,20 +55,29 @@ public:
     virtual void notice(const std::string& text) { (void)text; }
 };
 
+// The answer a box gets from a user who agrees (Ok, or Yes to a question)
+// or who refuses (Cancel to Ok/Cancel, No to a question; a box with Ok
+// alone can only be taken note of). Scripted users, the command line's
+// --yes and the silent user below all answer so.
+[[nodiscard]] constexpr Answer answerTo(Buttons buttons, bool agree)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::OkCancel:
+        return agree ? Answer::Ok : Answer::Cancel;
+    default:
+        return agree ? Answer::Yes : Answer::No;
+    }
+}
+
 // Shows nothing, and answers every question with its safe no: for reading
 // a file again whose complaints the user has heard already.
 class SilentUserInterface : public UserInterface {
 public:
     Answer message(MessageKind, const std::string&, Buttons buttons, HelpContext) override
     {
-        switch (buttons) {
-        case Buttons::Ok:
-            return Answer::Ok;
-        case Buttons::OkCancel:
-            return Answer::Cancel;
-        default:
-            return Answer::No;
-        }
+        return answerTo(buttons, false);
     }
 };
 

@@ -78,11 +78,11 @@ Answer MessageBoxes::show(QWidget* parent, MessageKind kind, const QString& text
         box.addButton(choice.button);
     box.setDefaultButton(choices.front().button);
     if (helpContext >= 0) {
-        QPushButton* help = box.addButton(QMessageBox::Help);
+        QPushButton* helpButton = box.addButton(QMessageBox::Help);
         // The box would close on its Help button; it stays open while the
         // user reads.
-        help->disconnect();
-        QObject::connect(help, &QPushButton::clicked, &box, [helpContext] { HelpHook::showContext(helpContext); });
+        helpButton->disconnect();
+        QObject::connect(helpButton, &QPushButton::clicked, &box, [helpContext] { HelpHook::showContext(helpContext); });
     }
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());

@@ -30,11 +30,7 @@ private:
     static Answer answer(const ShownMessage& shown)
     {
         std::cerr << shown.text.toStdString() << '\n';
-        switch (shown.buttons) {
-        case Buttons::YesNo:
-        case Buttons::YesNoCancel: return Answer::Yes;
-        default: return Answer::Ok;
-        }
+        return answerTo(shown.buttons, true);
     }
 
     std::function<Answer(const ShownMessage&)> before_;
