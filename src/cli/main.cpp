@@ -1,7 +1,6 @@
 #include "cli/command_table.h"
 
 #include "core/platform/console.h"
-#include "core/platform/large_buffer.h"
 #include "core/platform/program_presence.h"
 
 #include <iostream>
@@ -9,7 +8,6 @@
 int main(int argc, char** argv)
 {
     using namespace vaultix::cli;
-    vaultix::keepFreedMemory();
     vaultix::announceRunningProgram();
     vaultix::prepareConsoleOutput();
     CommandIo io{std::cout, std::cerr, vaultix::standardInputIsTerminal() ? &std::cin : nullptr};

@@ -1,4 +1,3 @@
-#include "core/platform/large_buffer.h"
 #include "core/platform/program_presence.h"
 #include "gui/window/main_window.h"
 #include "gui/window/window_screenshot.h"
@@ -28,7 +27,6 @@ void drawOffScreenWithoutDisplay(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    vaultix::keepFreedMemory();
     vaultix::announceRunningProgram();
     drawOffScreenWithoutDisplay(argc, argv);
     QApplication app(argc, argv);

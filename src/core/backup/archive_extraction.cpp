@@ -6,10 +6,11 @@
 #include "core/platform/parallel_work.h"
 #include "core/platform/path_text.h"
 #include "core/platform/zip_files.h"
-#include "core/platform/zip_library.h"
 #include "core/records/database_files.h"
 #include "core/records/record_files.h"
 #include "core/text/ascii_case.h"
+
+#include <zip.h>
 
 #include <algorithm>
 #include <memory>
@@ -123,7 +124,7 @@ struct ArchiveExtraction::Archive {
     ~Archive()
     {
         if (zip)
-            libzip().zip_discard(zip);
+            ::zip_discard(zip);
     }
 };
 
@@ -140,7 +141,7 @@ ArchiveExtraction::ArchiveExtraction(const std::filesystem::path& archive) : arc
     archive_->zip = openZipOnBytes(archive_->bytes.data(), archive_->bytes.size(), ZIP_RDONLY | ZIP_CHECKCONS, failure);
     if (!archive_->zip)
         throw FaultyArchive(utf8Of(archive) + ": " + failure);
-    const zip_int64_t count = libzip().zip_get_num_entries(archive_->zip, 0);
+    const zip_int64_t count = ::zip_get_num_entries(archive_->zip, 0);
     if (count > kMemberLimit)
         throw FaultyArchive("more members than a database has files: " + std::to_string(count));
     const auto stored = storedMemberNames(archive_->bytes.data(), archive_->bytes.size());
@@ -192,9 +193,9 @@ ArchiveExtraction::Member ArchiveExtraction::describeMember(zip_uint64_t index) 
 {
     zip_t* zip = archive_->zip;
     zip_stat_t stat;
-    const char* rawName = libzip().zip_get_name(zip, index, ZIP_FL_ENC_RAW);
-    if (!rawName || libzip().zip_stat_index(zip, index, 0, &stat) != 0)
-        throw FaultyArchive(std::string("unreadable member: ") + libzip().zip_strerror(zip));
+    const char* rawName = ::zip_get_name(zip, index, ZIP_FL_ENC_RAW);
+    if (!rawName || ::zip_stat_index(zip, index, 0, &stat) != 0)
+        throw FaultyArchive(std::string("unreadable member: ") + ::zip_strerror(zip));
     Member member{index, rawName, {}, false, stat.size};
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         throw FaultyArchive("encrypted member " + member.name);
@@ -205,7 +206,7 @@ ArchiveExtraction::Member ArchiveExtraction::describeMember(zip_uint64_t index) 
 
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (libzip().zip_file_get_external_attributes(zip, index, 0, &system, &attributes) != 0)
+    if (::zip_file_get_external_attributes(zip, index, 0, &system, &attributes) != 0)
         throw FaultyArchive("unreadable member attributes " + member.name);
     const std::uint32_t type = (attributes >> 16) & kFileTypeMask;
     // Only archives written on Unix-like systems carry a file type; a
@@ -300,7 +301,7 @@ public:
         if (!zip_)
             throw FaultyArchive("cannot read the archive again: " + failure);
     }
-    ~MemberReader() { libzip().zip_discard(zip_); }
+    ~MemberReader() { ::zip_discard(zip_); }
     MemberReader(const MemberReader&) = delete;
     MemberReader& operator=(const MemberReader&) = delete;
 
@@ -311,17 +312,17 @@ public:
     // declares is asked for, so that it always is.
     void read(const Member& member, Bytes& bytes)
     {
-        zip_file_t* file = libzip().zip_fopen_index(zip_, member.index, 0);
+        zip_file_t* file = ::zip_fopen_index(zip_, member.index, 0);
         if (!file)
-            throw FaultyArchive("cannot read member " + member.name + ": " + libzip().zip_strerror(zip_));
+            throw FaultyArchive("cannot read member " + member.name + ": " + ::zip_strerror(zip_));
         bytes.resize(static_cast<std::size_t>(member.size) + 1);
         std::size_t total = 0;
         zip_int64_t read = 0;
         while (total < bytes.size() &&
-               (read = libzip().zip_fread(file, bytes.data() + total, bytes.size() - total)) > 0)
+               (read = ::zip_fread(file, bytes.data() + total, bytes.size() - total)) > 0)
             total += static_cast<std::size_t>(read);
-        const std::string fileError = libzip().zip_file_strerror(file);
-        libzip().zip_fclose(file);
+        const std::string fileError = ::zip_file_strerror(file);
+        ::zip_fclose(file);
         if (read < 0 || total != member.size)
             throw FaultyArchive("damaged member " + member.name + ": " + fileError);
         bytes.resize(total);

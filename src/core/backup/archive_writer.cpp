@@ -13,10 +13,11 @@
 #include "core/platform/parallel_work.h"
 #include "core/platform/path_text.h"
 #include "core/platform/user_interface.h"
-#include "core/platform/zip_library.h"
 #include "core/records/database_files.h"
 #include "core/records/database_folder.h"
 #include "core/text/display_text.h"
+
+#include <zip.h>
 
 #include <algorithm>
 #include <functional>
@@ -125,7 +126,7 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
         expectedBytes += deflated[i]->deflatedSize() + kHeaderBytes;
     MemoryArchive whole(utf8Of(archive), expectedBytes);
     for (std::size_t i = 0; i < files.size(); ++i)
-        whole.add(name + "\\" + files[i], deflated[i]->source(libzip().zip_get_error(whole.zip())), what(i));
+        whole.add(name + "\\" + files[i], deflated[i]->source(::zip_get_error(whole.zip())), what(i));
     const Bytes bytes = whole.close(utf8Of(archive));
 
     std::ostringstream shortName;

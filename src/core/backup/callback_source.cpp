@@ -1,7 +1,5 @@
 #include "core/backup/callback_source.h"
 
-#include "core/platform/zip_library.h"
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -10,12 +8,12 @@ namespace vaultix {
 
 CallbackSource::CallbackSource()
 {
-    libzip().zip_error_init(&error_);
+    ::zip_error_init(&error_);
 }
 
 CallbackSource::~CallbackSource()
 {
-    libzip().zip_error_fini(&error_);
+    ::zip_error_fini(&error_);
 }
 
 zip_int64_t CallbackSource::callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
@@ -23,7 +21,7 @@ zip_int64_t CallbackSource::callback(void* state, void* data, zip_uint64_t lengt
     auto* source = static_cast<CallbackSource*>(state);
     try {
         if (command == ZIP_SOURCE_ERROR)
-            return libzip().zip_error_to_data(&source->error_, data, length);
+            return ::zip_error_to_data(&source->error_, data, length);
         return source->command(data, length, command);
     } catch (const std::bad_alloc&) {
         return source->fail(ZIP_ER_MEMORY);
@@ -34,7 +32,7 @@ zip_int64_t CallbackSource::callback(void* state, void* data, zip_uint64_t lengt
 
 zip_int64_t CallbackSource::fail(int code)
 {
-    libzip().zip_error_set(&error_, code, 0);
+    ::zip_error_set(&error_, code, 0);
     return -1;
 }
 

@@ -3,7 +3,6 @@
 #include "core/backup/callback_source.h"
 #include "core/platform/io_error.h"
 #include "core/platform/zip_files.h"
-#include "core/platform/zip_library.h"
 
 #include <libdeflate.h>
 
@@ -53,7 +52,7 @@ struct DeflatedFile::Reading : CallbackSource {
         if (length < sizeof(zip_stat_t))
             return fail(ZIP_ER_INVAL);
         auto* stat = static_cast<zip_stat_t*>(data);
-        libzip().zip_stat_init(stat);
+        ::zip_stat_init(stat);
         stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME |
                        ZIP_STAT_ENCRYPTION_METHOD;
         stat->size = file.size_;
@@ -99,18 +98,18 @@ DeflatedFile::DeflatedFile(const std::filesystem::path& path, const Bytes& bytes
     // deflated the file itself. libzip only looks at the file's status: it
     // never opens it here.
     zip_error_t error;
-    libzip().zip_error_init(&error);
+    ::zip_error_init(&error);
     zip_source_t* file = zipFileSource(path, &error);
     zip_stat_t stat;
-    libzip().zip_stat_init(&stat);
-    libzip().zip_file_attributes_init(&attributes_);
-    const bool described = file && libzip().zip_source_stat(file, &stat) == 0 &&
-                           libzip().zip_source_get_file_attributes(file, &attributes_) == 0;
+    ::zip_stat_init(&stat);
+    ::zip_file_attributes_init(&attributes_);
+    const bool described = file && ::zip_source_stat(file, &stat) == 0 &&
+                           ::zip_source_get_file_attributes(file, &attributes_) == 0;
     const std::string failure =
-        described ? std::string() : libzip().zip_error_strerror(file ? libzip().zip_source_error(file) : &error);
+        described ? std::string() : ::zip_error_strerror(file ? ::zip_source_error(file) : &error);
     if (file)
-        libzip().zip_source_free(file);
-    libzip().zip_error_fini(&error);
+        ::zip_source_free(file);
+    ::zip_error_fini(&error);
     if (!described)
         throw IoError("Cannot add " + what + ": " + failure);
     modified_ = (stat.valid & ZIP_STAT_MTIME) != 0 ? stat.mtime : std::time(nullptr);
@@ -124,7 +123,7 @@ zip_source_t* DeflatedFile::source(zip_error_t* error) const
 {
     auto reading = std::make_unique<Reading>(*this);
     zip_source_t* source =
-        libzip().zip_source_function_create(&CallbackSource::callback, static_cast<CallbackSource*>(reading.get()), error);
+        ::zip_source_function_create(&CallbackSource::callback, static_cast<CallbackSource*>(reading.get()), error);
     if (source)
         reading.release();  // freed when libzip frees the source
     return source;

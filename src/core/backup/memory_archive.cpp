@@ -3,7 +3,6 @@
 #include "core/backup/callback_source.h"
 #include "core/platform/io_error.h"
 #include "core/platform/zip_files.h"
-#include "core/platform/zip_library.h"
 
 #include <cstring>
 
@@ -21,7 +20,7 @@ struct MemoryArchive::Target : CallbackSource {
     // A new position from a seek's arguments, within `length` bytes.
     zip_int64_t seek(std::size_t& position, std::size_t length, void* data, zip_uint64_t size)
     {
-        const zip_int64_t moved = libzip().zip_source_seek_compute_offset(position, length, data, size, &error_);
+        const zip_int64_t moved = ::zip_source_seek_compute_offset(position, length, data, size, &error_);
         if (moved < 0)
             return -1;
         position = static_cast<std::size_t>(moved);
@@ -43,7 +42,7 @@ struct MemoryArchive::Target : CallbackSource {
         if (length < sizeof(zip_stat_t))
             return fail(ZIP_ER_INVAL);
         auto* stat = static_cast<zip_stat_t*>(data);
-        libzip().zip_stat_init(stat);
+        ::zip_stat_init(stat);
         stat->size = committed.size();
         stat->valid |= ZIP_STAT_SIZE;
         return sizeof(zip_stat_t);
@@ -103,7 +102,7 @@ MemoryArchive::MemoryArchive(const std::string& what, std::size_t expectedBytes)
     std::string failure;
     zip_ = openZipOnSource(
         [&](zip_error_t* error) {
-            return libzip().zip_source_function_create(&CallbackSource::callback,
+            return ::zip_source_function_create(&CallbackSource::callback,
                                                        static_cast<CallbackSource*>(target_.get()), error);
         },
         ZIP_TRUNCATE, failure);
@@ -115,27 +114,27 @@ MemoryArchive::~MemoryArchive()
 {
     // The archive frees its source, which is done with the target then.
     if (zip_)
-        libzip().zip_discard(zip_);
+        ::zip_discard(zip_);
 }
 
 void MemoryArchive::add(const std::string& name, zip_source_t* source, const std::string& what)
 {
     zip_int64_t index = -1;
     if (source) {
-        index = libzip().zip_file_add(zip_, name.c_str(), source, ZIP_FL_ENC_GUESS);
+        index = ::zip_file_add(zip_, name.c_str(), source, ZIP_FL_ENC_GUESS);
         if (index < 0)
-            libzip().zip_source_free(source);
+            ::zip_source_free(source);
     }
     // The source says its bytes are deflated: they are stored as they are,
     // and the level is never used.
-    if (index < 0 || libzip().zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0)
-        throw IoError("Cannot add " + what + ": " + libzip().zip_strerror(zip_));
+    if (index < 0 || ::zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0)
+        throw IoError("Cannot add " + what + ": " + ::zip_strerror(zip_));
 }
 
 Bytes MemoryArchive::close(const std::string& what)
 {
-    if (libzip().zip_close(zip_) != 0)
-        throw IoError("Cannot write " + what + ": " + libzip().zip_strerror(zip_));
+    if (::zip_close(zip_) != 0)
+        throw IoError("Cannot write " + what + ": " + ::zip_strerror(zip_));
     zip_ = nullptr;
     return std::move(target_->committed);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/check/scan_rows.h"
-#include "core/platform/large_buffer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -101,7 +100,7 @@ private:
     // order, or, when flattened, added_ holds every row in caption order and
     // order_ is empty. Rows added after reading flatten the list first.
     mutable RecordRowList added_;  // rows with findings
-    mutable std::vector<SoundRow, LargeBufferAllocator<SoundRow>> sound_;  // at most one slot
+    mutable std::vector<SoundRow> sound_;
     mutable bool inOrder_ = true;
     mutable std::vector<std::uint32_t> order_;  // [i]: the id of the i-th row in caption order
     mutable std::vector<std::unique_ptr<RecordRow[]>> chunks_;  // rows made, ChunkRows at a time

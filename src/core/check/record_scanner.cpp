@@ -30,12 +30,10 @@ ExtentLog& spareExtentLog()
     return log;
 }
 
-// At least one large buffer's worth: a full record type's log fills half of
-// one with a single page fault, where ordinary pages would take hundreds.
+// Two marks for each record, and one at each end of the data file.
 std::size_t extentLogCapacity(int entryCount)
 {
-    return std::max(2 * static_cast<std::size_t>(entryCount) + 2,
-                    LargeBufferBytes / sizeof(ExtentLog::value_type));
+    return 2 * static_cast<std::size_t>(entryCount) + 2;
 }
 
 }  // namespace

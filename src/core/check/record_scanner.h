@@ -20,7 +20,7 @@ class ScanHost;
 
 // The log of the stretches the records' fields take, for the search for
 // spare copies: two marks for each record, megabytes in a full record type.
-using ExtentLog = std::vector<std::pair<std::int64_t, char>, LargeBufferAllocator<std::pair<std::int64_t, char>>>;
+using ExtentLog = std::vector<std::pair<std::int64_t, char>>;
 
 // What selecting a row of the record list shows.
 struct RecordDisplay {

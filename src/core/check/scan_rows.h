@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/platform/large_buffer.h"
 
 #include <cstdint>
 #include <optional>
@@ -59,9 +58,8 @@ struct RecordRow {
     [[nodiscard]] std::vector<std::string> items(bool advanced) const;
 };
 
-// Record rows in a list: with All Records one for every record, megabytes
-// that are kept in large pages where the system offers them.
-using RecordRowList = std::vector<RecordRow, LargeBufferAllocator<RecordRow>>;
+// Record rows in a list: with All Records one for every record.
+using RecordRowList = std::vector<RecordRow>;
 
 // One row of a record's field list: an occurrence of a field, or a finding.
 struct FieldRow {

@@ -1,24 +1,22 @@
 #pragma once
 
-#include "core/platform/large_buffer.h"
-
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace vaultix {
 
 // Leaves new elements uninitialised, so that a buffer about to be filled
-// from a file is not cleared first; large buffers take their memory from
-// allocateLargeBuffer.
+// from a file is not cleared first.
 template <typename T>
-struct DefaultInitAllocator : LargeBufferAllocator<T> {
+struct DefaultInitAllocator : std::allocator<T> {
     template <typename U>
     struct rebind {
         using other = DefaultInitAllocator<U>;
     };
-    using LargeBufferAllocator<T>::LargeBufferAllocator;
+    using std::allocator<T>::allocator;
 
     template <typename U>
     void construct(U* p) noexcept
