@@ -1,10 +1,12 @@
 #include "database_builder.h"
 #include "faulty_file_system.h"
+#include "record_damage.h"
 #include "recording_ui.h"
 #include "temp_folder.h"
 
 #include "core/definitions/database_definitions.h"
 #include "core/maintenance/previous_version.h"
+#include "core/maintenance/record_overrides.h"
 #include "core/records/database_files.h"
 #include "core/maintenance/reorganiser.h"
 #include "core/platform/file_reading.h"
@@ -327,6 +329,129 @@ TEST_F(Reorganise, ResizeWritesANewFolderAndLeavesTheOldOne)
     ui.messages.clear();
     EXPECT_FALSE(run.resize(dir / "Db.stm", 4));  // the folder exists now
     EXPECT_TRUE(ui.messages.at(0).text.starts_with("Error in creating resized database: "));
+}
+
+// A sound database and a copy of it damaged in place; both rewritten, the
+// damaged one taking records from elsewhere.
+class ReorganiseWithOverrides : public ::testing::Test {
+protected:
+    static constexpr int BlockSize = 16;
+
+    ReorganiseWithOverrides()
+    {
+        support::DatabaseBuilder db;
+        db.group("Event", {{"Date", "date"}, {"Place", "text"}});
+        for (const char* type : {"Person", "Family"}) {
+            db.record(type, {{"Name", "text"}, {"Birth", "Event"}});
+            for (int rin = 1; rin <= 12; ++rin) {
+                if (rin == 6)
+                    continue;  // a free RIN between
+                db.add(type, rin,
+                       {{"Name", std::string(type) + " " + std::to_string(rin)},
+                        {"Birth", support::Items{{"Date", support::dateValue(rin, 3, 1900)},
+                                                 {"Place", "Place " + std::to_string(rin)}}}});
+                db.gap(type, rin % 3);
+            }
+        }
+        db.write(sound(), 0);
+        db.write(damaged(), 0);
+        defs = DatabaseDefinitions(sound() / "control.ged", ui);
+    }
+
+    std::filesystem::path sound() const { return dir / "Sound.stx"; }
+    std::filesystem::path damaged() const { return dir / "Db.stx"; }
+
+    bool reorganise(const std::filesystem::path& folder, const RecordOverrides& overrides = {})
+    {
+        Reorganiser run(DatabaseFolder{folder, 0}, defs, fs, ui);
+        run.takeRecordsFrom(overrides);
+        return run.reorganise();
+    }
+
+    static std::map<std::string, Bytes> recordFiles(const std::filesystem::path& folder)
+    {
+        std::map<std::string, Bytes> files;
+        for (const char* name : {"Person.dat", "Person.ind", "Person.spc", "Family.dat", "Family.ind", "Family.spc"})
+            files[name] = readWholeFile(folder / name);
+        return files;
+    }
+
+    support::TempFolder dir;
+    support::RecordingUi ui;
+    RealFileSystem fs;
+    DatabaseDefinitions defs;
+};
+
+TEST_F(ReorganiseWithOverrides, SoundCopiesGiveTheFilesOfTheSoundDatabase)
+{
+    using support::Damage;
+    struct Damaged {
+        const char* type;
+        int rin;
+        Damage damage;
+    };
+    const std::vector<Damaged> damages = {{"Person", 2, Damage::GroupLength},
+                                          {"Person", 5, Damage::UnknownField},
+                                          {"Family", 3, Damage::WrongRin},
+                                          {"Family", 12, Damage::DeletedMark}};
+    RecordOverrides overrides;
+    for (const Damaged& d : damages) {
+        // The group follows the name's item: its code, its length, the name.
+        const std::string name = std::string(d.type) + " " + std::to_string(d.rin);
+        support::damageRecord(damaged(), d.type, d.rin, BlockSize, d.damage, 2 + name.size());
+        overrides.replace(d.type == std::string("Person") ? 0 : 1, d.rin,
+                          support::storedRecord(sound(), d.type, d.rin, BlockSize));
+    }
+    // A RIN whose entry leads past the end of the data file: the damaged
+    // record is never read.
+    {
+        Bytes index = readWholeFile(damaged() / "Person.ind");
+        index[2 * 8] = 0xF0, index[2 * 8 + 1] = 0x7F;
+        support::writeFile(damaged() / "Person.ind", index);
+        overrides.replace(0, 9, support::storedRecord(sound(), "Person", 9, BlockSize));
+    }
+    const auto damagedFiles = recordFiles(damaged());
+
+    ASSERT_TRUE(reorganise(sound()));
+    ui.messages.clear();
+    ASSERT_TRUE(reorganise(damaged(), overrides)) << ::testing::PrintToString(ui.texts());
+    EXPECT_EQ(recordFiles(damaged()), recordFiles(sound()));
+
+    // The damaged files are the previous version, and Restore brings them back.
+    PreviousVersion previous(DatabaseFolder{damaged(), 0}, defs, fs);
+    ASSERT_EQ(previous.status(), PreviousVersion::Status::Complete);
+    previous.restore();
+    EXPECT_EQ(recordFiles(damaged()), damagedFiles);
+}
+
+TEST_F(ReorganiseWithOverrides, ALeftOutRecordIsGoneAndNothingElseChanges)
+{
+    std::vector<Record> persons, families;
+    for (int rin = 1; rin <= 12; ++rin) {
+        if (rin == 6)
+            continue;
+        const Bytes person = support::storedRecord(sound(), "Person", rin, BlockSize);
+        const Bytes family = support::storedRecord(sound(), "Family", rin, BlockSize);
+        persons.push_back({rin, Bytes(person.begin() + RecordHeaderSize, person.end())});
+        families.push_back({rin, Bytes(family.begin() + RecordHeaderSize, family.end())});
+    }
+    const auto entries = static_cast<int>(readWholeFile(sound() / "Person.ind").size() / 2);
+    RecordOverrides overrides;
+    overrides.leaveOut(0, 4);
+    overrides.leaveOut(1, 12);  // the last: its entry stays, free
+    overrides.leaveOut(1, 6);   // a free RIN stays free
+    ASSERT_TRUE(reorganise(sound(), overrides));
+
+    persons.erase(persons.begin() + 3);
+    families.pop_back();
+    const Expected person = expected(persons, entries, BlockSize);
+    const Expected family = expected(families, entries, BlockSize);
+    EXPECT_EQ(readWholeFile(sound() / "Person.dat"), person.data);
+    EXPECT_EQ(readWholeFile(sound() / "Person.ind"), person.index);
+    EXPECT_EQ(readWholeFile(sound() / "Person.spc"), person.space);
+    EXPECT_EQ(readWholeFile(sound() / "Family.dat"), family.data);
+    EXPECT_EQ(readWholeFile(sound() / "Family.ind"), family.index);
+    EXPECT_EQ(readWholeFile(sound() / "Family.spc"), family.space);
 }
 
 // Every file operation of a run fails in turn, once or from then on; after

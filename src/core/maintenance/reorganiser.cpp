@@ -9,14 +9,11 @@
 #include "core/platform/io_error.h"
 #include "core/platform/path_text.h"
 #include "core/platform/user_interface.h"
-#include "core/records/database_files.h"
 #include "core/records/record_files.h"
 #include "core/records/size_types.h"
 #include "core/text/display_text.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -26,7 +23,7 @@ Reorganiser::Reorganiser(DatabaseFolder database, const DatabaseDefinitions& def
                          ReorganiseObserver* observer)
     : database_(std::move(database)), defs_(defs), fs_(fs), ui_(ui),
       observer_(observer ? observer : &noObserver_), oldBlockSize_(blockSizeOf(database_.sizeType)),
-      newBlockSize_(oldBlockSize_)
+      newBlockSize_(oldBlockSize_), newFiles_(oldBlockSize_, newBlockSize_)
 {
 }
 
@@ -149,6 +146,7 @@ bool Reorganiser::run()
 {
     rows_.clear();
     outcomes_.clear();
+    newFiles_ = CompactRecordFiles(oldBlockSize_, newBlockSize_);
     made_.assign(MaxTypesPerCategory, {});
     madePreviousFolder_ = false;
     std::vector<std::filesystem::path> newFiles;
@@ -232,13 +230,9 @@ bool Reorganiser::writeNewFiles(int recordType, const std::string& name, std::ve
     fs_.readFileInto(paths.index, oldIndex, MaxIndexFileBytes);
     fs_.readFileInto(paths.data, oldData, MaxDataFileBytes);
 
-    // The buffers of the record type before are filled anew, read and
-    // written: memory that is already the program's costs nothing more.
-    NewFiles& files = newFiles_;
-    files.index.clear();
-    files.data.clear();
-    files.nextBlock = 0;
-    if (!buildNewFiles(oldIndex, oldData, files))
+    CompactRecordFiles& files = newFiles_;
+    if (!files.build(recordType, oldIndex, oldData, overrides_, ui_,
+                     [&](int position, int maximum) { observer_->progress(position, maximum); }))
         return false;
     // Temporaries of an earlier run are the program's own and go (the
     // record type's own files were just read whole); the new ones are made
@@ -253,9 +247,9 @@ bool Reorganiser::writeNewFiles(int recordType, const std::string& name, std::ve
             written.push_back(path);
             made[kind] = fs_.identity(path);
         };
-        create(1, files.index);
-        create(0, files.data);
-        create(2, spaceFile(files.nextBlock));
+        create(1, files.index());
+        create(0, files.data());
+        create(2, files.spaceFile());
     } catch (const FolderReplaced&) {
         throw;
     } catch (const IoError& error) {
@@ -294,97 +288,6 @@ void Reorganiser::removeUnusedPreviousFolder() noexcept
             fs_.syncFolder(database_.path);
     } catch (const std::exception&) {
     }
-}
-
-bool Reorganiser::buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, NewFiles& out)
-{
-    const auto entries = static_cast<int>(oldIndex.size() / 2);
-    const int progressMaximum = entries / 100;
-    observer_->progress(0, progressMaximum);
-    out.index.reserve(oldIndex.size());
-    out.data.reserve(oldData.size() + FillUnit);
-
-    int lastUsed = 0;
-    for (int k = 0; k < entries; ++k) {
-        const int rin = k + 1;
-        auto entry = decodeIndexEntry(oldIndex.data() + IndexEntrySize * k);
-        if (rin % 100 == 0)
-            observer_->progress(rin / 100, progressMaximum);
-        if (entry != NoBlock) {
-            if (!copyRecord(rin, entry, oldData, out))
-                return false;
-            lastUsed = rin;
-        }
-        appendLittleEndian16(out.index, entry);
-    }
-
-    // Free RINs past the last used one are dropped, to the next multiple of
-    // 128 entries; the index is never made longer.
-    const int keep = std::max(IndexUnit, (lastUsed + IndexUnit - 1) / IndexUnit * IndexUnit);
-    if (entries > keep)
-        out.index.resize(static_cast<std::size_t>(keep) * 2);
-
-    const std::size_t written = out.data.size();
-    const std::size_t fill = written % FillUnit != 0 ? FillUnit - written % FillUnit : (written == 0 ? FillUnit : 0);
-    out.data.insert(out.data.end(), fill, 0xFF);
-    observer_->progress(progressMaximum, progressMaximum);
-    return true;
-}
-
-bool Reorganiser::copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData, NewFiles& out)
-{
-    const std::size_t position = std::size_t{entry} * static_cast<std::size_t>(oldBlockSize_);
-    if (position + RecordHeaderSize > oldData.size())
-        throw IoError("Read beyond end of file, record of RIN " + std::to_string(rin));
-    const RecordHeader header = RecordHeader::decode(oldData.data() + position);
-    const int ownRin = header.ownRin;
-    const int length = header.dataLength;
-    char text[80];
-    if (ownRin != rin) {
-        std::snprintf(text, sizeof text, "header RIN %d <> record rin %d", ownRin, rin);
-        ui_.message(MessageKind::Error, text, Buttons::Ok, HelpContext::None);
-        return false;
-    }
-    if (length > MaxDataLength) {
-        std::snprintf(text, sizeof text, "Record too large (%d in rin %d)", length, rin);
-        ui_.message(MessageKind::Error, text, Buttons::Ok, HelpContext::None);
-        return false;
-    }
-    if (position + RecordHeaderSize + static_cast<std::size_t>(length) > oldData.size())
-        throw IoError("Read beyond end of file, record of RIN " + std::to_string(rin));
-
-    const int blocks = (length + RecordHeaderSize + newBlockSize_ - 1) / newBlockSize_;
-    // Block numbers are 16 bits and 0xFFFF marks a free RIN: a record type
-    // whose records would reach beyond that cannot be written.
-    if (out.nextBlock + blocks > MaxBlocks) {
-        std::snprintf(text, sizeof text, "Records need more than %d blocks (rin %d)", MaxBlocks, rin);
-        ui_.message(MessageKind::Error, text, Buttons::Ok, HelpContext::None);
-        return false;
-    }
-    // The record's blocks are added whole and filled in place: header,
-    // fields, then zeros to the end of its last block.
-    const std::size_t at = out.data.size();
-    out.data.resize(at + static_cast<std::size_t>(blocks * newBlockSize_));
-    std::uint8_t* record = out.data.data() + at;
-    RecordHeader{header.ownRin, static_cast<std::uint16_t>(blocks), false, header.dataLength}.encodeTo(record);
-    std::memcpy(record + RecordHeaderSize, oldData.data() + position + RecordHeaderSize, static_cast<std::size_t>(length));
-    std::memset(record + RecordHeaderSize + length, 0,
-                static_cast<std::size_t>(blocks * newBlockSize_ - RecordHeaderSize - length));
-    entry = static_cast<std::uint16_t>(out.nextBlock);
-    out.nextBlock += blocks;
-    return true;
-}
-
-Bytes Reorganiser::spaceFile(int nextBlock)
-{
-    Bytes space;
-    appendLittleEndian16(space, static_cast<std::uint32_t>(nextBlock));
-    appendLittleEndian16(space, NoBlock);
-    for (int i = 1; i < SpaceFileEntries; ++i) {
-        appendLittleEndian16(space, NoBlock);
-        appendLittleEndian16(space, NoBlock);
-    }
-    return space;
 }
 
 void Reorganiser::moveIntoNewFolder(const std::vector<int>& ready)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/maintenance/compact_record_files.h"
+#include "core/maintenance/record_overrides.h"
 #include "core/platform/file_facts.h"
 #include "core/platform/file_reading.h"
 #include "core/records/database_folder.h"
@@ -53,6 +55,11 @@ public:
     Reorganiser(DatabaseFolder database, const DatabaseDefinitions& defs, FileSystem& fs, UserInterface& ui,
                 ReorganiseObserver* observer = nullptr);
 
+    // From now on the rewrite takes these records in place of the record
+    // types' own, RIN by RIN (a copy is kept); the rest is the same
+    // rewrite, swap and previous version.
+    void takeRecordsFrom(const RecordOverrides& overrides) { overrides_ = overrides; }
+
     // Gives whether every record type was rebuilt and swapped in.
     bool reorganise();
 
@@ -67,17 +74,7 @@ public:
     };
     [[nodiscard]] const std::vector<Row>& rows() const { return rows_; }
 
-    static constexpr int MaxDataLength = 32000;
-    static constexpr int FillUnit = 8064;  // a multiple of every block size
-    static constexpr int IndexUnit = 128;
-
 private:
-    struct NewFiles {
-        Bytes index;
-        Bytes data;
-        int nextBlock = 0;
-    };
-
     // Which record types (by their code) were put in place, and which
     // were taken back.
     struct SwapEnd {
@@ -89,9 +86,6 @@ private:
     // Writes every record type's new files, then puts them in place.
     bool run();
     bool writeNewFiles(int recordType, const std::string& name, std::vector<std::filesystem::path>& written);
-    bool buildNewFiles(const Bytes& oldIndex, const Bytes& oldData, NewFiles& out);
-    bool copyRecord(int rin, std::uint16_t& entry, const Bytes& oldData, NewFiles& out);
-    static Bytes spaceFile(int nextBlock);
     void moveIntoNewFolder(const std::vector<int>& ready);
     void renameIntoNewFolderFailed(int recordType, const IoError& error);
     // The in-place swap of every record type whose new files are ready, in
@@ -132,10 +126,11 @@ private:
     int oldBlockSize_;
     int newBlockSize_;
     std::vector<Row> rows_;
+    RecordOverrides overrides_;
     // Kept from one record type to the next.
     Bytes oldIndex_;
     Bytes oldData_;
-    NewFiles newFiles_;
+    CompactRecordFiles newFiles_;
     std::vector<RunStatus> outcomes_;  // each row's last status but Processing
     // The new files as this run made them (data, index, space), by record
     // type: what a take-back may move, and nothing else.
