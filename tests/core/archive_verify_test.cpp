@@ -6,6 +6,7 @@
 #include "backup_fixture.h"
 #include "faulty_file_system.h"
 #include "hostile_archives.h"
+#include "own_temporary_folder.h"
 #include "person_schema.h"
 #include "raw_zip.h"
 
@@ -19,36 +20,6 @@ using namespace vaultix;
 using namespace vaultix::support;
 
 namespace {
-
-// Points the system's temporary folder at a folder of the test's own while
-// it lives, so that what a verify leaves there can be seen.
-class OwnTemporaryFolder {
-public:
-    explicit OwnTemporaryFolder(const fs::path& folder)
-    {
-        fs::create_directories(folder);
-        for (const char* name : {"TMPDIR", "TMP", "TEMP"})
-            set(name, folder.string());
-    }
-    ~OwnTemporaryFolder()
-    {
-        for (const char* name : {"TMPDIR", "TMP", "TEMP"})
-            set(name, "");
-    }
-
-private:
-    static void set(const char* name, const std::string& value)
-    {
-#ifdef _WIN32
-        ::_putenv_s(name, value.c_str());
-#else
-        if (value.empty())
-            ::unsetenv(name);
-        else
-            ::setenv(name, value.c_str(), 1);
-#endif
-    }
-};
 
 class Verify : public BackupFixture {
 protected:

@@ -109,6 +109,6 @@ TEST_P(FolderSwap, TheJobNeverTouchesTheFolderPutInItsPlace)
 
 INSTANTIATE_TEST_SUITE_P(Jobs, FolderSwap,
                          ::testing::Values("Reorganise", "Resize", "PreviousRestore", "PreviousPurge", "FullRestore",
-                                           "ControlGedRestore", "SizeReset", "Erase", "Reuse"));
+                                           "ControlGedRestore", "SizeReset", "Erase", "Reuse", "Rescue"));
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "files_on_disk.h"
 
 #include "database_builder.h"
+#include "own_temporary_folder.h"
+#include "record_damage.h"
 #include "temp_folder.h"
 
 #include "core/backup/archive_restore.h"
@@ -15,6 +17,7 @@
 #include "core/maintenance/reorganiser.h"
 #include "core/recovery/interrupted_jobs.h"
 #include "core/repair/record_repair.h"
+#include "core/rescue/database_rescue.h"
 #include "core/records/lists_file.h"
 #include "core/session/session.h"
 
@@ -167,6 +170,42 @@ JobSweep restoreSweep(RestoreMode mode)
             {"control.ged", "lists.dat"}};
 }
 
+// A backup of the database as it is; then two records damaged in place,
+// which the rescue takes back from it. Finishing it is the previous
+// version's Restore, which gives the damaged database back.
+JobSweep rescueSweep()
+{
+    return {[](const fs::path& f) {
+                std::tm t{};
+                t.tm_year = 125, t.tm_mon = 2, t.tm_mday = 5, t.tm_hour = 14, t.tm_min = 7;
+                RealFileSystem real(false);
+                fs::create_directory(f.parent_path() / "backups");
+                backUpDatabase(f, f.parent_path() / "backups", t, '-', real);
+                damageRecord(f, "Person", 2, 16, Damage::UnknownField);
+                damageRecord(f, "Family", 3, 16, Damage::WrongRin);
+            },
+            [](FileSystem& files, const fs::path& folder) {
+                // What is unpacked goes below the test's own folder, so that
+                // a stop leaves nothing in the machine's.
+                const OwnTemporaryFolder temporary(folder.parent_path() / "unpacked");
+                std::tm t{};
+                t.tm_year = 125, t.tm_mon = 2, t.tm_mday = 6;
+                DatabaseRescue rescue(files, folder, folder.parent_path() / "backups", quietUser());
+                const RescueResult result = rescue.rescue(false, t);
+                if (!result.rewritten) {
+                    // The archive could not be unpacked: the plan says why.
+                    std::string why = "nothing rescued";
+                    for (const PassedArchive& archive : rescue.plan().passedOver)
+                        why += "\n" + archive.why;
+                    throw std::runtime_error(why);
+                }
+                return result.allOk;
+            },
+            [](const fs::path& f) { previous(f, true); },
+            {"control.ged"},
+            true};
+}
+
 }  // namespace
 
 const std::map<std::string, JobSweep>& jobSweeps()
@@ -198,6 +237,7 @@ const std::map<std::string, JobSweep>& jobSweeps()
               }
           }}},
         {"PreviousRestore", previousSweep(true)},
+        {"Rescue", rescueSweep()},
         {"PreviousPurge", previousSweep(false)},
         {"FullRestore", restoreSweep(RestoreMode::Full)},
         {"ControlGedRestore", restoreSweep(RestoreMode::ControlGedOnly)},

@@ -123,7 +123,7 @@ public:
     }
     void recordLengthWrong(std::int64_t position, std::int64_t walked, std::int64_t recordLength)
     {
-        scanner_.addFieldRow("<warning>", "", position, -1, "",
+        scanner_.addFieldRow(fieldrow::Warning, "", position, -1, "",
                              format("record length %lld <> %lld", static_cast<long long>(walked),
                                     static_cast<long long>(recordLength)));
     }
@@ -137,7 +137,7 @@ public:
     bool claimBlocks(std::int64_t, std::int64_t, std::int64_t)
     {
         if (const auto clash = scanner_.clashes_.findClash(scanner_.currentRin_))
-            scanner_.addFieldRow("<warning>", "", clash->position, 0, "", format("%d chunks clash", clash->count));
+            scanner_.addFieldRow(fieldrow::Warning, "", clash->position, 0, "", format("%d chunks clash", clash->count));
         return false;
     }
     void fieldsBegin(std::int64_t) {}
@@ -147,7 +147,7 @@ public:
 private:
     void error(std::int64_t position, std::int64_t length, std::string text)
     {
-        scanner_.addFieldRow("<error>", "", position, length, "", std::move(text));
+        scanner_.addFieldRow(fieldrow::Error, "", position, length, "", std::move(text));
     }
 
     RecordScanner& scanner_;

@@ -22,6 +22,12 @@ inline constexpr const char* Spare = "spare";
 inline constexpr const char* Deleted = "deleted";
 }  // namespace rowstatus
 
+// The names of the field list's rows that are findings, not fields.
+namespace fieldrow {
+inline constexpr const char* Error = "<error>";
+inline constexpr const char* Warning = "<warning>";
+}  // namespace fieldrow
+
 // What a record row stands for.
 enum class RowKind {
     Record,    // a record of the index

@@ -210,4 +210,21 @@ int DatabaseDefinitions::entryCount(int code) const
     return isAllocated(code) ? static_cast<int>(slots_[code].entries.size()) : 0;
 }
 
+bool DatabaseDefinitions::declaresSameTypes(const DatabaseDefinitions& other) const
+{
+    if (next_ != other.next_)
+        return false;
+    for (int code = 0; code < typecode::TableSize; ++code) {
+        const TypeSlot& mine = slots_[code];
+        const TypeSlot& theirs = other.slots_[code];
+        if (mine.name != theirs.name || mine.entries.size() != theirs.entries.size())
+            return false;
+        for (std::size_t k = 0; k < mine.entries.size(); ++k)
+            if (mine.entries[k].name != theirs.entries[k].name ||
+                mine.entries[k].typeCode != theirs.entries[k].typeCode)
+                return false;
+    }
+    return true;
+}
+
 }  // namespace vaultix

@@ -56,6 +56,11 @@ public:
     // built-in names exactly, declared names ignoring ASCII case.
     [[nodiscard]] int lookup(const std::string& name) const;
 
+    // Whether both declare the same record, group and choice types: the
+    // same names under the same codes, with the same entries, each of the
+    // same name and type. Records of one decode as records of the other.
+    [[nodiscard]] bool declaresSameTypes(const DatabaseDefinitions& other) const;
+
     // The next free code of each category: the end of its allocated range.
     [[nodiscard]] int nextRecordCode() const { return next_[0]; }
     [[nodiscard]] int nextGroupCode() const { return next_[1]; }
