@@ -171,7 +171,9 @@ JobSweep restoreSweep(RestoreMode mode)
 }
 
 // A backup of the database as it is; then two records damaged in place,
-// which the rescue takes back from it. Finishing it is the previous
+// which the rescue takes back from it (both of one record type, so that
+// one record type is unpacked: each makes folders no job syncs, which a
+// power cut multiplies into states). Finishing it is the previous
 // version's Restore, which gives the damaged database back.
 JobSweep rescueSweep()
 {
@@ -182,7 +184,7 @@ JobSweep rescueSweep()
                 fs::create_directory(f.parent_path() / "backups");
                 backUpDatabase(f, f.parent_path() / "backups", t, '-', real);
                 damageRecord(f, "Person", 2, 16, Damage::UnknownField);
-                damageRecord(f, "Family", 3, 16, Damage::WrongRin);
+                damageRecord(f, "Person", 3, 16, Damage::WrongRin);
             },
             [](FileSystem& files, const fs::path& folder) {
                 // What is unpacked goes below the test's own folder, so that

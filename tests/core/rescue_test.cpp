@@ -327,7 +327,8 @@ TEST_F(Rescue, RefusedBeforeAnythingIsWritten)
     EXPECT_EQ(folderSnapshot(db), withPrevious);
 }
 
-// Counts the archives unpacked: each is one private folder made.
+// Counts the archives unpacked (each is one private folder made) and the
+// files written, by name.
 class CountingFileSystem : public RealFileSystem {
 public:
     CountingFileSystem() : RealFileSystem(false) {}
@@ -337,7 +338,13 @@ public:
             ++unpacked;
         RealFileSystem::createFolder(path);
     }
+    void createFileUnsynced(const fs::path& path, const Bytes& bytes) override
+    {
+        ++written[path.filename().string()];
+        RealFileSystem::createFileUnsynced(path, bytes);
+    }
     int unpacked = 0;
+    std::map<std::string, int> written;
 };
 
 TEST_F(Rescue, ArchivesHoldingTheSameFilesAreUnpackedOnceAndTheSearchStopsWhenAllAreFound)
@@ -354,7 +361,12 @@ TEST_F(Rescue, ArchivesHoldingTheSameFilesAreUnpackedOnceAndTheSearchStopsWhenAl
     CountingFileSystem counting;
     DatabaseRescue rescue(counting, db, backups, ui);
     // The newest, then the sound one; the one older still is not needed.
-    EXPECT_EQ(counting.unpacked, 2);
+    // Family's files in the newest are the database's own: only Person's
+    // are unpacked there. Each record type is unpacked on its own.
+    EXPECT_EQ(counting.unpacked, 3);
+    EXPECT_EQ(counting.written["Person.dat"], 2);
+    EXPECT_EQ(counting.written["Family.dat"], 1);
+    EXPECT_EQ(counting.written["lists.dat"], 0);
     EXPECT_EQ(rescue.plan().archivesLookedAt, 6);
     for (const auto& [type, rin] : {std::pair{"Person", 2}, std::pair{"Family", 3}}) {
         ASSERT_TRUE(planned(rescue, type, rin).copy);

@@ -63,6 +63,21 @@ public:
     void setIndexEntry(int rin, std::uint16_t entry);
     [[nodiscard]] std::int64_t blockSizeBytes() const { return blockSize_; }
     [[nodiscard]] std::int64_t dataSize() const { return data_.size(); }
+    // The data file as the record display reads it: read again when a scan
+    // let go of it.
+    [[nodiscard]] const DataFile& displayedData()
+    {
+        ensureData();
+        return data_;
+    }
+    // From now on the record display reads the data file through a window
+    // that moves to where it reads, as the scan does, instead of whole:
+    // for a few records of a large file. The file stays open meanwhile.
+    void displayThroughWindow()
+    {
+        data_ = DataFile::open(paths_.data);
+        dataLoaded_ = true;
+    }
 
     void setShowAll(bool showAll) { showAll_ = showAll; }
     [[nodiscard]] bool showAll() const { return showAll_; }

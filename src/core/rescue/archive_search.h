@@ -1,56 +1,77 @@
 #pragma once
 
+#include "core/rescue/archive_directories.h"
+#include "core/rescue/record_version.h"
 #include "core/rescue/rescue_plan.h"
 
-#include <array>
-#include <cstdint>
+#include <cstddef>
 #include <filesystem>
-#include <functional>
-#include <map>
-#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace vaultix {
 
 class DatabaseDefinitions;
 class FileSystem;
+class UnpackedArchive;
+class UnpackedRemoval;
 
 // Looks through a database's backup archives, newest first, for a sound
 // copy of each of its damaged records: a record of the same RIN that the
 // check of the archive's record type lists nothing for, whose header names
 // that RIN and whose length a rewrite takes. Only this database's archives
-// are opened (by their names), and of those only the ones that unpack
-// whole, hold this database's folder and declare its types. Of each
-// archive only the definitions and the files of the record types that
-// still want a copy are unpacked; a record type whose index and data files
-// are those of an archive looked at already (the same lengths and CRCs in
-// the archives' directories) holds the same records, and is not unpacked
-// or checked again.
+// are opened (by their names), and of those only the ones that hold this
+// database's folder and declare its types, and whose files of the record
+// type unpack whole, are used. Of an archive only the definitions and the
+// record type's index and data files are unpacked, and only when they are
+// not those of an archive looked at already, nor the database's own (the
+// same lengths and CRCs): then they hold the same records. A record type's
+// search stops once each of its records has its copy.
 class ArchiveSearch {
 public:
-    // Archives looked at so far, out of those listed.
-    using Progress = std::function<void(int position, int maximum)>;
+    // What one record type's search found besides its copies.
+    struct TypeSearch {
+        // Archives passed over, by their place newest first, and why.
+        std::vector<std::pair<std::size_t, std::string>> passedOver;
+        std::size_t archivesLookedAt = 0;
+    };
 
-    ArchiveSearch(FileSystem& fs, const DatabaseDefinitions& defs, Progress progress);
+    // Lists this database's archives in the backup folder and begins to
+    // read their directories. Throws IoError when the folder cannot be
+    // listed.
+    ArchiveSearch(FileSystem& fs, const DatabaseFolder& database, const std::filesystem::path& backupFolder);
+    ~ArchiveSearch();
 
-    // Gives the records of `plan` their copies and notes every archive
-    // passed over, with why; stops once every record has its copy. Throws
-    // IoError when the backup folder cannot be listed.
-    void search(RescuePlan& plan);
+    // Gives the damaged records of one record type (`records`, whose own
+    // files are `ownFiles`) their copies; record types may be searched side
+    // by side. `defs` are the database's. What is unpacked goes to
+    // `removal` once it has been checked.
+    [[nodiscard]] TypeSearch searchRecordType(std::vector<DamagedRecord>& records, const RecordFilesKey& ownFiles,
+                                              const DatabaseDefinitions& defs, UnpackedRemoval& removal);
+
+    // The archives passed over in the searches, newest first, each reason
+    // once, into the plan.
+    void notePassedOver(const std::vector<TypeSearch>& searches, RescuePlan& plan) const;
 
 private:
-    // The lengths and CRCs of a record type's index and data files.
-    using FilesKey = std::array<std::uint64_t, 4>;
-    // The records still without a copy, by record type.
-    using Wanted = std::map<int, std::vector<DamagedRecord*>>;
+    struct Candidate {
+        std::filesystem::path archive;
+        ArchiveEntry entry;
+    };
 
-    void lookAt(const std::filesystem::path& archive, const ArchiveEntry& entry, RescuePlan& plan, Wanted& wanted);
-    void passOver(RescuePlan& plan, const std::filesystem::path& archive, std::string why);
+    [[nodiscard]] static std::vector<Candidate> candidates(FileSystem& fs, const DatabaseFolder& database,
+                                                           const std::filesystem::path& backupFolder);
+    [[nodiscard]] static std::vector<std::filesystem::path> pathsOf(const std::vector<Candidate>& candidates);
+    // Why the archive holds no copy of this record type's records for
+    // anybody, or nothing; `files` then are its index and data files.
+    [[nodiscard]] std::string unusable(const ArchiveDirectory& directory, const std::string& recordTypeName,
+                                       RecordFilesKey& files) const;
 
     FileSystem& fs_;
-    const DatabaseDefinitions& defs_;
-    Progress progress_;
-    std::map<int, std::set<FilesKey>> lookedAt_;
+    DatabaseFolder database_;
+    std::vector<Candidate> candidates_;  // newest first
+    ArchiveDirectories directories_;
 };
 
 }  // namespace vaultix

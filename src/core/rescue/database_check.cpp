@@ -43,38 +43,38 @@ DatabaseCheck::DatabaseCheck(FileSystem& fs, const std::filesystem::path& folder
         throw IoError("Cannot check " + name + ": a record type's files could not be scanned");
 }
 
-std::vector<DamagedRecord> DatabaseCheck::damagedRecords()
+DatabaseCheck::Damage DatabaseCheck::damageOf(std::size_t k)
 {
-    std::vector<DamagedRecord> damaged;
+    RecordScanner& scanner = *session_->scanners().at(k);
+    // A few records of each record type are shown.
+    scanner.displayThroughWindow();
+    Damage damage;
     const DatabaseDefinitions& defs = session_->defs();
-    for (const auto& scanner : session_->scanners()) {
-        std::optional<DataFile> data;
-        for (const RecordRow& row : scanner->recordRows()) {
-            const RowKind kind = row.kind();
-            if (kind != RowKind::Record && kind != RowKind::Missing)
-                continue;
-            RecordDisplay display = scanner->selectRow(row);
-            std::vector<std::string> problems =
-                kind == RowKind::Missing ? std::vector<std::string>{row.status + " (" + row.remark + ")"}
-                                         : errorTexts(display.fields);
-            if (problems.empty())
-                continue;  // warnings only: the record is whole
-            if (!data)
-                data = DataFile::open(scanner->paths().data);
-            DamagedRecord record;
-            record.recordType = scanner->recordType();
-            record.recordTypeName = scanner->name();
-            record.rin = row.rin;
-            record.problems = std::move(problems);
-            record.savedFieldList = savedListText(session_->fieldListText(*scanner, display));
-            const auto stored = storedRecord(scanner->index(), *data, row.rin,
-                                             static_cast<int>(scanner->blockSizeBytes()));
-            record.copyable = stored && rewriteTakes(*stored);
-            record.now = versionOf(stored.value_or(Bytes{}), std::move(display), defs);
-            damaged.push_back(std::move(record));
-        }
+    for (const RecordRow& row : scanner.recordRows()) {
+        const RowKind kind = row.kind();
+        if (kind != RowKind::Record && kind != RowKind::Missing)
+            continue;
+        RecordDisplay display = scanner.selectRow(row);
+        std::vector<std::string> problems = kind == RowKind::Missing
+                                                ? std::vector<std::string>{row.status + " (" + row.remark + ")"}
+                                                : errorTexts(display.fields);
+        if (problems.empty())
+            continue;  // warnings only: the record is whole
+        if (!damage.files)
+            damage.files = recordFilesKey(scanner.paths());
+        DamagedRecord record;
+        record.recordType = scanner.recordType();
+        record.recordTypeName = scanner.name();
+        record.rin = row.rin;
+        record.problems = std::move(problems);
+        record.savedFieldList = savedListText(session_->fieldListText(scanner, display));
+        const auto stored =
+            storedRecord(scanner.index(), scanner.displayedData(), row.rin, static_cast<int>(scanner.blockSizeBytes()));
+        record.copyable = stored && rewriteTakes(*stored);
+        record.now = versionOf(stored.value_or(Bytes{}), std::move(display), defs);
+        damage.records.push_back(std::move(record));
     }
-    return damaged;
+    return damage;
 }
 
 }  // namespace vaultix

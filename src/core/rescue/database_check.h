@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/rescue/record_version.h"
 #include "core/rescue/rescue_plan.h"
 #include "core/session/session.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vaultix {
@@ -27,9 +29,19 @@ public:
 
     [[nodiscard]] const Session& session() const { return *session_; }
 
-    // Every record the check calls an error, with its problems, as it is
-    // now, by record type and then RIN. None of them has a copy yet.
-    [[nodiscard]] std::vector<DamagedRecord> damagedRecords();
+    // How many record types were scanned; each is looked through on its own.
+    [[nodiscard]] std::size_t recordTypeCount() const { return session_->scanners().size(); }
+
+    struct Damage {
+        // Every record of the record type that the check calls an error,
+        // with its problems, as it is now, by RIN. None has a copy yet.
+        std::vector<DamagedRecord> records;
+        // The record type's files, when it has any such record.
+        std::optional<RecordFilesKey> files;
+    };
+    // The damage of the k-th record type scanned. Record types may be
+    // looked through side by side.
+    [[nodiscard]] Damage damageOf(std::size_t k);
 
 private:
     class ScanProgress : public SessionObserver {

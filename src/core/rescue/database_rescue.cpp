@@ -5,11 +5,13 @@
 #include "core/maintenance/record_overrides.h"
 #include "core/platform/file_system.h"
 #include "core/platform/io_error.h"
+#include "core/platform/parallel_work.h"
 #include "core/platform/path_text.h"
 #include "core/rescue/archive_search.h"
 #include "core/text/display_text.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace vaultix {
 
@@ -40,19 +42,39 @@ DatabaseRescue::DatabaseRescue(FileSystem& fs, const std::filesystem::path& data
 {
     plan_.database = databaseAt(databaseFolder);
     plan_.backupFolder = backupFolder;
+    // The archives' directories are read while the database is checked.
+    ArchiveSearch search(fs_, plan_.database, plan_.backupFolder);
     observer_->stageBegun(RescueStage::CheckingDatabase);
+    std::vector<ArchiveSearch::TypeSearch> searches;
     {
         // The check's scanners go before anything is rewritten: a file
         // they hold open could not be moved aside.
         DatabaseCheck check(fs_, plan_.database.path, ui_, progress());
         defs_ = check.session().defs();
-        plan_.records = check.damagedRecords();
+        observer_->stageBegun(RescueStage::LookingThroughArchives);
+        // Each record type is looked through, and its archives searched,
+        // on a core of its own.
+        const std::size_t count = check.recordTypeCount();
+        std::vector<std::vector<DamagedRecord>> records(count);
+        searches.resize(count);
+        std::mutex progressMutex;
+        std::size_t done = 0;
+        runOnEveryCore(count, [&](std::size_t k) {
+            DatabaseCheck::Damage damage = check.damageOf(k);
+            records[k] = std::move(damage.records);
+            if (damage.files)
+                searches[k] = search.searchRecordType(records[k], *damage.files, defs_, removal_);
+            const std::lock_guard lock(progressMutex);
+            observer_->progress(static_cast<int>(++done), static_cast<int>(count));
+        });
+        for (auto& type : records)
+            for (DamagedRecord& record : type)
+                plan_.records.push_back(std::move(record));
     }
+    search.notePassedOver(searches, plan_);
     if (PreviousVersion(plan_.database, defs_, fs_).status() != PreviousVersion::Status::None)
         plan_.refusal = "A previous version of this database is kept: Restore or Purge it on the maintenance page "
                         "before a rescue";
-    observer_->stageBegun(RescueStage::LookingThroughArchives);
-    ArchiveSearch(fs_, defs_, progress()).search(plan_);
 }
 
 std::function<void(int, int)> DatabaseRescue::progress()
@@ -133,6 +155,7 @@ RescueResult DatabaseRescue::rescue(bool dropUnrescued, const std::tm& localTime
     } catch (const IoError& error) {
         result.checkFailure = error.what();
     }
+    removal_.finish();
     return result;
 }
 

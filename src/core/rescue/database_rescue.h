@@ -5,6 +5,7 @@
 #include "core/platform/database_lock.h"
 #include "core/rescue/database_check.h"
 #include "core/rescue/rescue_plan.h"
+#include "core/rescue/unpacked_removal.h"
 
 #include <ctime>
 #include <filesystem>
@@ -29,7 +30,8 @@ enum class RescueStage { CheckingDatabase, LookingThroughArchives, Rewriting, Ch
 
 // What a rescue shows as it goes: each stage as it begins, and the
 // progress within it (the rewrite's record types as a reorganisation
-// shows them).
+// shows them). The calls come one at a time, those of the search for
+// copies from the threads it works on.
 class RescueObserver : public ReorganiseObserver {
 public:
     virtual void stageBegun(RescueStage stage) { (void)stage; }
@@ -88,6 +90,8 @@ private:
     DatabaseLock lock_;
     DatabaseDefinitions defs_;
     RescuePlan plan_;
+    // The archives the plan unpacked, removed while the work goes on.
+    UnpackedRemoval removal_;
 };
 
 // The name of the text that keeps the fields of a record left out:

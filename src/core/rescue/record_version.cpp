@@ -2,10 +2,36 @@
 
 #include "core/definitions/database_definitions.h"
 #include "core/maintenance/compact_record_files.h"
+#include "core/platform/io_error.h"
+#include "core/platform/path_text.h"
+
+#include <libdeflate.h>
 
 #include <utility>
 
 namespace vaultix {
+
+RecordFilesKey recordFilesKey(const RecordFilePaths& files)
+{
+    RecordFilesKey key;
+    const Bytes index = readWholeFile(files.index, MaxIndexFileBytes);
+    key.indexSize = index.size();
+    key.indexCrc = ::libdeflate_crc32(0, index.data(), index.size());
+    // The data file through a buffer that stays in the processor's cache.
+    const ReadOnlyFile data(files.data, MaxDataFileBytes);
+    Bytes piece(std::size_t{256} << 10);
+    std::uint32_t crc = 0;
+    for (std::uint64_t at = 0; at < data.size();) {
+        const std::size_t read = data.readAt(at, piece.data(), piece.size());
+        if (read == 0)
+            throw IoError("Cannot read " + utf8Of(files.data) + ": it became shorter while it was read");
+        crc = ::libdeflate_crc32(crc, piece.data(), read);
+        at += read;
+    }
+    key.dataSize = data.size();
+    key.dataCrc = crc;
+    return key;
+}
 
 std::optional<Bytes> storedRecord(const IndexFile& index, const DataFile& data, int rin, int blockSize)
 {
