@@ -17,7 +17,9 @@
 
 #include <cstdio>
 #include <string>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 using namespace vaultix;
 namespace fs = std::filesystem;
@@ -76,14 +78,17 @@ const RescueSetUp& setUp()
     return made;
 }
 
-// A fresh copy of a database to work on, made outside the timing.
+// A fresh copy of a database to work on, made outside the timing and
+// written to the disk, so that neither job pays for writing the copy out.
 fs::path freshCopy(const fs::path& from, const char* parent)
 {
     const auto copy = largest().scratch() / parent / "Largest.stm";
     fs::remove_all(copy.parent_path());
     fs::create_directories(copy.parent_path());
     fs::copy(from, copy);
+#ifndef _WIN32
     ::sync();
+#endif
     return copy;
 }
 

@@ -1,7 +1,5 @@
 #include "record_damage.h"
 
-#include "files_on_disk.h"
-
 #include "core/records/record_files.h"
 
 #include <fstream>
@@ -11,25 +9,32 @@ namespace vaultix::support {
 
 namespace {
 
+// `count` bytes of a file from `offset`.
+Bytes bytesAt(const std::filesystem::path& path, std::int64_t offset, std::size_t count)
+{
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(offset);
+    Bytes bytes(count);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+    if (!file)
+        throw std::runtime_error("cannot read " + std::to_string(count) + " bytes of " + path.string());
+    return bytes;
+}
+
 std::int64_t positionOf(const std::filesystem::path& folder, const std::string& recordType, int rin, int blockSize)
 {
-    const std::string index = fileText(folder / (recordType + ".ind"));
-    const auto at = static_cast<std::size_t>(indexEntryOffset(rin));
-    if (at + 2 > index.size())
-        throw std::runtime_error("no index entry for RIN " + std::to_string(rin));
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(index.data() + at);
-    return std::int64_t{decodeIndexEntry(bytes)} * blockSize;
+    const Bytes entry = bytesAt(folder / (recordType + ".ind"), indexEntryOffset(rin), IndexEntrySize);
+    return std::int64_t{decodeIndexEntry(entry.data())} * blockSize;
 }
 
 }  // namespace
 
 Bytes storedRecord(const std::filesystem::path& folder, const std::string& recordType, int rin, int blockSize)
 {
-    const std::string data = fileText(folder / (recordType + ".dat"));
-    const auto position = static_cast<std::size_t>(positionOf(folder, recordType, rin, blockSize));
-    const auto* header = reinterpret_cast<const std::uint8_t*>(data.data() + position);
-    const auto length = static_cast<std::size_t>(RecordHeader::decode(header).recordLength());
-    return Bytes(header, header + length);
+    const auto path = folder / (recordType + ".dat");
+    const std::int64_t position = positionOf(folder, recordType, rin, blockSize);
+    const Bytes header = bytesAt(path, position, RecordHeaderSize);
+    return bytesAt(path, position, static_cast<std::size_t>(RecordHeader::decode(header.data()).recordLength()));
 }
 
 void damageRecord(const std::filesystem::path& folder, const std::string& recordType, int rin, int blockSize,
