@@ -85,7 +85,7 @@ void WindowOpenAdvancedAllRecords(benchmark::State& state)
     form->show();
     form->startUpOnce();
     form->session().setShowAllRecords(true);
-    auto* folders = form->findChild<gui::DirectoryListBox*>(QStringLiteral("folderOutline"));
+    auto* folders = form->findChild<gui::DirectoryListBox*>(QStringLiteral("folderList"));
 
     for (auto _ : state) {
         state.PauseTiming();

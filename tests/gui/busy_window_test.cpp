@@ -122,7 +122,7 @@ void holdAt(PausingFileSystem& files, Operation operation, QWidget& form, std::v
                 seen.waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
                 for (QWidget* widget : clicked)
                     postClick(form, *widget);
-                page = control<QTabWidget>(form, "pageControl1")->currentWidget();
+                page = control<QTabWidget>(form, "pages")->currentWidget();
                 page->installEventFilter(&watch);
                 page->update();
                 if (look)
@@ -173,7 +173,7 @@ struct Fixture {
 
     void showMaintenance()
     {
-        click(*form, widget("maintenancebut"));
+        click(*form, widget("maintenanceButton"));
         QVERIFY(form->maintenancePage());
     }
     // The backups go into a folder of the test's own, on every system.
@@ -181,7 +181,7 @@ struct Fixture {
     void showBackup()
     {
         form->settings()->writeString("Backup", "Folder", backups().string());
-        click(*form, widget("backupBut"));
+        click(*form, widget("backupButton"));
         QVERIFY(form->backupPage());
     }
     QWidget& maintenance(const char* name) { return onPage(form->maintenancePage(), name); }
@@ -197,8 +197,8 @@ struct Fixture {
 // job runs, whose click shows at once whether it was taken.
 QWidget* helpButtonOf(Fixture& f)
 {
-    QWidget* page = control<QTabWidget>(*f.form, "pageControl1")->currentWidget();
-    if (auto* help = page->findChild<QPushButton*>(QStringLiteral("helpBut")))
+    QWidget* page = control<QTabWidget>(*f.form, "pages")->currentWidget();
+    if (auto* help = page->findChild<QPushButton*>(QStringLiteral("helpButton")))
         return help;
     return &f.widget("helpButton");
 }
@@ -240,7 +240,7 @@ private slots:
         QString expectedShown;
         bool finished = false;
         if (job == QLatin1String("open")) {
-            auto* folders = control<vaultix::gui::DirectoryListBox>(*f.form, "folderOutline");
+            auto* folders = control<vaultix::gui::DirectoryListBox>(*f.form, "folderList");
             const QList<QListWidgetItem*> items = folders->findItems(QStringLiteral("Test.stx"), Qt::MatchExactly);
             QCOMPARE(items.size(), 1);
             holdAt(f.pausing, Operation::Look, *f.form, {helpButtonOf(f)}, seen);
@@ -251,7 +251,7 @@ private slots:
         } else if (job == QLatin1String("reorganise") || job == QLatin1String("resize")) {
             f.showMaintenance();
             if (job == QLatin1String("resize"))
-                click(*f.form, f.maintenance("sizeRadio1"));
+                click(*f.form, f.maintenance("sizeTypeButton1"));
             auto* page = f.form->maintenancePage();
             holdAt(f.pausing, Operation::Create, *f.form, {helpButtonOf(f)}, seen, [page] {
                 return control<QLabel>(*page, "figureCell10")->text() + QLatin1Char(' ')
@@ -261,21 +261,21 @@ private slots:
             });
             if (job == QLatin1String("reorganise"))
                 expectedShown = QStringLiteral("Person processing, bar shown");
-            click(*f.form, f.maintenance("proceedBut"));
+            click(*f.form, f.maintenance("proceedButton"));
             finished = job == QLatin1String("resize") ? fs::exists(f.w.dir / "Big.stg")
                                                       : fs::exists(f.w.folder() / "vtx$bk");
         } else if (job.endsWith(QLatin1String(" previous"))) {
             f.showMaintenance();
-            click(*f.form, f.maintenance("proceedBut"));
+            click(*f.form, f.maintenance("proceedButton"));
             QVERIFY(fs::exists(f.w.folder() / "vtx$bk"));
             const bool restore = job.startsWith(QLatin1String("restore"));
             holdAt(f.pausing, restore ? Operation::Replace : Operation::Delete, *f.form, {helpButtonOf(f)}, seen);
-            click(*f.form, f.maintenance(restore ? "restoreBut" : "purgeBut"));
+            click(*f.form, f.maintenance(restore ? "restoreButton" : "purgeButton"));
             finished = !fs::exists(f.w.folder() / "vtx$bk");
         } else {
             f.showBackup();
             if (job != QLatin1String("backup")) {
-                click(*f.form, f.backup("backupBut"));
+                click(*f.form, f.backup("backupButton"));
                 auto* list = control<QListWidget>(*f.form->backupPage(), "backupList");
                 QCOMPARE(list->count(), 1);
                 const QPoint entry = list->viewport()->mapTo(f.form.get(), list->visualItemRect(list->item(0)).center());
@@ -286,12 +286,12 @@ private slots:
                     finished = fs::exists(f.w.dir / list->item(0)->text().toStdString());
                 } else {
                     holdAt(f.pausing, Operation::Create, *f.form, {helpButtonOf(f)}, seen);
-                    click(*f.form, f.backup("restoreBut"));
+                    click(*f.form, f.backup("restoreButton"));
                     finished = f.form->session().rescanNeeded();
                 }
             } else {
                 holdAt(f.pausing, Operation::Create, *f.form, {helpButtonOf(f)}, seen);
-                click(*f.form, f.backup("backupBut"));
+                click(*f.form, f.backup("backupButton"));
                 finished = !fs::is_empty(f.backups());
             }
         }
@@ -322,9 +322,9 @@ private slots:
     {
         QTest::addColumn<QString>("job");
         QTest::addColumn<QString>("clicked");
-        QTest::newRow("Restore during Reorganize") << "proceedBut" << "restoreBut";
-        QTest::newRow("Purge during Reorganize") << "proceedBut" << "purgeBut";
-        QTest::newRow("Reorganize during Restore") << "restoreBut" << "proceedBut";
+        QTest::newRow("Restore during Reorganize") << "proceedButton" << "restoreButton";
+        QTest::newRow("Purge during Reorganize") << "proceedButton" << "purgeButton";
+        QTest::newRow("Reorganize during Restore") << "restoreButton" << "proceedButton";
     }
 
     void aClickOnAGreyedControlDuringAJobDoesNothingAfterIt()
@@ -335,25 +335,25 @@ private slots:
         f.start();
         const auto original = files(f.w.folder());
         f.showMaintenance();
-        if (job == QLatin1String("restoreBut"))
-            click(*f.form, f.maintenance("proceedBut"));
+        if (job == QLatin1String("restoreButton"))
+            click(*f.form, f.maintenance("proceedButton"));
         const auto before = files(f.w.folder());
         QWidget& greyed = f.maintenance(clicked.toLatin1().constData());
         QVERIFY(!greyed.isEnabled());
 
         WhileHeld seen;
-        holdAt(f.pausing, job == QLatin1String("restoreBut") ? Operation::Replace : Operation::Create, *f.form,
+        holdAt(f.pausing, job == QLatin1String("restoreButton") ? Operation::Replace : Operation::Create, *f.form,
                {&greyed}, seen);
         click(*f.form, f.maintenance(job.toLatin1().constData()));
         QVERIFY(f.pausing.paused());
         QCoreApplication::processEvents();
 
-        if (job == QLatin1String("proceedBut")) {
+        if (job == QLatin1String("proceedButton")) {
             // The reorganisation stands, and so does its previous version.
             QVERIFY(fs::exists(f.w.folder() / "vtx$bk"));
             QVERIFY(files(f.w.folder()) != before);
             QCOMPARE(files(f.w.folder() / "vtx$bk")["Person.dat"], before.at("Person.dat"));
-            QVERIFY(control<QLabel>(*f.form->maintenancePage(), "prevState")->text().endsWith(QStringLiteral(" complete")));
+            QVERIFY(control<QLabel>(*f.form->maintenancePage(), "previousStatus")->text().endsWith(QStringLiteral(" complete")));
         } else {
             // The files are back as they were, and stay so.
             QVERIFY(!fs::exists(f.w.folder() / "vtx$bk"));
@@ -379,14 +379,14 @@ private slots:
             said = closing && closing->isVisible() ? closing->text() : QString();
             return QString();
         });
-        click(*f.form, f.maintenance("proceedBut"));
+        click(*f.form, f.maintenance("proceedButton"));
         QVERIFY(seen.offTheWindowThread);
         QVERIFY(!closedAtOnce);
         QCOMPARE(said, QStringLiteral("Closing when this job has finished"));
 
         QTRY_VERIFY(!f.form->isVisible());
         QVERIFY(fs::exists(f.w.folder() / "vtx$bk"));
-        QVERIFY(control<QLabel>(*f.form->maintenancePage(), "prevState")->text().endsWith(QStringLiteral(" complete")));
+        QVERIFY(control<QLabel>(*f.form->maintenancePage(), "previousStatus")->text().endsWith(QStringLiteral(" complete")));
         std::ostringstream quiet;
         QVERIFY(vaultix::Settings(f.w.appdata / "Stirpex Software" / "vaultix.INI", quiet).readInteger("Form", "Left", -1)
                 != -1);

@@ -57,10 +57,10 @@ private slots:
         w.person(1);
         auto form = w.open(advanced);
         QVERIFY(kWindowFaces.contains(faceOf(*form)));
-        VERIFY_CAPTIONS_WHOLE(*control<QWidget>(*form, "tabSheet1"));
+        VERIFY_CAPTIONS_WHOLE(*control<QWidget>(*form, "summaryPage"));
         VERIFY_CAPTIONS_WHOLE(*sheet(*form));
 
-        button(*form, "maintenancebut")->click();
+        button(*form, "maintenanceButton")->click();
         QWidget* maintenance = form->maintenancePage();
         QVERIFY(maintenance);
         VERIFY_CAPTIONS_WHOLE(*maintenance);
@@ -73,7 +73,7 @@ private slots:
                          name.constData());
             }
 
-        button(*form, "backupBut")->click();
+        button(*form, "backupButton")->click();
         QWidget* backup = form->backupPage();
         QVERIFY(backup);
         VERIFY_CAPTIONS_WHOLE(*backup);
@@ -97,11 +97,11 @@ private slots:
                     QVERIFY2(child->y() >= inside.top(), qPrintable(box->title() + QStringLiteral(": ") + child->objectName()));
             }
         };
-        check(*control<QWidget>(*form, "tabSheet1"));
+        check(*control<QWidget>(*form, "summaryPage"));
         check(*sheet(*form));
-        button(*form, "maintenancebut")->click();
+        button(*form, "maintenanceButton")->click();
         check(*form->maintenancePage());
-        button(*form, "backupBut")->click();
+        button(*form, "backupButton")->click();
         check(*form->backupPage());
         QCOMPARE(boxes, 6);
     }
@@ -111,10 +111,10 @@ private slots:
         DatabaseWindow w;
         w.person(1);
         auto form = w.open();
-        button(*form, "backupBut")->click();
+        button(*form, "backupButton")->click();
         QWidget* backup = form->backupPage();
         QVERIFY(backup);
-        for (const char* name : {"archivLabel", "restoreBox"}) {
+        for (const char* name : {"archiveHeading", "restoreBox"}) {
             const QWidget* widget = control<QWidget>(*backup, name);
             QVERIFY2(kFixedPitchFaces.contains(faceOf(*widget)), qPrintable(name + (": " + faceOf(*widget))));
             QVERIFY2(QFontInfo(widget->font()).fixedPitch(), name);

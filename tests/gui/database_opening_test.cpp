@@ -31,7 +31,7 @@ namespace {
 
 QStringList tabTexts(const MainWindow& form)
 {
-    auto* pages = control<QTabWidget>(form, "pageControl1");
+    auto* pages = control<QTabWidget>(form, "pages");
     QStringList result;
     for (int i = 0; i < pages->count(); ++i)
         result << pages->tabText(i);
@@ -57,13 +57,13 @@ struct ButtonStates {
 
 ButtonStates buttonStates(const MainWindow& form)
 {
-    return {control<QPushButton>(form, "maintenancebut")->isEnabled(),
-            control<QPushButton>(form, "backupBut")->isEnabled(), control<QCheckBox>(form, "expertBox")->isEnabled()};
+    return {control<QPushButton>(form, "maintenanceButton")->isEnabled(),
+            control<QPushButton>(form, "backupButton")->isEnabled(), control<QCheckBox>(form, "advancedBox")->isEnabled()};
 }
 
 QString statusLine(const MainWindow& form)
 {
-    return control<QLabel>(form, "message")->text();
+    return control<QLabel>(form, "statusLabel")->text();
 }
 
 // A definition file that exists but cannot be read. The superuser reads
@@ -91,7 +91,7 @@ bool makeUnreadable(const std::filesystem::path& path)
 
 void selectFolder(MainWindow& form, const std::filesystem::path& path)
 {
-    control<DirectoryListBox>(form, "folderOutline")->setDirectory(qPath(path));
+    control<DirectoryListBox>(form, "folderList")->setDirectory(qPath(path));
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(!inkBetween(*form, 0, 171));
 
         // Double-click the database in the folder list, as the user does.
-        auto* list = control<DirectoryListBox>(*form, "folderOutline");
+        auto* list = control<DirectoryListBox>(*form, "folderList");
         int item = -1;
         for (int i = 0; i < list->count(); ++i)
             if (list->itemPath(i).endsWith(QStringLiteral("Test.stx")))
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("Stirpex Vaultix: Test.stx"));
         QCOMPARE(tabTexts(*form), (QStringList{"Summary", "Person", "Family"}));
         // The page that was active before the walk is active again.
-        QCOMPARE(control<QTabWidget>(*form, "pageControl1")->currentIndex(), 0);
+        QCOMPARE(control<QTabWidget>(*form, "pages")->currentIndex(), 0);
         QVERIFY(inkBetween(*form, 0, 15));
         QVERIFY(inkBetween(*form, 15, 30));
         QVERIFY(!inkBetween(*form, 30, 171));
@@ -279,7 +279,7 @@ private slots:
         QVERIFY(form->session().hasWarnings());
         QVERIFY(!form->session().hasErrors());
         QCOMPARE(statusLine(*form), QStringLiteral("Reorganise to clear space warnings"));
-        QTest::mouseClick(control<QPushButton>(*sheet(*form), "reScanBut"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*sheet(*form), "rescanButton"), Qt::LeftButton);
         QCOMPARE(statusLine(*form), QStringLiteral("Reorganise to clear space warnings"));
 
         selectFolder(*form, w.dir.path());
@@ -346,16 +346,16 @@ private slots:
         QCOMPARE(headers(recordList(sheet(*form))), (QStringList{"RIN", "Status"}));
         QCOMPARE(cells(recordList(sheet(*form))).size(), 0);
 
-        control<QTabWidget>(*form, "pageControl1")->setCurrentIndex(0);
-        control<QCheckBox>(*form, "expertBox")->click();
+        control<QTabWidget>(*form, "pages")->setCurrentIndex(0);
+        control<QCheckBox>(*form, "advancedBox")->click();
         QVERIFY(form->advanced());
         QCOMPARE(form->recordTypePages().size(), std::size_t{1});
-        QCOMPARE(control<QTabWidget>(*form, "pageControl1")->currentIndex(), 0);
+        QCOMPARE(control<QTabWidget>(*form, "pages")->currentIndex(), 0);
         QCOMPARE(headers(recordList(sheet(*form))), (QStringList{"RIN", "Status", "Remarks", "Start", "Size"}));
-        QCOMPARE(control<QRadioButton>(*sheet(*form), "errorOnly")->text(), QStringLiteral("Exceptions only"));
+        QCOMPARE(control<QRadioButton>(*sheet(*form), "errorsOnlyButton")->text(), QStringLiteral("Exceptions only"));
         QCOMPARE(rowWithStatus(recordList(sheet(*form)), QStringLiteral("spare")), 0);
 
-        control<QCheckBox>(*form, "expertBox")->click();
+        control<QCheckBox>(*form, "advancedBox")->click();
         QCOMPARE(headers(recordList(sheet(*form))), (QStringList{"RIN", "Status"}));
         QCOMPARE(cells(recordList(sheet(*form))).size(), 0);
         QVERIFY(boxes.shownMessages.empty());
@@ -376,7 +376,7 @@ private slots:
         QString pageBehindBox;
         dialogResponders().message = [&, answer = dialogResponders().message](const vaultix::gui::ShownMessage& shown) {
             for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* pages = window->findChild<QTabWidget*>(QStringLiteral("pageControl1")))
+                if (auto* pages = window->findChild<QTabWidget*>(QStringLiteral("pages")))
                     pageBehindBox = pages->tabText(pages->currentIndex());
             return answer(shown);
         };
@@ -424,7 +424,7 @@ private slots:
                 return false;
             }
         } watch;
-        watch.pages = control<QTabWidget>(*form, "pageControl1");
+        watch.pages = control<QTabWidget>(*form, "pages");
         qApp->installEventFilter(&watch);
         selectFolder(*form, w.folder());
         qApp->removeEventFilter(&watch);
@@ -515,7 +515,7 @@ private slots:
 
         AnsweredBoxes boxes;
         auto form = w.window(false, w.dir.path());
-        auto* list = control<DirectoryListBox>(*form, "folderOutline");
+        auto* list = control<DirectoryListBox>(*form, "folderList");
         for (int i = 0; i < list->count(); ++i)
             if (list->itemPath(i).endsWith(QStringLiteral("Test.stx")))
                 list->setCurrentRow(i);

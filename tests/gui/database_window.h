@@ -74,7 +74,7 @@ inline gui::RecordTypePage* sheet(gui::MainWindow& form, std::size_t index = 0)
     if (index >= form.recordTypePages().size())
         qFatal("no record-type page %zu", index);
     gui::RecordTypePage* page = form.recordTypePages()[index];
-    control<QTabWidget>(form, "pageControl1")->setCurrentWidget(page);
+    control<QTabWidget>(form, "pages")->setCurrentWidget(page);
     return page;
 }
 
@@ -86,7 +86,7 @@ inline bool fieldListShown(gui::RecordTypePage* page)
     const auto* list = page->findChild<gui::ReportListView*>(QStringLiteral("fieldList"));
     return list && list->isVisible();
 }
-inline QPushButton* eraseBut(gui::RecordTypePage* page) { return control<QPushButton>(*page, "eraseBut"); }
+inline QPushButton* eraseButton(gui::RecordTypePage* page) { return control<QPushButton>(*page, "eraseButton"); }
 
 // The text of every cell of a list, row by row.
 inline QList<QStringList> cells(const QAbstractItemView* list)

@@ -138,7 +138,7 @@ private slots:
         // Windows draws a fixed window's border thin, no sizing frame.
         QVERIFY(form->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
         QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QCOMPARE(control<QTabWidget>(*form, "pageControl1")->tabText(0), QStringLiteral("Summary"));
+        QCOMPARE(control<QTabWidget>(*form, "pages")->tabText(0), QStringLiteral("Summary"));
 
         struct Control {
             const char* name;
@@ -146,19 +146,19 @@ private slots:
             const char* caption;
         };
         const Control controls[] = {
-            {"groupBox1", {20, 16, 256, 386}, "Database"},
-            {"maintenancebut", {416, 64, 83, 25}, "Maintenance"},
-            {"backupBut", {512, 64, 75, 25}, "Back-up"},
-            {"expertBox", {318, 70, 68, 19}, "Advanced"},
+            {"databaseBox", {20, 16, 256, 386}, "Database"},
+            {"maintenanceButton", {416, 64, 83, 25}, "Maintenance"},
+            {"backupButton", {512, 64, 75, 25}, "Back-up"},
+            {"advancedBox", {318, 70, 68, 19}, "Advanced"},
             {"helpButton", {316, 104, 75, 25}, "&Help"},
             {"exitButton", {416, 104, 83, 25}, "E&xit"},
-            {"label3", {308, 154, 51, 15}, "Summary"},
-            {"label1", {308, 176, 24, 15}, "Type"},
-            {"label2", {372, 176, 44, 15}, "Records"},
-            {"label5", {424, 176, 34, 15}, "Errors"},
-            {"label4", {468, 176, 62, 14}, "Warnings"},
-            {"image1", {308, 199, 298, 171}, nullptr},
-            {"message", {311, 389, 292, 15}, "Message"},
+            {"summaryHeading", {308, 154, 51, 15}, "Summary"},
+            {"typeHeading", {308, 176, 24, 15}, "Type"},
+            {"recordsHeading", {372, 176, 44, 15}, "Records"},
+            {"errorsHeading", {424, 176, 34, 15}, "Errors"},
+            {"warningsHeading", {468, 176, 62, 14}, "Warnings"},
+            {"summaryTable", {308, 199, 298, 171}, nullptr},
+            {"statusLabel", {311, 389, 292, 15}, "Message"},
         };
         for (const auto& c : controls) {
             QWidget* widget = control<QWidget>(*form, c.name);
@@ -169,19 +169,19 @@ private slots:
             }
         }
         // The pickers sit in the group box's client area, below its caption.
-        auto* box = control<QWidget>(*form, "groupBox1");
-        QCOMPARE(control<QWidget>(*form, "driveComboBox1")->geometry().size(), QSize(116, 21));
-        QCOMPARE(control<QWidget>(*form, "folderOutline")->geometry().size(), QSize(211, 307));
-        QCOMPARE(control<QWidget>(*form, "folderOutline")->parentWidget(), box);
+        auto* box = control<QWidget>(*form, "databaseBox");
+        QCOMPARE(control<QWidget>(*form, "driveBox")->geometry().size(), QSize(116, 21));
+        QCOMPARE(control<QWidget>(*form, "folderList")->geometry().size(), QSize(211, 307));
+        QCOMPARE(control<QWidget>(*form, "folderList")->parentWidget(), box);
 
-        QVERIFY(!control<QPushButton>(*form, "maintenancebut")->isEnabled());
-        QVERIFY(!control<QPushButton>(*form, "backupBut")->isEnabled());
-        QCOMPARE(control<QPushButton>(*form, "maintenancebut")->toolTip(), QStringLiteral("Click to go to maitenace."));
+        QVERIFY(!control<QPushButton>(*form, "maintenanceButton")->isEnabled());
+        QVERIFY(!control<QPushButton>(*form, "backupButton")->isEnabled());
+        QCOMPARE(control<QPushButton>(*form, "maintenanceButton")->toolTip(), QStringLiteral("Click to go to maitenace."));
 
         QStringList tabOrder;
         QWidget* widget = control<QWidget>(*form, "exitButton");
-        const QStringList named = {"exitButton",     "maintenancebut", "helpButton", "folderOutline",
-                                   "driveComboBox1", "backupBut",      "expertBox"};
+        const QStringList named = {"exitButton",     "maintenanceButton", "helpButton", "folderList",
+                                   "driveBox", "backupButton",      "advancedBox"};
         do {
             if (named.contains(widget->objectName()))
                 tabOrder << widget->objectName();
@@ -209,7 +209,7 @@ private slots:
         // Positions are the client area's, saved and restored alike.
         QCOMPARE(form->geometry().topLeft(), QPoint((screen.width() - 618) / 2, (screen.height() - 451) / 2));
         QVERIFY(!form->advanced());
-        QVERIFY(!control<QCheckBox>(*form, "expertBox")->isChecked());
+        QVERIFY(!control<QCheckBox>(*form, "advancedBox")->isChecked());
 #ifdef Q_OS_WIN
         // Windows starts in C:\Stirpex, whatever the home folder holds.
         const std::filesystem::path stirpex = "C:\\Stirpex";
@@ -217,7 +217,7 @@ private slots:
 #else
         const auto expected = stirpexFolderExists ? fixture.home / "Stirpex" : fallbackFolder(fixture);
 #endif
-        QCOMPARE(control<vaultix::gui::DirectoryListBox>(*form, "folderOutline")->directory(), canonicalFolder(expected));
+        QCOMPARE(control<vaultix::gui::DirectoryListBox>(*form, "folderList")->directory(), canonicalFolder(expected));
         QCOMPARE(form->dbFolder(), canonicalFolder(expected));
     }
 
@@ -230,7 +230,7 @@ private slots:
             auto form = fixture.window();
             QCOMPARE(form->geometry().topLeft(), QPoint(40, 30));
             QVERIFY(form->advanced());
-            QVERIFY(control<QCheckBox>(*form, "expertBox")->isChecked());
+            QVERIFY(control<QCheckBox>(*form, "advancedBox")->isChecked());
             QCOMPARE(form->dbFolder(), canonicalFolder(saved.path()));
             form->close();
         }
@@ -261,7 +261,7 @@ private slots:
         QVERIFY(form->started());
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(boxes.shownMessages[0].kind, vaultix::MessageKind::Error);
-        QVERIFY(control<QLabel>(*form, "message")->text() != QStringLiteral("Message"));
+        QVERIFY(control<QLabel>(*form, "statusLabel")->text() != QStringLiteral("Message"));
     }
 
     void thePositionComesBackWhereItWasSaved()
@@ -316,7 +316,7 @@ private slots:
         Fixture fixture;
         auto form = fixture.window(qPath(fixture.home.path()));
         QApplication::setActiveWindow(form.get());
-        auto* folders = control<vaultix::gui::DirectoryListBox>(*form, "folderOutline");
+        auto* folders = control<vaultix::gui::DirectoryListBox>(*form, "folderList");
         QCOMPARE(QApplication::focusWidget(), folders);
 
         const QRect item = folders->visualItemRect(folders->currentItem());
@@ -340,8 +340,8 @@ private slots:
                                                      int(heading->alignment()), true, heading->text())
                                       .top();
         };
-        const int top = textTop("label1");
-        for (const char* name : {"label2", "label5", "label4"})
+        const int top = textTop("typeHeading");
+        for (const char* name : {"recordsHeading", "errorsHeading", "warningsHeading"})
             QVERIFY2(textTop(name) == top, name);
     }
 
@@ -350,7 +350,7 @@ private slots:
         Fixture fixture;
         auto form = fixture.window();
         form->setGeometry(QRect(QPoint(12, 34), form->size()));
-        control<QCheckBox>(*form, "expertBox")->setChecked(true);
+        control<QCheckBox>(*form, "advancedBox")->setChecked(true);
         QVERIFY(form->advanced());
         QTest::mouseClick(control<QPushButton>(*form, "exitButton"), Qt::LeftButton);
         QVERIFY(!form->isVisible());
@@ -365,7 +365,7 @@ private slots:
         const TempFolder start;
         std::filesystem::create_directory(start / "doomed");
         auto form = fixture.window(qPath(start.path()));
-        auto* list = control<vaultix::gui::DirectoryListBox>(*form, "folderOutline");
+        auto* list = control<vaultix::gui::DirectoryListBox>(*form, "folderList");
         const int items = list->count();
         std::filesystem::remove(start / "doomed");
 
@@ -449,7 +449,7 @@ private slots:
         QVERIFY(form->helpWindow()->isVisible());
         QVERIFY(form->helpWindow()->currentPage().toString().endsWith(QStringLiteral("index.html")));
 
-        QTest::keyClick(control<QWidget>(*form, "folderOutline"), Qt::Key_F1);
+        QTest::keyClick(control<QWidget>(*form, "folderList"), Qt::Key_F1);
         QVERIFY(form->helpWindow()->currentPage().toString().endsWith(
             vaultix::gui::HelpWindow::pageOfContext(10)));
 

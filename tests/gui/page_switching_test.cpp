@@ -32,9 +32,9 @@ private:
             db.person(1);
             db.person(2);
             form = db.open();
-            maintenance = control<QPushButton>(*form, "maintenancebut");
-            backup = control<QPushButton>(*form, "backupBut");
-            pages = control<QTabWidget>(*form, "pageControl1");
+            maintenance = control<QPushButton>(*form, "maintenanceButton");
+            backup = control<QPushButton>(*form, "backupButton");
+            pages = control<QTabWidget>(*form, "pages");
         }
         void enterSummary() { pages->setCurrentIndex(0); }
     };
@@ -51,7 +51,7 @@ private slots:
         QVERIFY(w.form->maintenancePage());
         QCOMPARE(w.pages->currentWidget(), w.form->maintenancePage());
         QCOMPARE(w.maintenance->text(), QStringLiteral("Re-scan"));
-        QCOMPARE(control<QLabel>(*w.form, "message")->text(), QStringLiteral("Re-scan to update summary"));
+        QCOMPARE(control<QLabel>(*w.form, "statusLabel")->text(), QStringLiteral("Re-scan to update summary"));
 
         w.maintenance->click();
         QVERIFY(!w.form->maintenancePage());
@@ -120,9 +120,9 @@ private slots:
         copy.deleted = true;
         vaultix::support::AnsweredBoxes boxes;
         auto form = db.open(true);
-        auto* maintenance = control<QPushButton>(*form, "maintenancebut");
-        auto* backup = control<QPushButton>(*form, "backupBut");
-        auto* pages = control<QTabWidget>(*form, "pageControl1");
+        auto* maintenance = control<QPushButton>(*form, "maintenanceButton");
+        auto* backup = control<QPushButton>(*form, "backupButton");
+        auto* pages = control<QTabWidget>(*form, "pages");
         QVERIFY(maintenance->isEnabled());
 
         maintenance->click();
@@ -143,8 +143,8 @@ private slots:
         const int row = vaultix::support::rowWithStatus(list, QStringLiteral("spare"));
         QVERIFY(row >= 0);
         vaultix::support::clickRow(list, row);
-        auto* useBut = vaultix::support::eraseBut(page);
-        QCOMPARE(useBut->text(), QStringLiteral("&Use Record"));
+        auto* useButton = vaultix::support::eraseButton(page);
+        QCOMPARE(useButton->text(), QStringLiteral("&Use Record"));
         const int key = list->model()->index(row, 3).data().toString().chopped(1).toInt(nullptr, 16);
         std::filesystem::resize_file(db.file("Person.dat"), static_cast<std::uintmax_t>(key));
         const std::string index = vaultix::support::fileText(db.file("Person.ind"));
@@ -152,7 +152,7 @@ private slots:
         const auto rows = vaultix::support::cells(list);
         boxes.shownMessages.clear();
 
-        QTest::mouseClick(useBut, Qt::LeftButton);
+        QTest::mouseClick(useButton, Qt::LeftButton);
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(boxes.shownMessages[0].kind, vaultix::MessageKind::Error);
         QVERIFY(boxes.shownMessages[0].text.contains(QStringLiteral("Re-scan")));
@@ -172,8 +172,8 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QRect>("under");  // on the new page, as designed
         QTest::addColumn<QString>("control");
-        QTest::newRow("Maintenance") << "maintenancebut" << QRect(450, 60, 75, 25) << "proceedBut";
-        QTest::newRow("Back-up") << "backupBut" << QRect(458, 58, 75, 19) << "radioButDate";
+        QTest::newRow("Maintenance") << "maintenanceButton" << QRect(450, 60, 75, 25) << "proceedButton";
+        QTest::newRow("Back-up") << "backupButton" << QRect(458, 58, 75, 19) << "byDateButton";
     }
 
     void aDoubleClickOnAPageButtonIsOneClick()
@@ -230,9 +230,9 @@ private slots:
         db.person(2);
         vaultix::support::AnsweredBoxes boxes;
         auto form = db.open();
-        auto* message = control<QLabel>(*form, "message");
+        auto* message = control<QLabel>(*form, "statusLabel");
         QCOMPARE(message->text(), QStringLiteral("Reorganise to clear space warnings"));
-        control<QPushButton>(*form, "maintenancebut")->click();
+        control<QPushButton>(*form, "maintenanceButton")->click();
         vaultix::gui::MaintenancePage* page = form->maintenancePage();
         vaultix::gui::dialogResponders().setName = [](vaultix::gui::SetNameDialog& dialog) {
             dialog.setDatabaseName(QStringLiteral("Big"));
@@ -240,10 +240,10 @@ private slots:
         };
         const auto forget = qScopeGuard([] { vaultix::gui::dialogResponders().setName = {}; });
         if (run == QLatin1String("resize"))
-            control<QRadioButton>(*page, "sizeRadio2")->click();
+            control<QRadioButton>(*page, "sizeTypeButton2")->click();
         if (run == QLatin1String("failed"))
             std::filesystem::remove(db.file("Person.dat"));
-        control<QPushButton>(*page, "proceedBut")->click();
+        control<QPushButton>(*page, "proceedButton")->click();
         QCOMPARE(message->text(), status);
         QCOMPARE(form->session().reorganised(), run != QLatin1String("failed"));
     }
@@ -264,7 +264,7 @@ private slots:
         Window w;
         w.maintenance->click();
         QVERIFY(w.form->maintenancePage());
-        control<vaultix::gui::DirectoryListBox>(*w.form, "folderOutline")
+        control<vaultix::gui::DirectoryListBox>(*w.form, "folderList")
             ->setDirectory(QString::fromStdString(w.db.dir.path().string()));
         QVERIFY(!w.form->maintenancePage());
         QCOMPARE(w.maintenance->text(), QStringLiteral("Maintenance"));
