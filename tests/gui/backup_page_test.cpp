@@ -94,7 +94,7 @@ struct Fixture {
         db.write(folder(), 0);
         QCOMPARE(session.openFolder(folder()), vaultix::OpenResult::Open);
         // The window frees the record-type pages before it shows the page.
-        session.freeSheets();
+        session.freeScanners();
     }
 
     std::unique_ptr<BackupPage> page(bool withBackupFolder = true)

@@ -58,7 +58,7 @@ private slots:
         auto form = w.open(advanced);
         QVERIFY(kWindowFaces.contains(faceOf(*form)));
         VERIFY_CAPTIONS_WHOLE(*control<QWidget>(*form, "summaryPage"));
-        VERIFY_CAPTIONS_WHOLE(*sheet(*form));
+        VERIFY_CAPTIONS_WHOLE(*recordTypePage(*form));
 
         button(*form, "maintenanceButton")->click();
         QWidget* maintenance = form->maintenancePage();
@@ -98,7 +98,7 @@ private slots:
             }
         };
         check(*control<QWidget>(*form, "summaryPage"));
-        check(*sheet(*form));
+        check(*recordTypePage(*form));
         button(*form, "maintenanceButton")->click();
         check(*form->maintenancePage());
         button(*form, "backupButton")->click();

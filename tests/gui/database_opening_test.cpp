@@ -140,8 +140,8 @@ private slots:
         QVERIFY(states.advancedBox);
         QCOMPARE(form->session().errorBits(), std::uint16_t{0b10});
 
-        QCOMPARE(cells(recordList(sheet(*form, 1))), (QList<QStringList>{{"    2", "missing"}}));
-        QCOMPARE(control<QLabel>(*sheet(*form, 0), "totalValue0")->text(), QStringLiteral("2"));
+        QCOMPARE(cells(recordList(recordTypePage(*form, 1))), (QList<QStringList>{{"    2", "missing"}}));
+        QCOMPARE(control<QLabel>(*recordTypePage(*form, 0), "totalValue0")->text(), QStringLiteral("2"));
 
         std::ostringstream quiet;
         const std::string saved = vaultix::Settings(w.appdata / "Stirpex Software" / "vaultix.INI", quiet)
@@ -279,7 +279,7 @@ private slots:
         QVERIFY(form->session().hasWarnings());
         QVERIFY(!form->session().hasErrors());
         QCOMPARE(statusLine(*form), QStringLiteral("Reorganise to clear space warnings"));
-        QTest::mouseClick(control<QPushButton>(*sheet(*form), "rescanButton"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*recordTypePage(*form), "rescanButton"), Qt::LeftButton);
         QCOMPARE(statusLine(*form), QStringLiteral("Reorganise to clear space warnings"));
 
         selectFolder(*form, w.dir.path());
@@ -343,21 +343,21 @@ private slots:
         w.person(1, "old copy").indexed = false;
         AnsweredBoxes boxes;
         auto form = w.open(false);
-        QCOMPARE(headers(recordList(sheet(*form))), (QStringList{"RIN", "Status"}));
-        QCOMPARE(cells(recordList(sheet(*form))).size(), 0);
+        QCOMPARE(headers(recordList(recordTypePage(*form))), (QStringList{"RIN", "Status"}));
+        QCOMPARE(cells(recordList(recordTypePage(*form))).size(), 0);
 
         control<QTabWidget>(*form, "pages")->setCurrentIndex(0);
         control<QCheckBox>(*form, "advancedBox")->click();
         QVERIFY(form->advanced());
         QCOMPARE(form->recordTypePages().size(), std::size_t{1});
         QCOMPARE(control<QTabWidget>(*form, "pages")->currentIndex(), 0);
-        QCOMPARE(headers(recordList(sheet(*form))), (QStringList{"RIN", "Status", "Remarks", "Start", "Size"}));
-        QCOMPARE(control<QRadioButton>(*sheet(*form), "errorsOnlyButton")->text(), QStringLiteral("Exceptions only"));
-        QCOMPARE(rowWithStatus(recordList(sheet(*form)), QStringLiteral("spare")), 0);
+        QCOMPARE(headers(recordList(recordTypePage(*form))), (QStringList{"RIN", "Status", "Remarks", "Start", "Size"}));
+        QCOMPARE(control<QRadioButton>(*recordTypePage(*form), "errorsOnlyButton")->text(), QStringLiteral("Exceptions only"));
+        QCOMPARE(rowWithStatus(recordList(recordTypePage(*form)), QStringLiteral("spare")), 0);
 
         control<QCheckBox>(*form, "advancedBox")->click();
-        QCOMPARE(headers(recordList(sheet(*form))), (QStringList{"RIN", "Status"}));
-        QCOMPARE(cells(recordList(sheet(*form))).size(), 0);
+        QCOMPARE(headers(recordList(recordTypePage(*form))), (QStringList{"RIN", "Status"}));
+        QCOMPARE(cells(recordList(recordTypePage(*form))).size(), 0);
         QVERIFY(boxes.shownMessages.empty());
     }
 
@@ -434,9 +434,9 @@ private slots:
         QCOMPARE(watch.pagesPainted.count(QStringLiteral("Family")), watch.pagesPainted.size());
         QCOMPARE(watch.pages->currentIndex(), 0);
         // Each page shows what its scan found when it is first looked at.
-        QCOMPARE(control<QLabel>(*sheet(*form, 1), "totalValue0")->text(), QStringLiteral("2000"));
-        QCOMPARE(control<QLabel>(*sheet(*form, 0), "totalValue0")->text(), QStringLiteral("1"));
-        QVERIFY(control<QProgressBar>(*sheet(*form, 1), "progressBar")->isHidden());
+        QCOMPARE(control<QLabel>(*recordTypePage(*form, 1), "totalValue0")->text(), QStringLiteral("2000"));
+        QCOMPARE(control<QLabel>(*recordTypePage(*form, 0), "totalValue0")->text(), QStringLiteral("1"));
+        QVERIFY(control<QProgressBar>(*recordTypePage(*form, 1), "progressBar")->isHidden());
     }
 
     void aWrongSizeTypeStopsTheWalkWithAdvanced()

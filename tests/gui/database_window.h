@@ -69,7 +69,7 @@ public:
     DatabaseBuilder db;
 };
 
-inline gui::RecordTypePage* sheet(gui::MainWindow& form, std::size_t index = 0)
+inline gui::RecordTypePage* recordTypePage(gui::MainWindow& form, std::size_t index = 0)
 {
     if (index >= form.recordTypePages().size())
         qFatal("no record-type page %zu", index);

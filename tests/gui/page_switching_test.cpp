@@ -138,7 +138,7 @@ private slots:
 
         // Whatever rewrites the files behind a page's back (another program,
         // or a job), its rows are checked before anything is written.
-        vaultix::gui::RecordTypePage* page = vaultix::support::sheet(*form);
+        vaultix::gui::RecordTypePage* page = vaultix::support::recordTypePage(*form);
         auto* list = vaultix::support::recordList(page);
         const int row = vaultix::support::rowWithStatus(list, QStringLiteral("spare"));
         QVERIFY(row >= 0);

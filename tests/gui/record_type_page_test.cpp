@@ -97,7 +97,7 @@ private slots:
         w.person(1);
         AnsweredBoxes boxes;
         auto form = w.open(advanced);
-        RecordTypePage* page = sheet(*form);
+        RecordTypePage* page = recordTypePage(*form);
         QCOMPARE(control<QTabWidget>(*form, "pages")->tabText(1), QStringLiteral("Person"));
         QCOMPARE(page->property("helpContext").toInt(), 20);
 
@@ -199,7 +199,7 @@ private slots:
             w.db.add("Person", rin, {{"Name", "x"}});
         AnsweredBoxes boxes;
         auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
+        RecordTypePage* page = recordTypePage(*form);
         // Few RINs are left: the warning row comes after every numbered one.
         QCOMPARE(cells(recordList(page)), (QList<QStringList>{{"RINs", "0 left"}}));
         QCOMPARE(control<QLabel>(*page, "totalValue0")->text(), QStringLiteral("32767"));
@@ -223,7 +223,7 @@ private slots:
         w.db.withoutSpaceFile("Person");
         AnsweredBoxes boxes;
         auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
+        RecordTypePage* page = recordTypePage(*form);
         control<QRadioButton>(*page, "allRecordsButton")->click();
         auto* list = recordList(page);
         // The list lays itself out, then shows its scroll bars, each in an
@@ -252,7 +252,7 @@ private slots:
         w.person(2, "Bob");
         w.person(3, "Cy");
         auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
+        RecordTypePage* page = recordTypePage(*form);
         control<QRadioButton>(*page, "allRecordsButton")->click();
         auto* list = recordList(page);
         QCOMPARE(rowWithStatus(list, QStringLiteral("OK")), 0);
@@ -296,7 +296,7 @@ private slots:
         w.db.withoutSpaceFile("Person");
         AnsweredBoxes boxes;
         auto form = w.open(true);
-        RecordTypePage* page = sheet(*form);
+        RecordTypePage* page = recordTypePage(*form);
         auto* list = recordList(page);
 
         struct Step {
@@ -341,7 +341,7 @@ private slots:
         w.db.indexEntry("Person", 2, 0x7000);
         AnsweredBoxes boxes;
         auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
+        RecordTypePage* page = recordTypePage(*form);
         control<QRadioButton>(*page, "allRecordsButton")->click();
         // A row carries its Start and Size though the plain list has no
         // columns for them.
@@ -365,7 +365,7 @@ private slots:
         AnsweredBoxes boxes;
         auto form = w.window(false, folder);
         QCOMPARE(form->windowTitle(), QStringLiteral("Stirpex Vaultix: ") + name);
-        const QStringList lines = copied(recordList(sheet(*form))).split(QStringLiteral("\r\n"));
+        const QStringList lines = copied(recordList(recordTypePage(*form))).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.front(), QStringLiteral("Stirpex Vaultix: ") + name + QStringLiteral(": Person"));
     }
 
@@ -375,7 +375,7 @@ private slots:
         w.person(1);
         AnsweredBoxes boxes;
         auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
+        RecordTypePage* page = recordTypePage(*form);
         const auto saved = w.dir / "Person list.txt";
         {
             ChosenFiles chosen(qPath(saved));
@@ -406,7 +406,7 @@ private slots:
         w.db.indexEntry("Person", 2, 0x7000);
         AnsweredBoxes boxes;
         auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
+        RecordTypePage* page = recordTypePage(*form);
         clickRow(recordList(page), 0);
         const auto rows = cells(recordList(page));
         {
@@ -448,7 +448,7 @@ private slots:
 
         AnsweredBoxes boxes;
         auto form = w.window(false);
-        RecordTypePage* page = sheet(*form);
+        RecordTypePage* page = recordTypePage(*form);
         control<QRadioButton>(*page, "allRecordsButton")->click();
         auto* list = recordList(page);
         const int row = rin - 1;
@@ -507,7 +507,7 @@ private slots:
         w.person(2);
         AnsweredBoxes boxes;
         auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
+        RecordTypePage* page = recordTypePage(*form);
         control<QRadioButton>(*page, "allRecordsButton")->click();
         // Another program frees the RIN after the scan.
         const std::string index = withEntry(fileText(w.file("Person.ind")), 2, 0xFFFF);
@@ -551,7 +551,7 @@ private slots:
         copy.deleted = true;
         AnsweredBoxes boxes;
         auto form = w.open(true);
-        RecordTypePage* page = sheet(*form);
+        RecordTypePage* page = recordTypePage(*form);
         auto* list = recordList(page);
         control<QRadioButton>(*page, "allRecordsButton")->click();
 
@@ -622,7 +622,7 @@ private slots:
         w.person(2);
         AnsweredBoxes boxes;
         auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
+        RecordTypePage* page = recordTypePage(*form);
         auto* list = recordList(page);
         QCOMPARE(list->model()->rowCount(), 0);
         QVERIFY(control<QPushButton>(*form, "maintenanceButton")->isEnabled());
@@ -649,7 +649,7 @@ private slots:
         w.person(1);
         AnsweredBoxes boxes;
         auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
+        RecordTypePage* page = recordTypePage(*form);
         control<QRadioButton>(*page, "allRecordsButton")->click();
         clickRow(recordList(page), 0);
         QVERIFY(fieldList(page)->isVisible());
@@ -691,7 +691,7 @@ private slots:
         AnsweredBoxes boxes;
         auto form = w.open(false);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        RecordTypePage* page = sheet(*form);
+        RecordTypePage* page = recordTypePage(*form);
         auto* bar = control<QProgressBar>(*page, "progressBar");
         struct Watch : QObject {
             QProgressBar* bar = nullptr;
@@ -771,7 +771,7 @@ private slots:
         w.person(1);
         AnsweredBoxes boxes;
         auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
+        RecordTypePage* page = recordTypePage(*form);
         std::filesystem::remove(w.file("Person.dat"));
         QTest::mouseClick(control<QPushButton>(*page, "rescanButton"), Qt::LeftButton);
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});

@@ -333,7 +333,7 @@ void MainWindow::backupButtonClicked()
 
 void MainWindow::leaveRecordTypePages()
 {
-    session_->freeSheets();
+    session_->freeScanners();
     backupLeft_ = false;
 }
 
@@ -405,7 +405,7 @@ void MainWindow::walkEnded(bool restorePage)
         pages->setCurrentIndex(pages->count() - 1);  // where the walk stopped
 }
 
-void MainWindow::sheetsFreed()
+void MainWindow::aboutToFreeScanners()
 {
     deleteRecordTypePages();
 }
@@ -454,9 +454,9 @@ RecordTypePage* MainWindow::recordTypePageOf(int code) const
 {
     if (scanning_ && scanning_->recordType() == code)
         return scanning_;
-    for (RecordTypePage* sheet : recordTypePages_)
-        if (sheet->recordType() == code)
-            return sheet;
+    for (RecordTypePage* page : recordTypePages_)
+        if (page->recordType() == code)
+            return page;
     return nullptr;
 }
 
@@ -487,8 +487,8 @@ void MainWindow::drawSummary()
 
 void MainWindow::scanProgress(int code, int position, int maximum)
 {
-    if (RecordTypePage* sheet = recordTypePageOf(code))
-        sheet->showProgress(position, maximum);
+    if (RecordTypePage* page = recordTypePageOf(code))
+        page->showProgress(position, maximum);
 }
 
 void MainWindow::exitButtonClicked()
@@ -559,7 +559,7 @@ void MainWindow::closeDatabase()
         settings_->writeInteger(kForm, kAdvanced, session_->advanced() ? 1 : 0);
     }
     settings_.reset();
-    session_->freeSheets();
+    session_->freeScanners();
 }
 
 }  // namespace vaultix::gui
