@@ -48,10 +48,10 @@ public:
         options.settingsLocation.appdata = appdata.path().string();
         options.programFile = "vaultix";
         options.startFolder = qPath(start.empty() ? folder() : start);
-        auto form = std::make_unique<gui::MainWindow>(options);
-        form->show();
-        form->startUpOnce();
-        return form;
+        auto opened = std::make_unique<gui::MainWindow>(options);
+        opened->show();
+        opened->startUpOnce();
+        return opened;
     }
 
     // Writes the database and opens it.
@@ -69,12 +69,12 @@ public:
     DatabaseBuilder db;
 };
 
-inline gui::RecordTypePage* recordTypePage(gui::MainWindow& form, std::size_t index = 0)
+inline gui::RecordTypePage* recordTypePage(gui::MainWindow& window, std::size_t index = 0)
 {
-    if (index >= form.recordTypePages().size())
+    if (index >= window.recordTypePages().size())
         qFatal("no record-type page %zu", index);
-    gui::RecordTypePage* page = form.recordTypePages()[index];
-    control<QTabWidget>(form, "pages")->setCurrentWidget(page);
+    gui::RecordTypePage* page = window.recordTypePages()[index];
+    control<QTabWidget>(window, "pages")->setCurrentWidget(page);
     return page;
 }
 

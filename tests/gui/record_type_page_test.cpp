@@ -96,9 +96,9 @@ private slots:
         DatabaseWindow w;
         w.person(1);
         AnsweredBoxes boxes;
-        auto form = w.open(advanced);
-        RecordTypePage* page = recordTypePage(*form);
-        QCOMPARE(control<QTabWidget>(*form, "pages")->tabText(1), QStringLiteral("Person"));
+        auto window = w.open(advanced);
+        RecordTypePage* page = recordTypePage(*window);
+        QCOMPARE(control<QTabWidget>(*window, "pages")->tabText(1), QStringLiteral("Person"));
         QCOMPARE(page->property("helpContext").toInt(), 20);
 
         struct Control {
@@ -198,8 +198,8 @@ private slots:
         for (int rin = 1; rin <= 32767; ++rin)
             w.db.add("Person", rin, {{"Name", "x"}});
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = recordTypePage(*form);
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
         // Few RINs are left: the warning row comes after every numbered one.
         QCOMPARE(cells(recordList(page)), (QList<QStringList>{{"RINs", "0 left"}}));
         QCOMPARE(control<QLabel>(*page, "totalValue0")->text(), QStringLiteral("32767"));
@@ -222,8 +222,8 @@ private slots:
         w.db.indexEntry("Person", 41, 0x7000);
         w.db.withoutSpaceFile("Person");
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = recordTypePage(*form);
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
         control<QRadioButton>(*page, "allRecordsButton")->click();
         auto* list = recordList(page);
         // The list lays itself out, then shows its scroll bars, each in an
@@ -251,8 +251,8 @@ private slots:
         w.person(1);
         w.person(2, "Bob");
         w.person(3, "Cy");
-        auto form = w.open(false);
-        RecordTypePage* page = recordTypePage(*form);
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
         control<QRadioButton>(*page, "allRecordsButton")->click();
         auto* list = recordList(page);
         QCOMPARE(rowWithStatus(list, QStringLiteral("OK")), 0);
@@ -295,8 +295,8 @@ private slots:
         w.person(32760);
         w.db.withoutSpaceFile("Person");
         AnsweredBoxes boxes;
-        auto form = w.open(true);
-        RecordTypePage* page = recordTypePage(*form);
+        auto window = w.open(true);
+        RecordTypePage* page = recordTypePage(*window);
         auto* list = recordList(page);
 
         struct Step {
@@ -340,8 +340,8 @@ private slots:
         w.person(1, "Ann /Ingham/");
         w.db.indexEntry("Person", 2, 0x7000);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = recordTypePage(*form);
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
         control<QRadioButton>(*page, "allRecordsButton")->click();
         // A row carries its Start and Size though the plain list has no
         // columns for them.
@@ -363,9 +363,9 @@ private slots:
         const auto folder = w.dir / vaultix::gui::stdPath(name);
         w.db.write(folder, 0);
         AnsweredBoxes boxes;
-        auto form = w.window(false, folder);
-        QCOMPARE(form->windowTitle(), QStringLiteral("Stirpex Vaultix: ") + name);
-        const QStringList lines = copied(recordList(recordTypePage(*form))).split(QStringLiteral("\r\n"));
+        auto window = w.window(false, folder);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Stirpex Vaultix: ") + name);
+        const QStringList lines = copied(recordList(recordTypePage(*window))).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.front(), QStringLiteral("Stirpex Vaultix: ") + name + QStringLiteral(": Person"));
     }
 
@@ -374,8 +374,8 @@ private slots:
         DatabaseWindow w;
         w.person(1);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = recordTypePage(*form);
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
         const auto saved = w.dir / "Person list.txt";
         {
             ChosenFiles chosen(qPath(saved));
@@ -405,8 +405,8 @@ private slots:
         w.person(1);
         w.db.indexEntry("Person", 2, 0x7000);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = recordTypePage(*form);
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
         clickRow(recordList(page), 0);
         const auto rows = cells(recordList(page));
         {
@@ -447,8 +447,8 @@ private slots:
         const int rin = status == QLatin1String("OK") ? 2 : 4;
 
         AnsweredBoxes boxes;
-        auto form = w.window(false);
-        RecordTypePage* page = recordTypePage(*form);
+        auto window = w.window(false);
+        RecordTypePage* page = recordTypePage(*window);
         control<QRadioButton>(*page, "allRecordsButton")->click();
         auto* list = recordList(page);
         const int row = rin - 1;
@@ -479,7 +479,7 @@ private slots:
         if (!confirm) {
             QCOMPARE(fileText(w.file("Person.ind")), index);
             QCOMPARE(cells(list), rowsBefore);
-            QVERIFY(!form->session().recordsChanged());
+            QVERIFY(!window->session().recordsChanged());
             return;
         }
         QCOMPARE(fileText(w.file("Person.ind")), withEntry(index, rin, 0xFFFF));
@@ -491,11 +491,11 @@ private slots:
         QVERIFY(list->selectionModel()->selectedRows().isEmpty());
         // The totals stay as scanned until the user scans again.
         QCOMPARE(control<QLabel>(*page, "totalValue0")->text(), QStringLiteral("4"));
-        QVERIFY(form->session().recordsChanged());
+        QVERIFY(window->session().recordsChanged());
 
         // Leaving the database tells what was done (it still has the error
         // of RIN 4 as far as the scan knows).
-        control<vaultix::gui::DirectoryListBox>(*form, "folderList")->setDirectory(qPath(w.dir.path()));
+        control<vaultix::gui::DirectoryListBox>(*window, "folderList")->setDirectory(qPath(w.dir.path()));
         QCOMPARE(boxes.shownMessages.back().text, QStringLiteral("Record(s) have been erased or added, but you needed\n"
                                                                  "to remove all errors before proceeding."));
     }
@@ -506,8 +506,8 @@ private slots:
         w.person(1);
         w.person(2);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = recordTypePage(*form);
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
         control<QRadioButton>(*page, "allRecordsButton")->click();
         // Another program frees the RIN after the scan.
         const std::string index = withEntry(fileText(w.file("Person.ind")), 2, 0xFFFF);
@@ -524,7 +524,7 @@ private slots:
         QCOMPARE(fileText(w.file("Person.ind")), index);
         QCOMPARE(fileText(w.file("Person.dat")), data);
         QCOMPARE(cells(recordList(page)), rows);
-        QVERIFY(!form->session().recordsChanged());
+        QVERIFY(!window->session().recordsChanged());
     }
 
     void reusingASpareRecord_data()
@@ -550,8 +550,8 @@ private slots:
         copy.indexed = false;
         copy.deleted = true;
         AnsweredBoxes boxes;
-        auto form = w.open(true);
-        RecordTypePage* page = recordTypePage(*form);
+        auto window = w.open(true);
+        RecordTypePage* page = recordTypePage(*window);
         auto* list = recordList(page);
         control<QRadioButton>(*page, "allRecordsButton")->click();
 
@@ -604,7 +604,7 @@ private slots:
         auto rowsAfter = rowsBefore;
         rowsAfter.removeAt(row);
         QCOMPARE(cells(list), rowsAfter);
-        QVERIFY(form->session().recordsChanged());
+        QVERIFY(window->session().recordsChanged());
 
         // Scanned again, RIN 1 is the copy and sound.
         boxes.shownMessages.clear();
@@ -621,11 +621,11 @@ private slots:
         w.person(1);
         w.person(2);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = recordTypePage(*form);
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
         auto* list = recordList(page);
         QCOMPARE(list->model()->rowCount(), 0);
-        QVERIFY(control<QPushButton>(*form, "maintenanceButton")->isEnabled());
+        QVERIFY(control<QPushButton>(*window, "maintenanceButton")->isEnabled());
 
         // Another program points RIN 2 past the end of the data file.
         writeFile(w.file("Person.ind"), withEntry(fileText(w.file("Person.ind")), 2, 0x7000));
@@ -633,7 +633,7 @@ private slots:
         QCOMPARE(cells(list), (QList<QStringList>{{"    2", "missing"}, {"space", "end wrong"}, {"space", "50% lost"}}));
         QCOMPARE(control<QLabel>(*page, "totalValue2")->text(), QStringLiteral("1"));
         // The summary follows the page's own scans.
-        QCOMPARE(control<QLabel>(*form, "statusLabel")->text(), QStringLiteral("Errors must be removed"));
+        QCOMPARE(control<QLabel>(*window, "statusLabel")->text(), QStringLiteral("Errors must be removed"));
 
         control<QRadioButton>(*page, "allRecordsButton")->click();
         QCOMPARE(cells(list).size(), 4);
@@ -648,8 +648,8 @@ private slots:
         DatabaseWindow w;
         w.person(1);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = recordTypePage(*form);
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
         control<QRadioButton>(*page, "allRecordsButton")->click();
         clickRow(recordList(page), 0);
         QVERIFY(fieldList(page)->isVisible());
@@ -689,9 +689,9 @@ private slots:
         for (int rin = 1; rin <= 2000; ++rin)
             w.person(rin);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        RecordTypePage* page = recordTypePage(*form);
+        auto window = w.open(false);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        RecordTypePage* page = recordTypePage(*window);
         auto* bar = control<QProgressBar>(*page, "progressBar");
         struct Watch : QObject {
             QProgressBar* bar = nullptr;
@@ -742,8 +742,8 @@ private slots:
             w.person(rin);
         w.db.add("Family", 1, {{"Husband", 1}});
         AnsweredBoxes boxes;
-        auto form = w.open(true);
-        auto* tabs = control<QTabWidget>(*form, "pages");
+        auto window = w.open(true);
+        auto* tabs = control<QTabWidget>(*window, "pages");
         auto shownAndScrollable = [&](RecordTypePage* page) {
             tabs->setCurrentWidget(page);
             auto* list = recordList(page);
@@ -751,17 +751,17 @@ private slots:
                    list->indexAt(QPoint(1, 1)) == list->model()->index(0, 0);
         };
         // Rows that came with the walk.
-        form->session().setShowAllRecords(true);
-        control<QCheckBox>(*form, "advancedBox")->setChecked(false);
+        window->session().setShowAllRecords(true);
+        control<QCheckBox>(*window, "advancedBox")->setChecked(false);
         QCOMPARE(tabs->currentIndex(), 0);
-        QVERIFY(shownAndScrollable(form->recordTypePages().at(0)));
+        QVERIFY(shownAndScrollable(window->recordTypePages().at(0)));
         // Rows of a scan of the page shown, which then went behind another.
-        control<QCheckBox>(*form, "advancedBox")->setChecked(true);
-        RecordTypePage* person = form->recordTypePages().at(0);
+        control<QCheckBox>(*window, "advancedBox")->setChecked(true);
+        RecordTypePage* person = window->recordTypePages().at(0);
         tabs->setCurrentWidget(person);
         control<QRadioButton>(*person, "errorsOnlyButton")->click();
         control<QRadioButton>(*person, "allRecordsButton")->click();
-        tabs->setCurrentWidget(form->recordTypePages().at(1));
+        tabs->setCurrentWidget(window->recordTypePages().at(1));
         QVERIFY(shownAndScrollable(person));
     }
 
@@ -770,8 +770,8 @@ private slots:
         DatabaseWindow w;
         w.person(1);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = recordTypePage(*form);
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
         std::filesystem::remove(w.file("Person.dat"));
         QTest::mouseClick(control<QPushButton>(*page, "rescanButton"), Qt::LeftButton);
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
@@ -779,7 +779,7 @@ private slots:
         QVERIFY2(boxes.shownMessages[0].text.contains(QStringLiteral("Person.dat")),
                  qPrintable(boxes.shownMessages[0].text));
         QVERIFY(control<QProgressBar>(*page, "progressBar")->isHidden());
-        QCOMPARE(form->recordTypePages().size(), std::size_t{1});
+        QCOMPARE(window->recordTypePages().size(), std::size_t{1});
     }
 };
 

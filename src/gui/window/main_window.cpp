@@ -260,10 +260,10 @@ void MainWindow::folderListChanged()
     dbFolder_ = folderList->directory();
     // An error while opening (control.ged unreadable) still leaves the
     // window showing how far the opening came.
-    struct ShowState {
-        MainWindow* form;
-        ~ShowState() { form->showSessionState(); }
-    } showState{this};
+    struct StateShownAtEnd {
+        MainWindow* window;
+        ~StateShownAtEnd() { window->showSessionState(); }
+    } stateShownAtEnd{this};
     backupLeft_ = false;
     delete backupPage_;
     deleteMaintenancePage();
