@@ -6,7 +6,7 @@
 #include "gui/common/dialog_responders.h"
 #include "gui/pickers/directory_list_box.h"
 #include "gui/window/paint_pacer.h"
-#include "gui/window/summary_image.h"
+#include "gui/window/summary_table.h"
 
 #include "core/records/record_files.h"
 

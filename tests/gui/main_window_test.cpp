@@ -7,7 +7,7 @@
 #include "gui/pickers/directory_list_box.h"
 #include "core/settings/settings.h"
 #include "temp_folder.h"
-#include "gui/window/summary_image.h"
+#include "gui/window/summary_table.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -385,23 +385,23 @@ private slots:
     {
         Fixture fixture;
         auto window = fixture.window();
-        vaultix::gui::SummaryImage* image = window->summaryTable();
-        QCOMPARE(image->image().size(), QSize(298, 171));
+        vaultix::gui::SummaryTable* table = window->summaryTable();
+        QCOMPARE(table->image().size(), QSize(298, 171));
         auto inkInRows = [&](int fromY, int toY, int fromX, int toX) {
             for (int y = fromY; y < toY; ++y)
                 for (int x = fromX; x < toX; ++x)
-                    if (image->image().pixel(x, y) != qRgb(255, 255, 255))
+                    if (table->image().pixel(x, y) != qRgb(255, 255, 255))
                         return true;
             return false;
         };
-        image->showRows({{2, QStringLiteral("Person"), 1234, 5, 67, QStringLiteral("remark")}});
+        table->showRows({{2, QStringLiteral("Person"), 1234, 5, 67, QStringLiteral("remark")}});
         QVERIFY(!inkInRows(0, 30, 0, 298));
         QVERIFY(inkInRows(30, 45, 0, 40));     // the name, from the left edge
         QVERIFY(inkInRows(30, 45, 90, 110));   // records, ending at 110
         QVERIFY(!inkInRows(30, 45, 111, 125)); // nothing between records and errors
         QVERIFY(inkInRows(30, 45, 230, 260));  // the remark
         QVERIFY(!inkInRows(45, 171, 0, 298));
-        image->clearSummary();
+        table->clearSummary();
         QVERIFY(!inkInRows(0, 171, 0, 298));
     }
 
@@ -411,8 +411,8 @@ private slots:
     {
         Fixture fixture;
         auto window = fixture.window();
-        vaultix::gui::SummaryImage* image = window->summaryTable();
-        using Row = vaultix::gui::SummaryImage::Row;
+        vaultix::gui::SummaryTable* table = window->summaryTable();
+        using Row = vaultix::gui::SummaryTable::Row;
         const QFont usual = vaultix::gui::summaryFont();
         QFont larger = usual;
         larger.setPixelSize(usual.pixelSize() > 0 ? usual.pixelSize() + 3 : 16);
@@ -430,14 +430,14 @@ private slots:
             {"a row elsewhere", {{6, "Source", 1234, 5, 67, "lost"}}, true},
             {"no rows", {}, true},
         };
-        image->clearSummary();
+        table->clearSummary();
         for (const Step& step : steps) {
-            image->setSummaryFont(step.largerFont ? larger : usual);
-            image->showRows(step.rows);
-            const QImage drawn = image->image().copy();
-            image->clearSummary();
-            image->showRows(step.rows);
-            QVERIFY2(drawn == image->image(), step.what);
+            table->setSummaryFont(step.largerFont ? larger : usual);
+            table->showRows(step.rows);
+            const QImage drawn = table->image().copy();
+            table->clearSummary();
+            table->showRows(step.rows);
+            QVERIFY2(drawn == table->image(), step.what);
         }
     }
 

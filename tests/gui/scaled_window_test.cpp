@@ -2,7 +2,7 @@
 // draws itself is drawn at the screen's own pixels, never magnified.
 
 #include "database_window.h"
-#include "gui/window/summary_image.h"
+#include "gui/window/summary_table.h"
 
 #include <QApplication>
 
@@ -26,7 +26,7 @@ private slots:
         w.person(1);
         auto window = w.open();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        vaultix::gui::SummaryImage* table = window->summaryTable();
+        vaultix::gui::SummaryTable* table = window->summaryTable();
         QCOMPARE(table->devicePixelRatioF(), kScale);
         QCOMPARE(table->image().devicePixelRatio(), kScale);
         QCOMPARE(table->image().size(), table->size() * kScale);

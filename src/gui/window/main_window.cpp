@@ -14,7 +14,7 @@
 #include "gui/pickers/directory_list_box.h"
 #include "gui/pickers/drive_combo_box.h"
 #include "gui/window/double_click_guard.h"
-#include "gui/window/summary_image.h"
+#include "gui/window/summary_table.h"
 #include "gui/window/window_buttons.h"
 
 #include "core/text/display_text.h"
@@ -165,7 +165,7 @@ void MainWindow::buildSummaryPage()
     for (QLabel* heading : {typeHeading, errorsHeading, warningsHeading})
         heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     growToCaption(typeHeading, recordsHeading->x());
-    summaryTable_ = placed(new SummaryImage(page), "summaryTable", 308, 199, 298, 171);
+    summaryTable_ = placed(new SummaryTable(page), "summaryTable", 308, 199, 298, 171);
     summaryTable_->setSummaryFont(summaryFont());
     summaryTable_->clearSummary();
     statusLabel = label(page, "statusLabel", "Message", 311, 389, 292, 15);
@@ -474,7 +474,7 @@ void MainWindow::stateChanged()
 
 void MainWindow::drawSummary()
 {
-    std::vector<SummaryImage::Row> rows;
+    std::vector<SummaryTable::Row> rows;
     for (const auto& row : session_->summaryRows()) {
         if (!row)
             continue;
