@@ -24,10 +24,10 @@ ArchiveChoice::Shown ArchiveChoice::choose(const std::string& entry, const std::
     // Nothing of an earlier entry's judgement survives a new choice.
     verdict_ = Verdict::NotValid;
     try {
-        shown.restoreFile = entryDisplayText(parsed, months);
+        shown.chosenEntryText = entryDisplayText(parsed, months);
     } catch (const InvalidStamp& error) {
         ui.message(MessageKind::Error, error.what(), Buttons::Ok, HelpContext::None);
-        shown.restoreFile = parsed.name;
+        shown.chosenEntryText = parsed.name;
         shown.judgement = "Not valid to Restore.";
         return shown;
     }

@@ -263,7 +263,7 @@ void BackupPage::displayListEntry(const std::string& entry, const std::filesyste
 {
     const ArchiveChoice::Shown shown = choice_.choose(entry, archive, fromList, session_.database().name(),
                                                       controlGedOnlyBox->isChecked(), userInterface_, userMonthNames());
-    chosenEntryLabel->setText(QString::fromStdString(shown.restoreFile));
+    chosenEntryLabel->setText(QString::fromStdString(shown.chosenEntryText));
     tipWhenClipped(*chosenEntryLabel);
     judgementLabel->setText(QString::fromStdString(shown.judgement));
     restoreButton->setEnabled(shown.restoreEnabled);
