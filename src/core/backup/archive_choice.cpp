@@ -26,10 +26,10 @@ ArchiveChoice::Shown ArchiveChoice::choose(const std::string& entry, const std::
     verdict_ = Verdict::NotValid;
     faultySafetyArchive_ = false;
     try {
-        shown.restoreFile = entryDisplayText(parsed, months);
+        shown.chosenEntryText = entryDisplayText(parsed, months);
     } catch (const InvalidStamp& error) {
         ui.message(MessageKind::Error, error.what(), Buttons::Ok, HelpContext::None);
-        shown.restoreFile = parsed.name;
+        shown.chosenEntryText = parsed.name;
         shown.judgement = "Not valid to Restore.";
         return shown;
     }

@@ -19,7 +19,7 @@ class UserInterface;
 class ArchiveChoice {
 public:
     struct Shown {
-        std::string restoreFile;     // the chosen-archive panel
+        std::string chosenEntryText; // the chosen-archive panel
         std::string judgement;       // the judgement panel
         bool restoreEnabled = false;
         // Delete acts on the highlighted list entry only: enabled when that
