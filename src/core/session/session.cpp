@@ -42,7 +42,8 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
     FolderMatch match = matchDatabaseFolder(folder);
     if (match.kind == FolderKind::PlainFolder)
         return OpenResult::PlainFolder;
-    const std::optional<RecoveryReport> recovery = recoverOrWait(folder);
+    const std::optional<RecoveryReport> recovery =
+        options_.mendOnOpening ? recoverOrWait(folder) : std::optional<RecoveryReport>(RecoveryReport{});
     if (!recovery) {
         reportBusy();
         return OpenResult::Busy;

@@ -154,6 +154,10 @@ public:
     // Whether to ask about a missing lists file while opening; the command
     // line leaves it to its own option.
     void setCheckListsFile(bool check) { options_.checkListsFileOnOpen = check; }
+    // Whether opening first puts right what an interrupted job left. A job
+    // that keeps the database exactly as it is (the safety archive of a
+    // restore) looks at it without mending anything.
+    void setMendOnOpening(bool mend) { options_.mendOnOpening = mend; }
 
 private:
     // What opening puts right; nothing when another program's job was at
@@ -187,6 +191,7 @@ private:
         bool advanced = false;
         bool showAllRecords = false;
         bool checkListsFileOnOpen = true;
+        bool mendOnOpening = true;
     } options_;
     // What the scans of the open database found, record type by record
     // type (bit n: record type n).

@@ -19,6 +19,7 @@
 #include "core/records/record_files.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
+#include "core/verify/safe_restore.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -175,6 +176,7 @@ void BackupPage::buildControls()
     QFont bold = windowFont();
     bold.setBold(true);
     judgementLabel->setFont(bold);
+    buildVerifyControls();
 }
 
 void BackupPage::setTabOrder()
@@ -184,7 +186,8 @@ void BackupPage::setTabOrder()
          {static_cast<QWidget*>(directoryButton), static_cast<QWidget*>(backupButton),
           static_cast<QWidget*>(alphabeticalButton), static_cast<QWidget*>(byDateButton),
           static_cast<QWidget*>(backupList), static_cast<QWidget*>(helpButton), static_cast<QWidget*>(deleteArchiveButton),
-          static_cast<QWidget*>(restoreButton), static_cast<QWidget*>(browseButton), static_cast<QWidget*>(controlGedOnlyBox)}) {
+          static_cast<QWidget*>(restoreButton), static_cast<QWidget*>(browseButton), static_cast<QWidget*>(controlGedOnlyBox),
+          static_cast<QWidget*>(verifyButton), static_cast<QWidget*>(verifyAllButton)}) {
         QWidget::setTabOrder(previous, next);
         previous = next;
     }
@@ -215,6 +218,8 @@ void BackupPage::connectHandlers()
     connectGuarded(browseButton, &QPushButton::clicked, this, &BackupPage::browseClicked);
     connectGuarded(restoreButton, &QPushButton::clicked, this, &BackupPage::restoreClicked);
     connectGuarded(helpButton, &QPushButton::clicked, this, &BackupPage::helpClicked);
+    connectGuarded(verifyButton, &QPushButton::clicked, this, &BackupPage::verifyClicked);
+    connectGuarded(verifyAllButton, &QPushButton::clicked, this, &BackupPage::verifyAllClicked);
 }
 
 std::filesystem::path BackupPage::typedFolder() const
@@ -257,6 +262,7 @@ void BackupPage::fillList()
         item->setData(Qt::UserRole, QByteArray::fromStdString(name));
     }
     filling_ = false;
+    verifyAllButton->setEnabled(!names.empty());
 }
 
 void BackupPage::displayListEntry(const std::string& entry, const std::filesystem::path& archive, bool fromList)
@@ -266,8 +272,10 @@ void BackupPage::displayListEntry(const std::string& entry, const std::filesyste
     chosenEntryLabel->setText(QString::fromStdString(shown.chosenEntryText));
     tipWhenClipped(*chosenEntryLabel);
     judgementLabel->setText(QString::fromStdString(shown.judgement));
+    judgementLabel->setToolTip({});
     restoreButton->setEnabled(shown.restoreEnabled);
     deleteArchiveButton->setEnabled(shown.enableDelete);
+    verifyButton->setEnabled(!choice_.chosenArchive().empty());
     chosenFromList_ = fromList;
 }
 
@@ -456,22 +464,30 @@ void BackupPage::restoreClicked()
     // The archive is named as the panel shows it, with its date.
     const QString archive = chosenEntryLabel->text().isEmpty() ? qtName(choice_.chosenEntry()) : chosenEntryLabel->text();
     const QString database = qtName(session_.database().name());
-    const QString question =
+    QString question =
         *mode == RestoreMode::Full
-            ? QStringLiteral("Restore database %1 from the backup %2?\nEvery file of the database is replaced.")
+            ? QStringLiteral("Restore database %1 from the backup %2?\nEvery file of the database is replaced; "
+                             "the database as it is now is kept in an archive of the backup folder first.")
                   .arg(database, archive)
             : QStringLiteral("Replace control.ged of database %1 with the one in the backup %2?")
                   .arg(database, archive);
+    if (choice_.faultySafetyArchive())
+        question += QStringLiteral("\nThis archive holds the database as it was before the last restore; its "
+                                   "check found faults in it then.");
     if (MessageBoxes::show(this, MessageKind::Confirmation, question, Buttons::OkCancel, HelpContext::BackupPage) !=
         Answer::Ok)
         return;
     const bool controlGedOnly = controlGedOnlyBox->isChecked();
-    bool replaced = false;
+    const std::filesystem::path safetyFolder = safetyArchiveFolder();
+    const std::tm now = localTimeNow();
+    SafeRestore result;
     WindowJobs::of(this).run([&] {
-        replaced = choice_.restore(session_.database().path, controlGedOnly, userInterface_, session_.fileSystem());
+        result = restoreWithSafetyArchive(choice_, session_.database().path, controlGedOnly, safetyFolder, now,
+                                          userInterface_, session_.fileSystem());
     });
-    if (!replaced)
+    if (!result.restored)
         return;
+    fillList();
     restoreButton->setEnabled(false);
     // The check's findings, which name the next archive, were about the
     // files just replaced.
@@ -480,10 +496,13 @@ void BackupPage::restoreClicked()
                                             "next backup."));
     session_.setRescanNeeded();
     emit restored();
+    const QString kept = result.safetyArchive
+                             ? QStringLiteral("; the database as it was is in %1").arg(qtPath(*result.safetyArchive))
+                             : QString();
     MessageBoxes::show(this, MessageKind::Information,
-                       QStringLiteral("Database %1 restored from %2.\nGo back to the Summary page to check it; it "
+                       QStringLiteral("Database %1 restored from %2%3.\nGo back to the Summary page to check it; it "
                                       "can be backed up again once it is checked.")
-                           .arg(database, archive),
+                           .arg(database, archive, kept),
                        Buttons::Ok, HelpContext::BackupPage);
 }
 
