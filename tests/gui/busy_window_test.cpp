@@ -163,9 +163,8 @@ struct Fixture {
     // holds it.
     void start(bool inDatabase = true)
     {
-        form = w.window(false, inDatabase ? w.folder() : w.dir.path());
+        form = w.window(false, inDatabase ? w.folder() : w.dir.path(), &pausing);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->session().useFileSystem(pausing);
     }
 
     QWidget& widget(const char* name) { return *control<QWidget>(*form, QString::fromLatin1(name)); }
@@ -388,8 +387,9 @@ private slots:
         QVERIFY(fs::exists(f.w.folder() / "vtx$bk"));
         QVERIFY(control<QLabel>(*f.form->maintenancePage(), "prevState")->text().endsWith(QStringLiteral(" complete")));
         std::ostringstream quiet;
-        QVERIFY(vaultix::Settings(f.w.appdata / "Stirpex Software" / "vaultix.INI", quiet).readInteger("Form", "Left", -1)
-                != -1);
+        vaultix::RealFileSystem files;
+        QVERIFY(vaultix::Settings(files, f.w.appdata / "Stirpex Software" / "vaultix.INI", quiet)
+                    .readInteger("Form", "Left", -1) != -1);
     }
 };
 

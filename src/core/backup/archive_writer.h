@@ -26,9 +26,10 @@ class FileSystem;
 // no file under the archive's name (nor a file of its own) and changes
 // nothing of the database.
 std::filesystem::path backUpDatabase(const std::filesystem::path& databaseFolder,
-                                     const std::filesystem::path& backupFolder, const std::tm& localTime, char marker);
-std::filesystem::path backUpDatabase(const std::filesystem::path& databaseFolder,
                                      const std::filesystem::path& backupFolder, const std::tm& localTime, char marker,
                                      FileSystem& fs);
+// Only until the command line hands down its own file system.
+std::filesystem::path backUpDatabase(const std::filesystem::path& databaseFolder,
+                                     const std::filesystem::path& backupFolder, const std::tm& localTime, char marker);
 
 }  // namespace vaultix

@@ -247,8 +247,8 @@ void BackupPage::forgetChoice()
 
 void BackupPage::fillList()
 {
-    const std::vector<std::string> names =
-        listArchives(listedFolder_, alphaOrder_ ? ArchiveOrder::Alphabetic : ArchiveOrder::Date);
+    const std::vector<std::string> names = listArchives(session_.fileSystem(), listedFolder_,
+                                                        alphaOrder_ ? ArchiveOrder::Alphabetic : ArchiveOrder::Date);
     filling_ = true;
     backupList->clear();
     for (const std::string& name : names) {
