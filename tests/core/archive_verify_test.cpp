@@ -166,7 +166,7 @@ TEST_F(Verify, AFailureWhileUnpackingIsToldAndLeavesNothingBehind)
         }
         EXPECT_FALSE(result.readable()) << failed;
         EXPECT_TRUE(result.problem.starts_with("not checked: ")) << failed << ": " << result.problem;
-        EXPECT_TRUE(fs::is_empty(scratch)) << failed;
+        EXPECT_TRUE(fs::is_empty(scratch)) << failed << "\n" << ::testing::PrintToString(folderSnapshot(scratch));
     }
 }
 

@@ -110,7 +110,8 @@ struct Fixture {
     // The settings as the next start of the program reads them from disk.
     [[nodiscard]] std::string stored(const std::string& section) const
     {
-        return Settings::open(settingsFile(), std::cerr)->readString(section, "Folder", "<none>");
+        vaultix::RealFileSystem disk;
+        return Settings::open(disk, settingsFile(), std::cerr)->readString(section, "Folder", "<none>");
     }
     [[nodiscard]] fs::path settingsFile() const { return dir / "settings" / "vaultix.INI"; }
 
@@ -124,8 +125,9 @@ struct Fixture {
     TempFolder dir;
     DatabaseBuilder db;
     RecordingUi ui;
-    Session session{ui};
-    std::unique_ptr<Settings> settings = Settings::open(settingsFile(), std::cerr);
+    vaultix::RealFileSystem files;
+    Session session{files, ui};
+    std::unique_ptr<Settings> settings = Settings::open(files, settingsFile(), std::cerr);
     AnsweredBoxes boxes;
 };
 
@@ -1021,7 +1023,7 @@ private slots:
         other.write(fixture.dir / "Other.stx", 0);
         std::tm time{};
         time.tm_year = 125, time.tm_mon = 2, time.tm_mday = 5, time.tm_hour = 14, time.tm_min = 7;
-        vaultix::backUpDatabase(fixture.dir / "Other.stx", fixture.backups(), time, 'x');
+        vaultix::backUpDatabase(fixture.dir / "Other.stx", fixture.backups(), time, 'x', fixture.files);
         const auto otherGed = vaultix::readWholeFile(fixture.dir / "Other.stx" / "control.ged");
         writeFile(fixture.folder() / "lists.dat", std::string("some lists"));
         auto original = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);

@@ -31,6 +31,7 @@ class FileSystem;
 // IoError.
 [[nodiscard]] std::vector<std::string> listArchives(FileSystem& fs, const std::filesystem::path& backupFolder,
                                                     ArchiveOrder order);
+// Only until the command line hands down its own file system.
 [[nodiscard]] std::vector<std::string> listArchives(const std::filesystem::path& backupFolder, ArchiveOrder order);
 
 }  // namespace vaultix

@@ -108,13 +108,6 @@ std::vector<std::string> backupMemberFiles(FileSystem& fileSystem, const fs::pat
 }
 
 fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFolder, const std::tm& localTime,
-                        char marker)
-{
-    RealFileSystem files;
-    return backUpDatabase(databaseFolder, backupFolder, localTime, marker, files);
-}
-
-fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFolder, const std::tm& localTime,
                         char marker, FileSystem& fileSystem, BackupScope scope)
 {
     // No other program changes the files while they are read.
@@ -172,6 +165,14 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
         throw IoError("Cannot write the archive " + utf8Of(archive) + ": " + error.reason(), error.reason());
     }
     return archive;
+}
+
+// Only until the command line hands down its own file system.
+fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFolder, const std::tm& localTime,
+                        char marker)
+{
+    RealFileSystem files;
+    return backUpDatabase(databaseFolder, backupFolder, localTime, marker, files);
 }
 
 }  // namespace vaultix

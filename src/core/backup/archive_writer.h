@@ -33,9 +33,10 @@ enum class BackupScope {
 // nothing of the database. With BackupScope::WhatIsThere a file that is
 // missing or cannot be read is left out instead.
 std::filesystem::path backUpDatabase(const std::filesystem::path& databaseFolder,
-                                     const std::filesystem::path& backupFolder, const std::tm& localTime, char marker);
-std::filesystem::path backUpDatabase(const std::filesystem::path& databaseFolder,
                                      const std::filesystem::path& backupFolder, const std::tm& localTime, char marker,
                                      FileSystem& fs, BackupScope scope = BackupScope::EveryFile);
+// Only until the command line hands down its own file system.
+std::filesystem::path backUpDatabase(const std::filesystem::path& databaseFolder,
+                                     const std::filesystem::path& backupFolder, const std::tm& localTime, char marker);
 
 }  // namespace vaultix

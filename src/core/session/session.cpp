@@ -14,8 +14,14 @@
 
 namespace vaultix {
 
+Session::Session(FileSystem& fs, UserInterface& ui, SessionObserver* observer)
+    : fs_(fs), ui_(ui), observer_(observer ? observer : &noObserver_)
+{
+}
+
+// Only until the command line hands down its own file system.
 Session::Session(UserInterface& ui, SessionObserver* observer)
-    : ui_(ui), observer_(observer ? observer : &noObserver_)
+    : ownFs_(std::make_unique<RealFileSystem>()), fs_(*ownFs_), ui_(ui), observer_(observer ? observer : &noObserver_)
 {
 }
 
@@ -94,7 +100,7 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
     }
     observer_->stateChanged();
     if (options_.checkListsFileOnOpen)
-        findings_.listsFileMissing = checkListsFile(database_, ui_, *fs_);
+        findings_.listsFileMissing = checkListsFile(database_, ui_, fs_);
     return scanned ? OpenResult::Open : OpenResult::ScanStopped;
 }
 
@@ -159,7 +165,7 @@ std::optional<RecoveryReport> Session::recoverOrWait(const std::filesystem::path
     // opened the database); a job that writes is waited for a moment.
     const auto deadline = std::chrono::steady_clock::now() + DatabaseLock::ReaderPatience;
     for (bool told = false;; told = true) {
-        RecoveryReport recovery = recoverInterruptedJobs(*fs_, folder);
+        RecoveryReport recovery = recoverInterruptedJobs(fs_, folder);
         if (!recovery.busy)
             return recovery;
         try {

@@ -64,6 +64,10 @@ enum class OpenResult {
 // leaves, the status line and the advice given when it is left.
 class Session : public ScanHost {
 public:
+    // Every job of the session reads and writes through `fs`, which
+    // outlives it.
+    Session(FileSystem& fs, UserInterface& ui, SessionObserver* observer = nullptr);
+    // Only until the command line hands down its own file system.
     explicit Session(UserInterface& ui, SessionObserver* observer = nullptr);
     ~Session() override;
 
@@ -97,10 +101,7 @@ public:
     [[nodiscard]] int sizeType() const override { return database_.sizeType; }
     RecordCounts& recordCounts() override { return recordCounts_; }
     UserInterface& ui() override { return ui_; }
-    FileSystem& fileSystem() override { return *fs_; }
-    // Where the session's jobs read and write; the machine's own unless a
-    // test gives another.
-    void useFileSystem(FileSystem& fs) { fs_ = &fs; }
+    FileSystem& fileSystem() override { return fs_; }
     void showSummaryRow(const SummaryRow& row) override;
     void setSpaceFileMissing() override { findings_.spaceFileMissing = true; }
     void scanProgress(int recordType, int position, int maximum) override;
@@ -168,9 +169,10 @@ private:
     void clearSummary();
     void updateStatusLine();
 
+    // Only until the command line hands down its own file system.
+    std::unique_ptr<FileSystem> ownFs_;
+    FileSystem& fs_;
     UserInterface& ui_;
-    RealFileSystem realFs_;
-    FileSystem* fs_ = &realFs_;
     SessionObserver* observer_;
     SessionObserver noObserver_;
     DatabaseDefinitions emptyDefs_;

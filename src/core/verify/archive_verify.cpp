@@ -49,8 +49,7 @@ std::string checkUnpacked(FileSystem& fs, const std::filesystem::path& database,
 {
     CheckWitness witness(ui);
     ScratchFileSystem scratch(fs);
-    Session session(witness);
-    session.useFileSystem(scratch);
+    Session session(scratch, witness);
     session.setAdvanced(true);
     session.setCheckListsFile(false);
     const OpenResult opened = session.openFolder(database);

@@ -25,8 +25,7 @@ namespace {
 char markerOfCheckNow(const std::filesystem::path& databaseFolder, FileSystem& fs)
 {
     SilentUserInterface quiet;
-    Session session(quiet);
-    session.useFileSystem(fs);
+    Session session(fs, quiet);
     session.setAdvanced(true);
     session.setCheckListsFile(false);
     session.setMendOnOpening(false);

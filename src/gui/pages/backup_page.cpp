@@ -9,6 +9,7 @@
 #include "gui/dialogs/file_dialogs.h"
 #include "gui/help/help_hook.h"
 
+#include "core/backup/archive_files.h"
 #include "core/backup/archive_list.h"
 #include "core/backup/archive_name.h"
 #include "core/backup/archive_writer.h"
@@ -16,7 +17,6 @@
 #include "core/platform/local_time.h"
 #include "core/platform/path_text.h"
 #include "core/platform/user_interface.h"
-#include "core/records/record_files.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
 #include "core/verify/safe_restore.h"
@@ -34,7 +34,6 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include <system_error>
 #include <utility>
 
 namespace vaultix::gui {
@@ -252,8 +251,8 @@ void BackupPage::forgetChoice()
 
 void BackupPage::fillList()
 {
-    const std::vector<std::string> names =
-        listArchives(listedFolder_, alphaOrder_ ? ArchiveOrder::Alphabetic : ArchiveOrder::Date);
+    const std::vector<std::string> names = listArchives(session_.fileSystem(), listedFolder_,
+                                                        alphaOrder_ ? ArchiveOrder::Alphabetic : ArchiveOrder::Date);
     filling_ = true;
     backupList->clear();
     for (const std::string& name : names) {
@@ -296,8 +295,7 @@ void BackupPage::backupFolderTyped()
     if (folder == listedFolder_)
         return;
     listFolder(folder);
-    std::error_code failed;
-    if (std::filesystem::is_directory(folder, failed))
+    if (isBackupFolder(session_.fileSystem(), folder))
         return;
     // Said once the focus has gone where the user sent it: a box in the
     // middle of the change would swallow the click that left the field.
@@ -309,8 +307,7 @@ void BackupPage::backupFolderTyped()
 void BackupPage::tellMissingFolder()
 {
     const QString folder = std::exchange(missingFolder_, QString());
-    std::error_code failed;
-    if (folder.isEmpty() || stdPath(folder) != listedFolder_ || std::filesystem::is_directory(listedFolder_, failed))
+    if (folder.isEmpty() || stdPath(folder) != listedFolder_ || isBackupFolder(session_.fileSystem(), listedFolder_))
         return;
     MessageBoxes::show(this, MessageKind::Information,
                        QStringLiteral("The backup folder %1 does not exist: no archive is listed.").arg(folder),
@@ -343,24 +340,16 @@ void BackupPage::archiveDoubleClicked(const QListWidgetItem* item)
     settings_.writeString(kExport, kFolder, folder.toStdString());
     const std::string entry = item->data(Qt::UserRole).toByteArray().toStdString();
     // The archive the list shows, in the folder it was read from.
-    const std::filesystem::path source = listedFolder_ / pathFromUtf8(entry);
-    // A root folder ends in its separator already; the join adds none then.
-    const std::filesystem::path destination = stdPath(folder) / pathFromUtf8(entry);
+    const std::filesystem::path archive = listedFolder_ / pathFromUtf8(entry);
+    ArchiveCopy copy = ArchiveCopy::Complete;
     try {
-        FileSystem& fs = session_.fileSystem();
-        WindowJobs::of(this).run(
-            [&] { replaceFile(fs, destination, fs.readFile(source), withExtension(destination, "$")); });
+        WindowJobs::of(this).run([&] { copy = exportArchive(session_.fileSystem(), archive, stdPath(folder)); });
     } catch (const std::exception& error) {
         MessageBoxes::show(this, MessageKind::Warning, messageText(error.what()), Buttons::Ok, HelpContext::None);
         return;
     }
-    // The copy keeps the archive's time, which the date order does not
-    // read but the user's own file manager does.
-    std::error_code failed;
-    const auto time = std::filesystem::last_write_time(source, failed);
-    if (!failed)
-        std::filesystem::last_write_time(destination, time, failed);
-    restoreResultLabel->setText(failed ? QStringLiteral("Copy failed ") : QStringLiteral("Copy complete"));
+    restoreResultLabel->setText(copy == ArchiveCopy::Complete ? QStringLiteral("Copy complete")
+                                                              : QStringLiteral("Copy failed "));
 }
 
 void BackupPage::backupClicked()
@@ -371,8 +360,7 @@ void BackupPage::backupClicked()
     if (typedFolder() != listedFolder_)
         listFolder(typedFolder());
     const std::filesystem::path folder = listedFolder_;
-    std::error_code failed;
-    if (!std::filesystem::is_directory(folder, failed)) {
+    if (!isBackupFolder(session_.fileSystem(), folder)) {
         // The default folder does not exist before the first backup; any
         // folder is created only when the user says so, one level deep.
         if (MessageBoxes::show(this, MessageKind::Confirmation,
@@ -380,7 +368,7 @@ void BackupPage::backupClicked()
                                    .arg(directoryEdit->text()),
                                Buttons::OkCancel, HelpContext::BackupPage) != Answer::Ok)
             return;
-        session_.fileSystem().createFolder(folder);
+        ensureBackupFolder(session_.fileSystem(), folder);
     }
     const char marker = faultMarker(session_.hasErrors(), session_.hasWarnings(), session_.spaceFileMissing());
     const std::tm now = localTimeNow();
@@ -411,17 +399,7 @@ void BackupPage::deleteArchiveClicked()
     if (MessageBoxes::show(this, MessageKind::Confirmation, QStringLiteral("Delete archive %1?").arg(qtPath(archive)),
                            Buttons::OkCancel, HelpContext::BackupPage) != Answer::Ok)
         return;
-    std::error_code failed;
-    // Only an archive file goes, never a folder of that name.
-    bool removed = std::filesystem::is_regular_file(archive, failed);
-    if (removed) {
-        try {
-            session_.fileSystem().remove(archive);
-        } catch (const std::exception&) {
-            removed = false;
-        }
-    }
-    if (!removed) {
+    if (!deleteArchive(session_.fileSystem(), archive)) {
         MessageBoxes::show(this, MessageKind::Information, QStringLiteral("Delete failed"), Buttons::Ok, HelpContext::None);
         return;
     }
@@ -448,8 +426,7 @@ void BackupPage::browseClicked()
 
 void BackupPage::restoreClicked()
 {
-    std::error_code failed;
-    if (!std::filesystem::is_regular_file(choice_.chosenArchive(), failed)) {
+    if (!session_.fileSystem().isRegularFile(choice_.chosenArchive())) {
         // Deleted, moved or renamed since it was chosen.
         restoreButton->setEnabled(false);
         MessageBoxes::show(this, MessageKind::Information,

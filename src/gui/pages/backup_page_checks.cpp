@@ -109,8 +109,7 @@ void BackupPage::verifyAllClicked()
 
 std::filesystem::path BackupPage::safetyArchiveFolder() const
 {
-    std::error_code failed;
-    if (std::filesystem::is_directory(listedFolder_, failed))
+    if (session_.fileSystem().isFolder(listedFolder_))
         return listedFolder_;
     return choice_.chosenArchive().parent_path();
 }
