@@ -9,9 +9,11 @@
 
 namespace vaultix::cli {
 
-OpenedDatabase::OpenedDatabase(std::ostream& err, bool advanced, bool showAll, Answer questionAnswer)
+OpenedDatabase::OpenedDatabase(FileSystem& files, std::ostream& err, bool advanced, bool showAll,
+                               Answer questionAnswer)
     : ui_(err, questionAnswer), session_(ui_, this)
 {
+    session_.useFileSystem(files);
     session_.setAdvanced(advanced);
     session_.setShowAllRecords(showAll);
 }

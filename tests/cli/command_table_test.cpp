@@ -1,8 +1,10 @@
 #include "command_run.h"
+#include "cli/command_line.h"
 #include "cli/command_table.h"
 #include "cli/console_ui.h"
 #include "cli/exit_codes.h"
-#include "cli/options.h"
+#include "cli/number_text.h"
+#include "core/platform/file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +65,8 @@ TEST(CommandTable, UnknownWordsAreUsageErrors)
         SCOPED_TRACE(c.err);
         std::vector<std::string> words = c.words;
         std::ostringstream out, err;
-        cli::CommandIo io{out, err, nullptr};
+        RealFileSystem files;
+        cli::CommandIo io{out, err, files, nullptr};
         EXPECT_EQ(cli::runCommandLine(std::move(words), io), cli::exitcode::UsageError);
         EXPECT_TRUE(err.str().starts_with(std::string(c.err) + "\nUsage: vaultix-cli COMMAND")) << err.str();
         EXPECT_EQ(out.str(), "");
