@@ -84,7 +84,7 @@ TEST_F(SafeRestoreTest, AFaultySafetyArchiveMayGoBackWholeButNoOtherFaultyArchiv
     // Another faulty archive, or the safety archive once its bytes changed,
     // is judged by its name alone.
     ArchiveChoice other;
-    EXPECT_FALSE(judged(backUpDatabase(db, backups, minuteLater(20), 'x'), other));
+    EXPECT_FALSE(judged(backUpDatabase(db, backups, minuteLater(20), 'x', disk), other));
     const std::string bytes = fileText(safety);
     writeFile(safety, bytes + "x");
     ArchiveChoice changedChoice;
@@ -140,7 +140,7 @@ TEST_F(SafeRestoreTest, TheSafetyArchiveNeverTakesAnArchivesNameNorDoesABackupTa
 
     // A backup in the safety archive's minute leaves it as it is.
     const std::string safetyBytes = fileText(*result.safetyArchive);
-    EXPECT_THROW(backUpDatabase(db, backups, minuteLater(1), '-'), IoError);
+    EXPECT_THROW(backUpDatabase(db, backups, minuteLater(1), '-', disk), IoError);
     EXPECT_EQ(fileText(*result.safetyArchive), safetyBytes);
 }
 

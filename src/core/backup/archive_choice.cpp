@@ -70,13 +70,6 @@ std::optional<RestoreMode> ArchiveChoice::restoreMode(bool controlGedOnly, UserI
     return std::nullopt;
 }
 
-// Only until the command line hands down its own file system.
-bool ArchiveChoice::restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui)
-{
-    RealFileSystem fs;
-    return restore(databaseFolder, controlGedOnly, ui, fs);
-}
-
 bool ArchiveChoice::restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui,
                             FileSystem& fs)
 {

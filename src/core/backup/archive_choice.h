@@ -54,8 +54,6 @@ public:
     // archive is chosen. Throws IoError as restoreArchive does.
     bool restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui,
                  FileSystem& fs);
-    // Only until the command line hands down its own file system.
-    bool restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui);
 
 private:
     std::string chosenEntry_;

@@ -74,11 +74,4 @@ std::vector<std::string> listArchives(FileSystem& fs, const std::filesystem::pat
     return sortArchiveNames(normalFilesWithExtension(fs, backupFolder, ".zip"), order);
 }
 
-// Only until the command line hands down its own file system.
-std::vector<std::string> listArchives(const std::filesystem::path& backupFolder, ArchiveOrder order)
-{
-    RealFileSystem fs;
-    return listArchives(fs, backupFolder, order);
-}
-
 }  // namespace vaultix

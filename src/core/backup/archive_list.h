@@ -31,7 +31,5 @@ class FileSystem;
 // IoError.
 [[nodiscard]] std::vector<std::string> listArchives(FileSystem& fs, const std::filesystem::path& backupFolder,
                                                     ArchiveOrder order);
-// Only until the command line hands down its own file system.
-[[nodiscard]] std::vector<std::string> listArchives(const std::filesystem::path& backupFolder, ArchiveOrder order);
 
 }  // namespace vaultix

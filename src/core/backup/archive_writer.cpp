@@ -167,12 +167,4 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
     return archive;
 }
 
-// Only until the command line hands down its own file system.
-fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFolder, const std::tm& localTime,
-                        char marker)
-{
-    RealFileSystem files;
-    return backUpDatabase(databaseFolder, backupFolder, localTime, marker, files);
-}
-
 }  // namespace vaultix

@@ -35,8 +35,5 @@ enum class BackupScope {
 std::filesystem::path backUpDatabase(const std::filesystem::path& databaseFolder,
                                      const std::filesystem::path& backupFolder, const std::tm& localTime, char marker,
                                      FileSystem& fs, BackupScope scope = BackupScope::EveryFile);
-// Only until the command line hands down its own file system.
-std::filesystem::path backUpDatabase(const std::filesystem::path& databaseFolder,
-                                     const std::filesystem::path& backupFolder, const std::tm& localTime, char marker);
 
 }  // namespace vaultix

@@ -19,12 +19,6 @@ Session::Session(FileSystem& fs, UserInterface& ui, SessionObserver* observer)
 {
 }
 
-// Only until the command line hands down its own file system.
-Session::Session(UserInterface& ui, SessionObserver* observer)
-    : ownFs_(std::make_unique<RealFileSystem>()), fs_(*ownFs_), ui_(ui), observer_(observer ? observer : &noObserver_)
-{
-}
-
 Session::~Session() = default;
 
 OpenResult Session::openFolder(const std::filesystem::path& folder)

@@ -67,8 +67,6 @@ public:
     // Every job of the session reads and writes through `fs`, which
     // outlives it.
     Session(FileSystem& fs, UserInterface& ui, SessionObserver* observer = nullptr);
-    // Only until the command line hands down its own file system.
-    explicit Session(UserInterface& ui, SessionObserver* observer = nullptr);
     ~Session() override;
 
     // Leaves the open database (with its advice) and opens `folder` when it
@@ -169,8 +167,6 @@ private:
     void clearSummary();
     void updateStatusLine();
 
-    // Only until the command line hands down its own file system.
-    std::unique_ptr<FileSystem> ownFs_;
     FileSystem& fs_;
     UserInterface& ui_;
     SessionObserver* observer_;
