@@ -57,6 +57,10 @@ void declareWords(const Command& command, CommandAction& action, CLI::App& app)
     app.description(std::string(command.summary));
     app.set_help_flag();
     app.allow_extras();
+    // A word beginning with "/" is a path ("/home/…", or a folder as Wine
+    // passes it), never an option, on every system: CLI11 would take it for
+    // one on Windows.
+    app.allow_windows_style_options(false);
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeFirst);
     action.declare(app);
 }

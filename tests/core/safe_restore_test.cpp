@@ -99,16 +99,26 @@ TEST_F(SafeRestoreTest, AFaultySafetyArchiveMayGoBackWholeButNoOtherFaultyArchiv
     EXPECT_EQ(folderSnapshot(db), changed);
 }
 
-TEST_F(SafeRestoreTest, ADatabaseMissingFilesIsKeptAsItIs)
+TEST_F(SafeRestoreTest, ADatabaseMissingFilesIsKeptAsItIsAndStillRestored)
 {
-    fs::remove(db / "Person.dat");
-    changed = folderSnapshot(db);
-    const SafeRestore first = restore(archive, 5);
-    ASSERT_TRUE(first.safetyArchive);
-    const auto members = readArchive(*first.safetyArchive);
-    EXPECT_EQ(members.size(), changed.size());
-    EXPECT_TRUE(restore(*first.safetyArchive, 6).restored);
-    // What the safety archive does not hold, the restore leaves as it was.
+    // A record file gone, or the definition file itself: the database that
+    // most needs its restore.
+    int minute = 5;
+    for (const char* missing : {"Person.dat", "control.ged"}) {
+        SCOPED_TRACE(missing);
+        fs::remove_all(db);
+        familyDatabase().write(db, FamilySizeType);
+        fs::remove(db / missing);
+        changed = folderSnapshot(db);
+        const SafeRestore first = restore(archive, minute++);
+        ASSERT_TRUE(first.safetyArchive);
+        EXPECT_EQ(readArchive(*first.safetyArchive).size(), changed.size());
+        EXPECT_TRUE(fs::exists(db / missing));
+    }
+    // What the safety archive does not hold, putting it back leaves as it
+    // is. (One without control.ged is refused as any such archive is.)
+    const SafeRestore undo = restore(backups / "Family.stx(250305x1412).zip", minute);
+    EXPECT_TRUE(undo.restored);
     EXPECT_TRUE(fs::exists(db / "Person.dat"));
 }
 

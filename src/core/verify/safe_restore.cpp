@@ -21,7 +21,8 @@ namespace vaultix {
 namespace {
 
 // The marker an Advanced check of the database gives now; "x" for a folder
-// that cannot be checked at all.
+// that cannot be checked at all: a database too broken to be read is the
+// one a restore is most wanted for.
 char markerOfCheckNow(const std::filesystem::path& databaseFolder, FileSystem& fs)
 {
     SilentUserInterface quiet;
@@ -29,8 +30,12 @@ char markerOfCheckNow(const std::filesystem::path& databaseFolder, FileSystem& f
     session.setAdvanced(true);
     session.setCheckListsFile(false);
     session.setMendOnOpening(false);
-    if (session.openFolder(databaseFolder) != OpenResult::Open)
+    try {
+        if (session.openFolder(databaseFolder) != OpenResult::Open)
+            return 'x';
+    } catch (const std::exception&) {
         return 'x';
+    }
     return faultMarker(session.hasErrors(), session.hasWarnings(), session.spaceFileMissing());
 }
 
