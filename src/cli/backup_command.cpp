@@ -102,7 +102,7 @@ int runRestore(const std::vector<std::string>& args, CommandIo& io)
     ArchiveChoice choice;
     const auto shown = choice.choose(utf8Of(archive.filename()), archive, false, database.name(), controlOnly, ui,
                                      userMonthNames());
-    io.out << shown.restoreFile << '\n' << shown.judgement << '\n';
+    io.out << shown.chosenEntryText << '\n' << shown.judgement << '\n';
     if (!shown.restoreEnabled)
         throw CommandFailure(exitcode::OperationalError, "this archive cannot be restored into " + database.name());
 

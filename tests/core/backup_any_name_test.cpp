@@ -43,7 +43,7 @@ TEST_F(BackupFixture, EveryNameANewDatabaseMayHaveIsListedJudgedAndRestored)
         EXPECT_EQ(shown.judgement, "Valid to Restore.");
         EXPECT_TRUE(shown.restoreEnabled);
         EXPECT_TRUE(shown.enableDelete);
-        EXPECT_EQ(shown.restoreFile, std::string(name) + " 05 Mar 2025 14:07");
+        EXPECT_EQ(shown.chosenEntryText, std::string(name) + " 05 Mar 2025 14:07");
 
         writeFile(database / "control.ged", std::string("damaged"));
         EXPECT_TRUE(choice.restore(database, false, ui));

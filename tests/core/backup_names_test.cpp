@@ -162,7 +162,7 @@ protected:
 TEST_F(ArchiveChoosing, AListEntryIsShownJudgedAndMayBeDeleted)
 {
     const auto shown = choose("Family.stx(250305-1407).zip");
-    EXPECT_EQ(shown.restoreFile, "Family.stx 05 Mar 2025 14:07");
+    EXPECT_EQ(shown.chosenEntryText, "Family.stx 05 Mar 2025 14:07");
     EXPECT_EQ(shown.judgement, "Valid to Restore.");
     EXPECT_TRUE(shown.restoreEnabled);
     EXPECT_TRUE(shown.enableDelete);
@@ -175,7 +175,7 @@ TEST_F(ArchiveChoosing, ANameWithoutADatabaseKeepsTheChosenArchive)
 {
     choose("Family.stx(250305-1407).zip");
     const auto shown = choose("Notes.txt(250101-1200).zip");
-    EXPECT_EQ(shown.restoreFile, "");
+    EXPECT_EQ(shown.chosenEntryText, "");
     EXPECT_EQ(shown.judgement, "Not valid to Restore.");
     EXPECT_FALSE(shown.restoreEnabled);
     EXPECT_FALSE(shown.enableDelete);

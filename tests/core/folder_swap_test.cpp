@@ -108,7 +108,7 @@ TEST_P(FolderSwap, TheJobNeverTouchesTheFolderPutInItsPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, FolderSwap,
-                         ::testing::Values("Reorganise", "Resize", "PreviousRestore", "PreviousPurge", "FullRestore",
+                         ::testing::Values("Reorganise", "Resize", "PreviousRestore", "PreviousPurge", "FullRestore", "SafeRestore",
                                            "ControlGedRestore", "SizeReset", "Erase", "Reuse"));
 
 }  // namespace

@@ -315,18 +315,18 @@ TEST_F(Hostile, AFolderThatCannotBeListedIsNeverBackedUpWithoutItsFiles)
 // can be never read whole.
 TEST_F(Hostile, EveryJobRefusesPipesAndOverlongFilesAtOnce)
 {
-    struct Plant {
+    struct HostileFile {
         const char* what;
         std::function<void(const fs::path&)> plant;
     };
-    const Plant plants[] = {
+    const HostileFile hostileFiles[] = {
         {"a pipe", [](const fs::path& file) {
              fs::remove(file);
              ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
          }},
         {"4 GiB, sparse", [](const fs::path& file) { fs::resize_file(file, std::uint64_t{4} << 30); }},
     };
-    for (const Plant& p : plants) {
+    for (const HostileFile& p : hostileFiles) {
         for (const char* file : {"Person.dat", "lists.dat", "control.ged"}) {
             SCOPED_TRACE(std::string(p.what) + " for " + file);
             fs::remove_all(db);

@@ -8,6 +8,7 @@
 #include "database_builder.h"
 #include "temp_folder.h"
 
+#include "core/backup/archive_choice.h"
 #include "core/backup/archive_restore.h"
 #include "core/backup/archive_writer.h"
 #include "core/definitions/database_definitions.h"
@@ -17,6 +18,7 @@
 #include "core/repair/record_repair.h"
 #include "core/records/lists_file.h"
 #include "core/session/session.h"
+#include "core/verify/safe_restore.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,23 @@ JobSweep restoreSweep(RestoreMode mode)
             {"control.ged", "lists.dat"}};
 }
 
+// The same through the safety archive, which goes into the backup folder
+// before the database changes at all.
+JobSweep safeRestoreSweep()
+{
+    JobSweep sweep = restoreSweep(RestoreMode::Full);
+    sweep.job = [](FileSystem& files, const fs::path& folder) {
+        const fs::path archive = archiveOf(folder);
+        ArchiveChoice choice;
+        choice.choose(archive.filename().string(), archive, true, folder.filename().string(), false, quietUser());
+        std::tm later{};
+        later.tm_year = 125, later.tm_mon = 2, later.tm_mday = 6;
+        return restoreWithSafetyArchive(choice, folder, false, archive.parent_path(), later, quietUser(), files)
+            .restored;
+    };
+    return sweep;
+}
+
 }  // namespace
 
 const std::map<std::string, JobSweep>& jobSweeps()
@@ -200,6 +219,7 @@ const std::map<std::string, JobSweep>& jobSweeps()
         {"PreviousRestore", previousSweep(true)},
         {"PreviousPurge", previousSweep(false)},
         {"FullRestore", restoreSweep(RestoreMode::Full)},
+        {"SafeRestore", safeRestoreSweep()},
         {"ControlGedRestore", restoreSweep(RestoreMode::ControlGedOnly)},
         {"SizeReset",
          {[](const fs::path& f) { fs::remove(f / "lists.dat"); },

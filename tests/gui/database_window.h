@@ -48,10 +48,10 @@ public:
         options.settingsLocation.appdata = appdata.path().string();
         options.programFile = "vaultix";
         options.startFolder = qPath(start.empty() ? folder() : start);
-        auto form = std::make_unique<gui::MainWindow>(options);
-        form->show();
-        form->startUpOnce();
-        return form;
+        auto opened = std::make_unique<gui::MainWindow>(options);
+        opened->show();
+        opened->startUpOnce();
+        return opened;
     }
 
     // Writes the database and opens it.
@@ -69,12 +69,12 @@ public:
     DatabaseBuilder db;
 };
 
-inline gui::RecordTypePage* sheet(gui::MainWindow& form, std::size_t index = 0)
+inline gui::RecordTypePage* recordTypePage(gui::MainWindow& window, std::size_t index = 0)
 {
-    if (index >= form.recordTypePages().size())
+    if (index >= window.recordTypePages().size())
         qFatal("no record-type page %zu", index);
-    gui::RecordTypePage* page = form.recordTypePages()[index];
-    control<QTabWidget>(form, "pageControl1")->setCurrentWidget(page);
+    gui::RecordTypePage* page = window.recordTypePages()[index];
+    control<QTabWidget>(window, "pages")->setCurrentWidget(page);
     return page;
 }
 
@@ -86,7 +86,7 @@ inline bool fieldListShown(gui::RecordTypePage* page)
     const auto* list = page->findChild<gui::ReportListView*>(QStringLiteral("fieldList"));
     return list && list->isVisible();
 }
-inline QPushButton* eraseBut(gui::RecordTypePage* page) { return control<QPushButton>(*page, "eraseBut"); }
+inline QPushButton* eraseButton(gui::RecordTypePage* page) { return control<QPushButton>(*page, "eraseButton"); }
 
 // The text of every cell of a list, row by row.
 inline QList<QStringList> cells(const QAbstractItemView* list)

@@ -1,6 +1,7 @@
 #include "core/backup/archive_choice.h"
 
 #include "core/backup/archive_name.h"
+#include "core/backup/safety_note.h"
 #include "core/platform/file_system.h"
 #include "core/platform/user_interface.h"
 
@@ -23,11 +24,12 @@ ArchiveChoice::Shown ArchiveChoice::choose(const std::string& entry, const std::
     shown.enableDelete = fromList && parsed.matched;
     // Nothing of an earlier entry's judgement survives a new choice.
     verdict_ = Verdict::NotValid;
+    faultySafetyArchive_ = false;
     try {
-        shown.restoreFile = entryDisplayText(parsed, months);
+        shown.chosenEntryText = entryDisplayText(parsed, months);
     } catch (const InvalidStamp& error) {
         ui.message(MessageKind::Error, error.what(), Buttons::Ok, HelpContext::None);
-        shown.restoreFile = parsed.name;
+        shown.chosenEntryText = parsed.name;
         shown.judgement = "Not valid to Restore.";
         return shown;
     }
@@ -35,6 +37,13 @@ ArchiveChoice::Shown ArchiveChoice::choose(const std::string& entry, const std::
     verdict_ = judgement.verdict;
     shown.judgement = judgement.text;
     shown.restoreEnabled = judgement.restoreEnabled();
+    // The database as it was before the last restore may always go back,
+    // faults and all: it undoes that restore.
+    if (verdict_ == Verdict::WithFaults && isSafetyArchive(archive, databaseName)) {
+        faultySafetyArchive_ = true;
+        shown.judgement = "Safety archive of the last restore, with faults.";
+        shown.restoreEnabled = true;
+    }
     return shown;
 }
 
@@ -52,6 +61,9 @@ std::optional<RestoreMode> ArchiveChoice::restoreMode(bool controlGedOnly, UserI
                    Buttons::Ok, HelpContext::BackupPage);
         return std::nullopt;
     case Verdict::WithFaults:
+        if (faultySafetyArchive_)
+            return controlGedOnly ? RestoreMode::ControlGedOnly : RestoreMode::Full;
+        break;
     case Verdict::NotValid:
         break;
     }
@@ -71,8 +83,10 @@ bool ArchiveChoice::restore(const std::filesystem::path& databaseFolder, bool co
     if (!mode)
         return false;
     const bool restored = restoreArchive(chosenArchive_, databaseFolder, *mode, ui, fs);
-    if (restored)
+    if (restored) {
         verdict_ = Verdict::NotValid;
+        faultySafetyArchive_ = false;
+    }
     return restored;
 }
 

@@ -19,7 +19,7 @@ class UserInterface;
 class ArchiveChoice {
 public:
     struct Shown {
-        std::string restoreFile;     // the chosen-archive panel
+        std::string chosenEntryText; // the chosen-archive panel
         std::string judgement;       // the judgement panel
         bool restoreEnabled = false;
         // Delete acts on the highlighted list entry only: enabled when that
@@ -39,6 +39,10 @@ public:
     [[nodiscard]] const std::string& chosenEntry() const { return chosenEntry_; }
     [[nodiscard]] const std::filesystem::path& chosenArchive() const { return chosenArchive_; }
     [[nodiscard]] Verdict verdict() const { return verdict_; }
+    // The chosen archive is the safety archive of the last restore, made
+    // with faults: it may be restored all the same, after a question that
+    // says so.
+    [[nodiscard]] bool faultySafetyArchive() const { return faultySafetyArchive_; }
 
     // The restore the judgement allows with "Control.ged only" as it is now.
     // An archive of another database is never restored in full, even when
@@ -57,6 +61,7 @@ private:
     std::string chosenEntry_;
     std::filesystem::path chosenArchive_;
     Verdict verdict_ = Verdict::NotValid;
+    bool faultySafetyArchive_ = false;
 };
 
 }  // namespace vaultix

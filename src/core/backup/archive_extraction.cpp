@@ -1,6 +1,6 @@
 #include "core/backup/archive_extraction.h"
 
-#include "core/backup/stored_names.h"
+#include "core/backup/central_directory.h"
 #include "core/platform/file_system.h"
 #include "core/platform/io_error.h"
 #include "core/platform/parallel_work.h"
@@ -10,10 +10,14 @@
 #include "core/records/record_files.h"
 #include "core/text/ascii_case.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -115,6 +119,7 @@ struct ArchiveExtraction::Member {
     std::vector<std::string> parts;
     bool directory;
     zip_uint64_t size;
+    StoredMember stored;  // as the directory holds it, where the data is found
 };
 
 struct ArchiveExtraction::Archive {
@@ -144,15 +149,16 @@ ArchiveExtraction::ArchiveExtraction(const std::filesystem::path& archive) : arc
     const zip_int64_t count = ::zip_get_num_entries(archive_->zip, 0);
     if (count > kMemberLimit)
         throw FaultyArchive("more members than a database has files: " + std::to_string(count));
-    const auto stored = storedMemberNames(archive_->bytes.data(), archive_->bytes.size());
+    const auto stored = storedMembers(archive_->bytes.data(), archive_->bytes.size());
     if (!stored || stored->size() != static_cast<std::size_t>(count))
         throw FaultyArchive("a central directory that does not list the members libzip reads");
     std::uint64_t expanded = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         Member member = describeMember(static_cast<zip_uint64_t>(i));
+        member.stored = (*stored)[static_cast<std::size_t>(i)];
         // A name is a C string to libzip: one with a NUL in it would be
         // taken for the shorter name before it.
-        if ((*stored)[static_cast<std::size_t>(i)].find('\0') != std::string::npos)
+        if (member.stored.name.find('\0') != std::string::npos)
             throw FaultyArchive("member name holding a NUL byte " + member.name);
         checkMemberPath(member);
         expanded += member.size;
@@ -196,7 +202,7 @@ ArchiveExtraction::Member ArchiveExtraction::describeMember(zip_uint64_t index) 
     const char* rawName = ::zip_get_name(zip, index, ZIP_FL_ENC_RAW);
     if (!rawName || ::zip_stat_index(zip, index, 0, &stat) != 0)
         throw FaultyArchive(std::string("unreadable member: ") + ::zip_strerror(zip));
-    Member member{index, rawName, {}, false, stat.size};
+    Member member{index, rawName, {}, false, stat.size, {}};
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         throw FaultyArchive("encrypted member " + member.name);
     if (!(stat.valid & ZIP_STAT_COMP_METHOD) || (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE))
@@ -255,6 +261,20 @@ std::vector<std::string> ArchiveExtraction::databaseFiles() const
     return files;
 }
 
+std::vector<ArchivedFile> ArchiveExtraction::databaseFileFacts() const
+{
+    std::vector<ArchivedFile> facts;
+    for (const Member& member : archive_->members)
+        if (isDatabaseFile(member))
+            facts.push_back({member.parts[1], member.size, member.stored.crc});
+    return facts;
+}
+
+bool ArchiveExtraction::isDatabaseFile(const Member& member) const
+{
+    return !member.directory && member.parts.size() == 2 && member.parts.front() == databaseFolder_;
+}
+
 std::vector<std::filesystem::path> ArchiveExtraction::extractedPaths() const
 {
     std::vector<std::filesystem::path> paths;
@@ -290,28 +310,81 @@ std::filesystem::path makeMemberFolders(FileSystem& fs, const std::filesystem::p
 
 }  // namespace
 
-// Reads members from an archive opened for the reader alone, so that each
-// core reads with its own.
+// Reads members, each core with a reader of its own. A member stored or
+// deflated as the directory says is inflated straight from the archive's
+// bytes by libdeflate, whose inflate and CRC are about three times as fast
+// as zlib's; anything else (a ZIP64 field, a data offset that does not
+// fit) is read through libzip.
 class ArchiveExtraction::MemberReader {
 public:
-    explicit MemberReader(const Bytes& archive)
+    explicit MemberReader(const Bytes& archive) : archive_(archive) {}
+    ~MemberReader()
     {
-        std::string failure;
-        zip_ = openZipOnBytes(archive.data(), archive.size(), ZIP_RDONLY, failure);
-        if (!zip_)
-            throw FaultyArchive("cannot read the archive again: " + failure);
+        if (zip_)
+            ::zip_discard(zip_);
+        if (inflater_)
+            ::libdeflate_free_decompressor(inflater_);
     }
-    ~MemberReader() { ::zip_discard(zip_); }
     MemberReader(const MemberReader&) = delete;
     MemberReader& operator=(const MemberReader&) = delete;
 
     // A member's bytes, never more than it declares (and that was checked
     // against what a database can hold), whatever the data says; its
-    // length checked. Its CRC is libzip's to check, against the archive's
-    // directory, when the member is read to its end: one byte more than it
-    // declares is asked for, so that it always is.
+    // length and CRC checked against the archive's directory.
     void read(const Member& member, Bytes& bytes)
     {
+        if (const auto data = directData(member)) {
+            readDirect(member, *data, bytes);
+            return;
+        }
+        readThroughLibzip(member, bytes);
+    }
+
+private:
+    [[nodiscard]] std::optional<std::uint64_t> directData(const Member& member) const
+    {
+        constexpr std::uint64_t kZip64Field = 0xFFFFFFFF;
+        const StoredMember& stored = member.stored;
+        if (stored.size != member.size || stored.compressedSize == kZip64Field || stored.localHeader == kZip64Field)
+            return std::nullopt;
+        if (stored.method != ZIP_CM_STORE && stored.method != ZIP_CM_DEFLATE)
+            return std::nullopt;
+        return storedMemberData(archive_.data(), archive_.size(), stored);
+    }
+
+    void readDirect(const Member& member, std::uint64_t data, Bytes& bytes)
+    {
+        const StoredMember& stored = member.stored;
+        const std::uint8_t* in = archive_.data() + data;
+        bytes.resize(static_cast<std::size_t>(member.size));
+        if (stored.method == ZIP_CM_STORE) {
+            if (stored.compressedSize != member.size)
+                throw FaultyArchive("damaged member " + member.name + ": stored length differs");
+            if (member.size)
+                std::memcpy(bytes.data(), in, bytes.size());
+        } else {
+            if (!inflater_ && !(inflater_ = ::libdeflate_alloc_decompressor()))
+                throw std::bad_alloc();
+            std::size_t written = 0;
+            const auto result = ::libdeflate_deflate_decompress(inflater_, in, static_cast<std::size_t>(stored.compressedSize),
+                                                                bytes.data(), bytes.size(), &written);
+            if (result != LIBDEFLATE_SUCCESS || written != member.size)
+                throw FaultyArchive("damaged member " + member.name + ": its data does not inflate to its length");
+        }
+        if (::libdeflate_crc32(0, bytes.data(), bytes.size()) != stored.crc)
+            throw FaultyArchive("damaged member " + member.name + ": CRC error");
+    }
+
+    // Its CRC is libzip's to check, when the member is read to its end: one
+    // byte more than it declares is asked for, so that it always is.
+    void readThroughLibzip(const Member& member, Bytes& bytes)
+    {
+        if (!zip_) {
+            std::string failure;
+            zip_ = openZipOnBytes(archive_.data(), archive_.size(), ZIP_RDONLY, failure);
+            if (!zip_)
+                throw FaultyArchive("cannot read the archive again: " + failure);
+        }
         zip_file_t* file = ::zip_fopen_index(zip_, member.index, 0);
         if (!file)
             throw FaultyArchive("cannot read member " + member.name + ": " + ::zip_strerror(zip_));
@@ -328,17 +401,21 @@ public:
         bytes.resize(total);
     }
 
-private:
+    const Bytes& archive_;
     zip_t* zip_ = nullptr;
+    libdeflate_decompressor* inflater_ = nullptr;
 };
 
-void ArchiveExtraction::extractTo(FileSystem& fs, const std::filesystem::path& target)
+void ArchiveExtraction::extractTo(FileSystem& fs, const std::filesystem::path& target, const FileChoice& choose)
 {
     // The members are read on every core, each into a slot with a reader
     // and a buffer of its own (kept from one member to the next), and
     // written one after the other in the archive's order as they are read:
     // the disk takes one member while the cores read the next ones.
-    const std::vector<Member>& members = archive_->members;
+    std::vector<const Member*> members;
+    for (const Member& member : archive_->members)
+        if (!choose || !isDatabaseFile(member) || choose(member.parts[1]))
+            members.push_back(&member);
     const std::size_t slots = coreCount() + 1;
     std::vector<std::unique_ptr<MemberReader>> readers(slots);
     std::vector<Bytes> buffers(slots);
@@ -347,14 +424,14 @@ void ArchiveExtraction::extractTo(FileSystem& fs, const std::filesystem::path& t
     runPipelined(
         members.size(), slots,
         [&](std::size_t item, std::size_t slot) {
-            if (members[item].directory)
+            if (members[item]->directory)
                 return;
             if (!readers[slot])
                 readers[slot] = std::make_unique<MemberReader>(archive_->bytes);
-            readers[slot]->read(members[item], buffers[slot]);
+            readers[slot]->read(*members[item], buffers[slot]);
         },
         [&](std::size_t item, std::size_t slot) {
-            writeMember(fs, target, members[item], buffers[slot], folders, files);
+            writeMember(fs, target, *members[item], buffers[slot], folders, files);
         });
     fs.syncFiles(files);
     std::sort(folders.begin(), folders.end());

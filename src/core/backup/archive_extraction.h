@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,19 @@
 namespace vaultix {
 
 class FileSystem;
+
+// A database file as the archive's directory describes it, before anything
+// is read: two archives whose file has the same length and CRC hold the
+// same bytes of it.
+struct ArchivedFile {
+    std::string name;  // below the database folder: "Person.dat"
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+};
+
+// Which of the database files to extract, by their names below the
+// database folder; an empty choice takes every member.
+using FileChoice = std::function<bool(const std::string& file)>;
 
 // An archive that cannot be extracted whole and safely: not a ZIP archive,
 // damaged, encrypted, compressed by a method other than store or deflate,
@@ -40,6 +54,8 @@ public:
     // The files the archive holds inside that folder, as paths below it
     // ("Person.dat", or "sub/x.dat" for a deeper member).
     [[nodiscard]] std::vector<std::string> databaseFiles() const;
+    // The same with their lengths and CRCs.
+    [[nodiscard]] std::vector<ArchivedFile> databaseFileFacts() const;
     // Every file and folder extraction writes, relative to its target.
     [[nodiscard]] std::vector<std::filesystem::path> extractedPaths() const;
 
@@ -49,8 +65,10 @@ public:
     // Every file is new (nothing is overwritten, no link followed) and on
     // the disk when this returns. Throws FaultyArchive for the archive's
     // faults, IoError when writing fails; what was written stays below
-    // `target`.
-    void extractTo(FileSystem& fs, const std::filesystem::path& target);
+    // `target`. With a choice, only the database files it takes are read
+    // and written (the folders all are); every refusal of the archive as a
+    // whole stands all the same.
+    void extractTo(FileSystem& fs, const std::filesystem::path& target, const FileChoice& choose = {});
 
 private:
     struct Member;
@@ -59,6 +77,8 @@ private:
     // The steps of opening and of extracting.
     [[nodiscard]] Member describeMember(std::uint64_t index) const;
     static void checkMemberPath(Member& member);
+    // A file directly in the database folder.
+    [[nodiscard]] bool isDatabaseFile(const Member& member) const;
     void checkDatabaseFiles() const;
     static void writeMember(FileSystem& fs, const std::filesystem::path& target, const Member& member,
                             const Bytes& bytes, std::vector<std::filesystem::path>& folders,

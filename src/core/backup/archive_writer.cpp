@@ -68,6 +68,26 @@ void requireEveryRecordType(const fs::path& databaseFolder, const std::vector<st
     }
 }
 
+// Only the files that were read go into the archive, in their order.
+void leaveOutUnread(std::vector<std::string>& files, std::vector<std::optional<DeflatedFile>>& deflated,
+                    const fs::path& databaseFolder)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!deflated[i])
+            continue;
+        if (kept != i) {
+            files[kept] = std::move(files[i]);
+            deflated[kept].emplace(std::move(*deflated[i]));
+        }
+        ++kept;
+    }
+    files.resize(kept);
+    deflated.resize(kept);
+    if (files.empty())
+        throw IoError("Cannot back up " + utf8Of(databaseFolder) + ": it holds no file of a database");
+}
+
 }  // namespace
 
 std::vector<std::string> backupMemberFiles(FileSystem& fileSystem, const fs::path& databaseFolder)
@@ -94,7 +114,7 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
 }
 
 fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFolder, const std::tm& localTime,
-                        char marker, FileSystem& fileSystem)
+                        char marker, FileSystem& fileSystem, BackupScope scope)
 {
     // No other program changes the files while they are read.
     const DatabaseLock lock(databaseFolder);
@@ -102,8 +122,9 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
     // user typed it in.
     const std::string name = utf8Of(nameOnDisk(databaseFolder));
     const fs::path archive = backupFolder / pathFromUtf8(archiveFileName(name, localTime, marker));
-    const std::vector<std::string> files = backupMemberFiles(fileSystem, databaseFolder);
-    requireEveryRecordType(databaseFolder, files);
+    std::vector<std::string> files = backupMemberFiles(fileSystem, databaseFolder);
+    if (scope == BackupScope::EveryFile)
+        requireEveryRecordType(databaseFolder, files);
 
     // Built in memory (a database compresses to a few megabytes), written
     // whole under a short name of its own that always fits, and renamed
@@ -115,8 +136,15 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
     std::vector<std::optional<DeflatedFile>> deflated(files.size());
     runOnEveryCore(largestFirst(databaseFolder, files), [&](std::size_t i) {
         const fs::path file = databaseFolder / pathFromUtf8(files[i]);
-        deflated[i].emplace(file, readDatabaseFile(fileSystem, file), what(i));
+        try {
+            deflated[i].emplace(file, readDatabaseFile(fileSystem, file), what(i));
+        } catch (const IoError&) {
+            if (scope == BackupScope::EveryFile)
+                throw;
+        }
     });
+    if (scope == BackupScope::WhatIsThere)
+        leaveOutUnread(files, deflated, databaseFolder);
     // The deflated files outlive the archive that copies them. It holds
     // their bytes, and two headers for each that a member's name and a
     // few dozen bytes make.

@@ -33,7 +33,7 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
         defs_.reset();
         buttons_.backup = false;
     }
-    freeSheets();
+    freeScanners();
     clearSummary();
     statusLine_.clear();
     caption_ = "Stirpex Vaultix";
@@ -99,7 +99,7 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
 
 bool Session::scanRecordTypes()
 {
-    freeSheets();
+    freeScanners();
     clearSummary();
     observer_->walkStarted();
     findings_.spaceFileMissing = false;
@@ -261,10 +261,10 @@ void Session::showAdvice()
     work_.reorganised = false;
 }
 
-void Session::freeSheets()
+void Session::freeScanners()
 {
     if (!scanners_.empty())
-        observer_->sheetsFreed();
+        observer_->aboutToFreeScanners();
     while (!scanners_.empty())
         scanners_.pop_back();
 }

@@ -36,7 +36,7 @@ public:
     virtual void walkEnded(bool restorePage) { (void)restorePage; }
     // Every record type's scanner is about to be freed: pages showing them
     // must go first.
-    virtual void sheetsFreed() {}
+    virtual void aboutToFreeScanners() {}
     // A record type's scan is about to start.
     virtual void recordTypeStarted(int code) { (void)code; }
     // A record type's scan ended: kept (its scanner stays) or left out.
@@ -83,7 +83,7 @@ public:
     void showAdvice();
     [[nodiscard]] std::string adviceText() const;
 
-    void freeSheets();
+    void freeScanners();
 
     // A record type's lists as text, as saving or copying them gives it:
     // titled with the window's caption and the record type's name.

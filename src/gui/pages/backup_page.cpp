@@ -78,7 +78,7 @@ QString BackupPage::defaultBackupFolder()
 BackupPage::BackupPage(Session& session, Settings& settings, QWidget* parent)
     : QWidget(parent), session_(session), settings_(settings)
 {
-    setObjectName(QStringLiteral("bkFrame"));
+    setObjectName(QStringLiteral("backupPage"));
     setWindowTitle(QStringLiteral("Backup and Restore"));
     setFont(windowFont());
     resize(kWindowClientSize);
@@ -106,7 +106,7 @@ BackupPage::~BackupPage()
 
 void BackupPage::buildControls()
 {
-    archiveHeading = placedLabel(this, "archivLabel", "Backup to Archive", 18, 20, 103, 17);
+    archiveHeading = placedLabel(this, "archiveHeading", "Backup to Archive", 18, 20, 103, 17);
     archiveHeading->setFont(fixedPitchFont());
     growToCaption(archiveHeading, 328);
     QPalette black = archiveHeading->palette();
@@ -125,15 +125,15 @@ void BackupPage::buildControls()
     // The only way to the folder dialog: the keyboard reaches it too.
     directoryButton->setFocusPolicy(Qt::StrongFocus);
 
-    backupButton = placedButton(this, "backupBut", "Do Back-up", 208, 88, 75, 25);
+    backupButton = placedButton(this, "backupButton", "Do Back-up", 208, 88, 75, 25);
     backupButton->setToolTip(QStringLiteral("Backup the current database."));
 
     sortBox = placed(new QGroupBox(QStringLiteral("List of Backup Entries"), this), "sortBox", 328, 40, 213, 40);
-    alphabeticalButton = inBox(placed(new QRadioButton(QStringLiteral("Alphabetic order"), sortBox), "radioButAlpha", 0,
+    alphabeticalButton = inBox(placed(new QRadioButton(QStringLiteral("Alphabetic order"), sortBox), "alphabeticalButton", 0,
                                  0, 106, 19),
                           16, 0);
     byDateButton =
-        inBox(placed(new QRadioButton(QStringLiteral("Date Order"), sortBox), "radioButDate", 0, 0, 75, 19), 128, 0);
+        inBox(placed(new QRadioButton(QStringLiteral("Date Order"), sortBox), "byDateButton", 0, 0, 75, 19), 128, 0);
     growToCaption(alphabeticalButton, byDateButton->x());
     growToCaption(byDateButton, sortBox->width() - kBoxClientOrigin.x());
 
@@ -143,29 +143,29 @@ void BackupPage::buildControls()
     backupList->setToolTip(QStringLiteral("Click to select a ZIP Archive for Restore.\n"
                                           "Double-click to export a copy ZIP Archive."));
 
-    helpButton = placedButton(this, "helpBut", "Help", 368, 360, 75, 25);
-    deleteArchiveButton = placedButton(this, "delArchBut", "Delete archive entry", 40, 88, 123, 25);
+    helpButton = placedButton(this, "helpButton", "Help", 368, 360, 75, 25);
+    deleteArchiveButton = placedButton(this, "deleteArchiveButton", "Delete archive entry", 40, 88, 123, 25);
     deleteArchiveButton->setEnabled(false);
 
     restoreBox = placed(new QGroupBox(QStringLiteral("Restore Database"), this), "restoreBox", 8, 136, 291, 258);
     // The box's caption is in the fixed-pitch face; what it holds keeps the
     // page's own font, in which every caption and judgement fits its panel.
     restoreBox->setFont(fixedPitchFont());
-    chosenEntryHeading = inBox(panel(restoreBox, "panel2", "Chosen back-up entry", 0, 0, 170, 13), 16, 0);
-    chosenEntryLabel = inBox(panel(restoreBox, "restoreFile", "", 0, 0, 256, 21), 15, 24);
+    chosenEntryHeading = inBox(panel(restoreBox, "chosenEntryHeading", "Chosen back-up entry", 0, 0, 170, 13), 16, 0);
+    chosenEntryLabel = inBox(panel(restoreBox, "chosenEntryLabel", "", 0, 0, 256, 21), 15, 24);
     chosenEntryLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
     chosenEntryLabel->setLineWidth(1);
-    restoreButton = inBox(placedButton(restoreBox, "restoreBut", "Restore Database", 0, 0, 112, 25), 160, 136);
+    restoreButton = inBox(placedButton(restoreBox, "restoreButton", "Restore Database", 0, 0, 112, 25), 160, 136);
     restoreButton->setEnabled(false);
-    browseHeading = inBox(panel(restoreBox, "panel3", "or browse for other archive", 0, 0, 170, 18), 16, 64);
-    judgementLabel = inBox(panel(restoreBox, "panel4", "", 0, 0, 257, 23), 15, 104);
-    browseButton = inBox(placedButton(restoreBox, "browseBut", "", 0, 0, 32, 18), 192, 64);
+    browseHeading = inBox(panel(restoreBox, "browseHeading", "or browse for other archive", 0, 0, 170, 18), 16, 64);
+    judgementLabel = inBox(panel(restoreBox, "judgementLabel", "", 0, 0, 257, 23), 15, 104);
+    browseButton = inBox(placedButton(restoreBox, "browseButton", "", 0, 0, 32, 18), 192, 64);
     browseButton->setText(QStringLiteral(u"\u00B7\u00B7\u00B7"));
     browseButton->setToolTip(QStringLiteral("Look for a ZIP archive not in the right-hand list."));
-    controlGedOnlyBox = inBox(placed(new QCheckBox(QStringLiteral("Control.ged only"), restoreBox), "ctrlGed", 0, 0, 115, 21),
+    controlGedOnlyBox = inBox(placed(new QCheckBox(QStringLiteral("Control.ged only"), restoreBox), "controlGedOnlyBox", 0, 0, 115, 21),
                     15, 136);
     controlGedOnlyBox->setToolTip(QStringLiteral("Check this to restore only file control.ged."));
-    restoreResultLabel = inBox(panel(restoreBox, "copyRes", "", 0, 0, 257, 28), 15, 199);
+    restoreResultLabel = inBox(panel(restoreBox, "restoreResultLabel", "", 0, 0, 257, 28), 15, 199);
 
     for (QWidget* child : {static_cast<QWidget*>(chosenEntryHeading), static_cast<QWidget*>(chosenEntryLabel),
                            static_cast<QWidget*>(restoreButton), static_cast<QWidget*>(browseHeading),
@@ -263,7 +263,7 @@ void BackupPage::displayListEntry(const std::string& entry, const std::filesyste
 {
     const ArchiveChoice::Shown shown = choice_.choose(entry, archive, fromList, session_.database().name(),
                                                       controlGedOnlyBox->isChecked(), userInterface_, userMonthNames());
-    chosenEntryLabel->setText(QString::fromStdString(shown.restoreFile));
+    chosenEntryLabel->setText(QString::fromStdString(shown.chosenEntryText));
     tipWhenClipped(*chosenEntryLabel);
     judgementLabel->setText(QString::fromStdString(shown.judgement));
     restoreButton->setEnabled(shown.restoreEnabled);

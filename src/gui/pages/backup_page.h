@@ -35,9 +35,9 @@ namespace vaultix::gui {
 //
 // Hosting it: free the record-type pages first (they hold the record files
 // that a restore overwrites), disable the Maintenance button, then
-//     auto* page = new BackupPage(session(), *settings(), pageControl1);
-//     pageControl1->addTab(page, page->windowTitle());  // "Backup and Restore"
-//     pageControl1->setCurrentWidget(page);
+//     auto* page = new BackupPage(session(), *settings(), pages);
+//     pages->addTab(page, page->windowTitle());  // "Backup and Restore"
+//     pages->setCurrentWidget(page);
 //     connect(page, &BackupPage::restored, this, [this] { ... });  // optional
 // Each showing is a new page: delete it when the Summary page is entered,
 // then reopen the database folder when `session().rescanNeeded()` (a

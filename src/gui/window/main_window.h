@@ -31,7 +31,7 @@ class DriveComboBox;
 class HelpHook;
 class HelpWindow;
 class RecordTypePage;
-class SummaryImage;
+class SummaryTable;
 
 // The program's main window: the Summary page with the folder pickers, the
 // buttons that switch between the kinds of pages, and the summary table;
@@ -58,7 +58,7 @@ public:
     [[nodiscard]] Settings* settings() const { return settings_.get(); }
     [[nodiscard]] const QString& dbFolder() const { return dbFolder_; }
     [[nodiscard]] HelpWindow* helpWindow() const { return helpWindow_.get(); }
-    [[nodiscard]] SummaryImage* summaryTable() const { return summaryTable_; }
+    [[nodiscard]] SummaryTable* summaryTable() const { return summaryTable_; }
     // How the core asks the user from this window.
     [[nodiscard]] UserInterface& userInterface() { return userInterface_; }
     // The open database, and the record-type pages that show it.
@@ -117,7 +117,7 @@ private:
     void startFolderChanged(const std::string& folder) override;
     void walkStarted() override;
     void walkEnded(bool restorePage) override;
-    void sheetsFreed() override;
+    void aboutToFreeScanners() override;
     void recordTypeStarted(int code) override;
     void recordTypeFinished(int code, bool kept) override;
     void summaryChanged() override;
@@ -163,7 +163,7 @@ private:
     QLabel* summaryHeading;
     QLabel* warningsHeading;
     QLabel* errorsHeading;
-    SummaryImage* summaryTable_;
+    SummaryTable* summaryTable_;
     QLabel* statusLabel;
 };
 

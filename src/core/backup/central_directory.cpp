@@ -1,4 +1,4 @@
-#include "core/backup/stored_names.h"
+#include "core/backup/central_directory.h"
 
 #include <algorithm>
 
@@ -10,6 +10,8 @@ constexpr std::uint32_t kEndSignature = 0x06054b50;
 constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
 constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr std::uint32_t kEntrySignature = 0x02014b50;
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::size_t kLocalSize = 30;
 constexpr std::size_t kEndSize = 22;
 constexpr std::size_t kLocatorSize = 20;
 constexpr std::size_t kEntrySize = 46;
@@ -65,7 +67,7 @@ std::optional<Directory> directory(const Reader& in, std::size_t end)
 
 }  // namespace
 
-std::optional<std::vector<std::string>> storedMemberNames(const std::uint8_t* archive, std::size_t size)
+std::optional<std::vector<StoredMember>> storedMembers(const std::uint8_t* archive, std::size_t size)
 {
     const Reader in{archive, size};
     const auto end = endRecord(in);
@@ -74,7 +76,7 @@ std::optional<std::vector<std::string>> storedMemberNames(const std::uint8_t* ar
     const auto found = directory(in, *end);
     if (!found)
         return std::nullopt;
-    std::vector<std::string> names;
+    std::vector<StoredMember> members;
     std::uint64_t at = found->offset;
     for (std::uint64_t i = 0; i < found->entries; ++i) {
         if (!in.has(at, kEntrySize) || in.get(at, 4) != kEntrySignature)
@@ -83,10 +85,25 @@ std::optional<std::vector<std::string>> storedMemberNames(const std::uint8_t* ar
         const std::uint64_t rest = nameLength + in.get(at + 30, 2) + in.get(at + 32, 2);
         if (!in.has(at + kEntrySize, rest))
             return std::nullopt;
-        names.emplace_back(reinterpret_cast<const char*>(archive + at + kEntrySize), nameLength);
+        members.push_back({std::string(reinterpret_cast<const char*>(archive + at + kEntrySize), nameLength),
+                           static_cast<std::uint16_t>(in.get(at + 10, 2)), static_cast<std::uint32_t>(in.get(at + 16, 4)),
+                           in.get(at + 20, 4), in.get(at + 24, 4), in.get(at + 42, 4)});
         at += kEntrySize + rest;
     }
-    return names;
+    return members;
+}
+
+std::optional<std::uint64_t> storedMemberData(const std::uint8_t* archive, std::size_t size,
+                                              const StoredMember& member)
+{
+    const Reader in{archive, size};
+    const std::uint64_t at = member.localHeader;
+    if (!in.has(at, kLocalSize) || in.get(at, 4) != kLocalSignature)
+        return std::nullopt;
+    const std::uint64_t data = at + kLocalSize + in.get(at + 26, 2) + in.get(at + 28, 2);
+    if (!in.has(data, member.compressedSize))
+        return std::nullopt;
+    return data;
 }
 
 }  // namespace vaultix
