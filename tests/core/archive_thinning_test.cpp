@@ -6,6 +6,7 @@
 #include "core/backup/archive_thinning.h"
 #include "core/platform/file_system.h"
 
+#include "calendar_time.h"
 #include "faulty_file_system.h"
 #include "files_on_disk.h"
 #include "temp_folder.h"
@@ -26,13 +27,7 @@ namespace {
 
 std::string familyArchive(int year, int month, int day, int hour, int minute, char marker = '-')
 {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    return archiveFileName("Family.stx", t, marker);
+    return archiveFileName("Family.stx", calendarTime(year, month, day, hour, minute), marker);
 }
 
 // Family.stx's archives over four months, newest first, each with a letter
