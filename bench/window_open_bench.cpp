@@ -54,7 +54,8 @@ QString qPath(const std::filesystem::path& path)
 void CoreOpenAdvancedAllRecords(benchmark::State& state)
 {
     bench::SilentUi ui;
-    Session session(ui);
+    RealFileSystem files;
+    Session session(files, ui);
     session.setAdvanced(true);
     session.setShowAllRecords(true);
     for (auto _ : state) {

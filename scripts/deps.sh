@@ -9,7 +9,7 @@ vaultix_packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev
   libzip-dev zipcmp zipmerge ziptool zlib1g-dev libdeflate-dev
-  libpcre2-dev libsimpleini-dev nlohmann-json3-dev
+  libpcre2-dev libsimpleini-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip python3 locales
   fonts-crosextra-carlito fonts-liberation xvfb xauth openbox x11-utils

@@ -6,6 +6,7 @@
 #include "core/backup/archive_judgement.h"
 #include "core/backup/archive_list.h"
 #include "core/backup/archive_name.h"
+#include "core/platform/file_system.h"
 
 #include "calendar_time.h"
 #include "recording_ui.h"
@@ -78,9 +79,10 @@ TEST(ArchiveList, FolderListing)
                              "Family.stx(250308-0900).txt"})
         std::ofstream(dir / name) << "x";
     std::filesystem::create_directory(dir / "Family.stx(250309-0900).zip");
-    EXPECT_EQ(listArchives(dir.path(), ArchiveOrder::Date),
+    RealFileSystem files;
+    EXPECT_EQ(listArchives(files, dir.path(), ArchiveOrder::Date),
               (std::vector<std::string>{"Family.stx(250305-1407).zip", "Family.stx(250306-0900).ZIP"}));
-    EXPECT_TRUE(listArchives(dir / "missing", ArchiveOrder::Alphabetic).empty());
+    EXPECT_TRUE(listArchives(files, dir / "missing", ArchiveOrder::Alphabetic).empty());
 }
 
 TEST(ArchiveEntry, DisplayText)

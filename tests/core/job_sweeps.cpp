@@ -108,9 +108,8 @@ bool restoreFromArchive(FileSystem& files, const fs::path& folder, RestoreMode m
 
 // Opens the database as the window does, with a file system of the test's.
 struct OpenedDatabase {
-    OpenedDatabase(FileSystem& files, const fs::path& folder) : session(quietUser())
+    OpenedDatabase(FileSystem& files, const fs::path& folder) : session(files, quietUser())
     {
-        session.useFileSystem(files);
         session.setAdvanced(true);
         session.setCheckListsFile(false);
         session.setShowAllRecords(true);

@@ -84,7 +84,7 @@ TEST_F(SafeRestoreTest, AFaultySafetyArchiveMayGoBackWholeButNoOtherFaultyArchiv
     // Another faulty archive, or the safety archive once its bytes changed,
     // is judged by its name alone.
     ArchiveChoice other;
-    EXPECT_FALSE(judged(backUpDatabase(db, backups, minuteLater(20), 'x'), other));
+    EXPECT_FALSE(judged(backUpDatabase(db, backups, minuteLater(20), 'x', disk), other));
     const std::string bytes = fileText(safety);
     writeFile(safety, bytes + "x");
     ArchiveChoice changedChoice;
@@ -124,16 +124,24 @@ TEST_F(SafeRestoreTest, NothingIsRestoredWhenTheSafetyArchiveCannotBeWritten)
         EXPECT_TRUE(std::string(error.what()).starts_with("Nothing was restored")) << error.what();
     }
     EXPECT_EQ(folderSnapshot(db), changed);
+}
 
-    // Nor when it would take the name of the archive being restored: a
-    // sound database, kept in the minute its backup was made.
+TEST_F(SafeRestoreTest, TheSafetyArchiveNeverTakesAnArchivesNameNorDoesABackupTakeItsName)
+{
+    // A sound database, kept in the minute its backup was made: its name
+    // would be the chosen archive's.
     fs::remove_all(db);
     familyDatabase().write(db, FamilySizeType);
-    changed = folderSnapshot(db);
     const std::string chosenBytes = fileText(archive);
-    EXPECT_THROW(restoreWithSafetyArchive(choice, db, false, backups, backupTime(), ui, files), IoError);
-    EXPECT_EQ(folderSnapshot(db), changed);
+    const SafeRestore result = restore(archive, 0);
+    ASSERT_TRUE(result.safetyArchive);
+    EXPECT_EQ(result.safetyArchive->filename().string(), "Family.stx(250305-1408).zip");
     EXPECT_EQ(fileText(archive), chosenBytes);
+
+    // A backup in the safety archive's minute leaves it as it is.
+    const std::string safetyBytes = fileText(*result.safetyArchive);
+    EXPECT_THROW(backUpDatabase(db, backups, minuteLater(1), '-', disk), IoError);
+    EXPECT_EQ(fileText(*result.safetyArchive), safetyBytes);
 }
 
 TEST_F(SafeRestoreTest, ARestoreOfTheDefinitionFileAloneMakesNoSafetyArchive)

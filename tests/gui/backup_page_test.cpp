@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -109,7 +110,8 @@ struct Fixture {
     // The settings as the next start of the program reads them from disk.
     [[nodiscard]] std::string stored(const std::string& section) const
     {
-        return Settings::open(settingsFile(), std::cerr)->readString(section, "Folder", "<none>");
+        vaultix::RealFileSystem disk;
+        return Settings::open(disk, settingsFile(), std::cerr)->readString(section, "Folder", "<none>");
     }
     [[nodiscard]] fs::path settingsFile() const { return dir / "settings" / "vaultix.INI"; }
 
@@ -123,8 +125,9 @@ struct Fixture {
     TempFolder dir;
     DatabaseBuilder db;
     RecordingUi ui;
-    Session session{ui};
-    std::unique_ptr<Settings> settings = Settings::open(settingsFile(), std::cerr);
+    vaultix::RealFileSystem files;
+    Session session{files, ui};
+    std::unique_ptr<Settings> settings = Settings::open(files, settingsFile(), std::cerr);
     AnsweredBoxes boxes;
 };
 
@@ -686,7 +689,9 @@ private slots:
                  QStringLiteral("Delete archive %1?").arg(qPath(fixture.backups() / name)));
         QVERIFY(!fs::exists(fixture.backups() / name));
         QCOMPARE(fileText(typed / name), std::string("no zip at all"));
-        QVERIFY(listed(*page).isEmpty());
+        // What stays listed is the database as it was before the restore.
+        QCOMPARE(listed(*page).size(), 1);
+        QVERIFY(!listed(*page).contains(archive));
 
         // Enter lists the typed folder.
         field->setFocus();
@@ -707,7 +712,9 @@ private slots:
         QVERIFY(listed(*page).isEmpty());
 
         // Leaving the field lists the folder typed, and the click that left
-        // it chooses from that list.
+        // it chooses from that list (the restore's safety archive aside).
+        for (const auto& kept : fs::directory_iterator(fixture.backups()))
+            fs::remove(kept.path());
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, qPath(fixture.backups()));
@@ -893,6 +900,9 @@ private slots:
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{3});
         QCOMPARE(fixture.boxes.shownMessages[2].kind, MessageKind::Information);
         QVERIFY(fixture.boxes.shownMessages[2].text.contains(QStringLiteral("restored")));
+        // The database as it was before is kept, and the box says where.
+        QVERIFY(fixture.boxes.shownMessages[2].text.contains(
+            QStringLiteral("the database as it was is in %1").arg(qPath(fixture.backups()))));
         // Do Back-up waits for the check of the restored files, and says so.
         QVERIFY(!button(*page, "backupButton")->isEnabled());
         QVERIFY(fixture.boxes.shownMessages[2].text.contains(QStringLiteral("backed up again once it is checked")));
@@ -945,8 +955,40 @@ private slots:
         button(*page, "deleteArchiveButton")->click();
         QVERIFY(!fixture.boxes.shownMessages.empty());
         QVERIFY2(fixture.boxes.shownMessages[0].text.contains(archive), qPrintable(fixture.boxes.shownMessages[0].text));
-        QVERIFY(fs::is_empty(fixture.backups()));
-        QVERIFY(listed(*page).isEmpty());
+        QVERIFY(!fs::exists(fixture.backups() / vaultix::pathFromUtf8(archive.toStdString())));
+        // The restore kept the database as it was: that archive alone stays.
+        QCOMPARE(listed(*page).size(), 1);
+        QVERIFY(!listed(*page).contains(archive));
+    }
+
+    // Verify reads the chosen archive whole and shows what it holds where
+    // the judgement is; Verify all does so for every listed archive, each
+    // entry's line in its tooltip.
+    void verifyShowsWhatTheArchivesHold()
+    {
+        Fixture fixture;
+        fixture.open();
+        auto page = fixture.page();
+        QVERIFY(!button(*page, "verifyButton")->isEnabled());
+        const QString archive = backUp(*page);
+        click(*page, archive);
+        button(*page, "verifyButton")->click();
+        QCOMPARE(text(*page, "judgementLabel"), QStringLiteral("Verified: sound."));
+        QVERIFY(control<QLabel>(*page, "judgementLabel")->toolTip().contains(QStringLiteral("\treadable\t")));
+        QVERIFY(control<QProgressBar>(*page, "verifyProgress")->isHidden());
+
+        writeFile(fixture.backups() / "Test.stx(250101-0000).zip", std::string("no zip at all"));
+        page->fillList();
+        click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
+        button(*page, "verifyButton")->click();
+        QVERIFY2(text(*page, "judgementLabel").startsWith(QStringLiteral("Not readable: ")),
+                 qPrintable(text(*page, "judgementLabel")));
+
+        button(*page, "verifyAllButton")->click();
+        QCOMPARE(text(*page, "judgementLabel"), QStringLiteral("Verified 2 archives: 1 not sound."));
+        for (int row = 0; row < list(*page)->count(); ++row)
+            QVERIFY(list(*page)->item(row)->toolTip().startsWith(list(*page)->item(row)->text()));
+        QVERIFY(fixture.boxes.shownMessages.empty());
     }
 
     void aFaultyArchiveIsRefusedAndChangesNothing()
@@ -981,7 +1023,7 @@ private slots:
         other.write(fixture.dir / "Other.stx", 0);
         std::tm time{};
         time.tm_year = 125, time.tm_mon = 2, time.tm_mday = 5, time.tm_hour = 14, time.tm_min = 7;
-        vaultix::backUpDatabase(fixture.dir / "Other.stx", fixture.backups(), time, 'x');
+        vaultix::backUpDatabase(fixture.dir / "Other.stx", fixture.backups(), time, 'x', fixture.files);
         const auto otherGed = vaultix::readWholeFile(fixture.dir / "Other.stx" / "control.ged");
         writeFile(fixture.folder() / "lists.dat", std::string("some lists"));
         auto original = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);

@@ -163,9 +163,8 @@ struct Fixture {
     // holds it.
     void start(bool inDatabase = true)
     {
-        window = w.window(false, inDatabase ? w.folder() : w.dir.path());
+        window = w.window(false, inDatabase ? w.folder() : w.dir.path(), &pausing);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->session().useFileSystem(pausing);
     }
 
     QWidget& widget(const char* name) { return *control<QWidget>(*window, QString::fromLatin1(name)); }
@@ -388,8 +387,9 @@ private slots:
         QVERIFY(fs::exists(f.w.folder() / "vtx$bk"));
         QVERIFY(control<QLabel>(*f.window->maintenancePage(), "previousStatus")->text().endsWith(QStringLiteral(" complete")));
         std::ostringstream quiet;
-        QVERIFY(vaultix::Settings(f.w.appdata / "Stirpex Software" / "vaultix.INI", quiet).readInteger("Form", "Left", -1)
-                != -1);
+        vaultix::RealFileSystem files;
+        QVERIFY(vaultix::Settings(files, f.w.appdata / "Stirpex Software" / "vaultix.INI", quiet)
+                    .readInteger("Form", "Left", -1) != -1);
     }
 };
 

@@ -144,7 +144,8 @@ private slots:
         QCOMPARE(control<QLabel>(*recordTypePage(*window, 0), "totalValue0")->text(), QStringLiteral("2"));
 
         std::ostringstream quiet;
-        const std::string saved = vaultix::Settings(w.appdata / "Stirpex Software" / "vaultix.INI", quiet)
+        vaultix::RealFileSystem files;
+        const std::string saved = vaultix::Settings(files, w.appdata / "Stirpex Software" / "vaultix.INI", quiet)
                                       .readString("Folder", "StartFolder", "");
         QCOMPARE(QString::fromStdString(saved), qPath(w.dir.path()) + QDir::separator());
     }

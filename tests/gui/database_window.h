@@ -39,8 +39,10 @@ public:
     [[nodiscard]] std::filesystem::path folder() const { return dir / "Test.stx"; }
 
     // A window started in `start` (by default the database, which it then
-    // opens at once), with Advanced as given.
-    std::unique_ptr<gui::MainWindow> window(bool advanced, const std::filesystem::path& start = {})
+    // opens at once), with Advanced as given, its jobs and settings going
+    // through `files` (by default the machine's own).
+    std::unique_ptr<gui::MainWindow> window(bool advanced, const std::filesystem::path& start = {},
+                                            FileSystem* files = nullptr)
     {
         std::filesystem::create_directories(appdata / "Stirpex Software");
         std::ofstream(appdata / "Stirpex Software" / "vaultix.INI") << "[Form]\nexpert=" << (advanced ? 1 : 0) << "\n";
@@ -48,6 +50,7 @@ public:
         options.settingsLocation.appdata = appdata.path().string();
         options.programFile = "vaultix";
         options.startFolder = qPath(start.empty() ? folder() : start);
+        options.fileSystem = files;
         auto opened = std::make_unique<gui::MainWindow>(options);
         opened->show();
         opened->startUpOnce();

@@ -60,7 +60,8 @@ struct Fixture {
     long savedInteger(const char* key) const
     {
         std::ostringstream quiet;
-        return vaultix::Settings(iniFile(), quiet).readInteger("Form", key, -1);
+        vaultix::RealFileSystem files;
+        return vaultix::Settings(files, iniFile(), quiet).readInteger("Form", key, -1);
     }
 };
 

@@ -91,7 +91,8 @@ struct Fixture {
     TempFolder dir;
     DatabaseBuilder db;
     RecordingUi ui;
-    Session session{ui};
+    vaultix::RealFileSystem disk;
+    Session session{disk, ui};
     AnsweredBoxes boxes;
 };
 
@@ -454,7 +455,7 @@ private slots:
 
         // The reorganised database scans clean with the same records.
         RecordingUi ui;
-        Session again(ui);
+        Session again(fixture.disk, ui);
         QCOMPARE(again.openFolder(fixture.folder()), vaultix::OpenResult::Open);
         QVERIFY(!again.hasErrors());
         QCOMPARE(again.recordCounts().recordCount(0), 2);
@@ -589,7 +590,7 @@ private slots:
         QVERIFY(std::filesystem::exists(big / "lists.dat"));
         QCOMPARE(vaultix::readWholeFile(big / "Person.dat").size(), std::size_t{8064});
         RecordingUi ui;
-        Session resized(ui);
+        Session resized(fixture.disk, ui);
         QCOMPARE(resized.openFolder(big), vaultix::OpenResult::Open);
         QVERIFY(!resized.hasErrors());
         QCOMPARE(resized.database().sizeType, 2);

@@ -73,7 +73,8 @@ struct Fixture {
     [[nodiscard]] long saved(const char* key) const
     {
         std::ostringstream quiet;
-        return vaultix::Settings(appdata / "Stirpex Software" / "vaultix.INI", quiet).readInteger("Form", key, -1);
+        vaultix::RealFileSystem files;
+        return vaultix::Settings(files, appdata / "Stirpex Software" / "vaultix.INI", quiet).readInteger("Form", key, -1);
     }
 };
 

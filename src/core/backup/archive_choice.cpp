@@ -70,12 +70,6 @@ std::optional<RestoreMode> ArchiveChoice::restoreMode(bool controlGedOnly, UserI
     return std::nullopt;
 }
 
-bool ArchiveChoice::restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui)
-{
-    RealFileSystem fs;
-    return restore(databaseFolder, controlGedOnly, ui, fs);
-}
-
 bool ArchiveChoice::restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui,
                             FileSystem& fs)
 {

@@ -50,10 +50,8 @@ public:
     [[nodiscard]] std::optional<RestoreMode> restoreMode(bool controlGedOnly, UserInterface& ui) const;
 
     // Restores the chosen archive into the open database folder, through
-    // `fs` (the machine's own without it). After a success nothing more may
-    // be restored until another archive is chosen. Throws IoError as
-    // restoreArchive does.
-    bool restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui);
+    // `fs`. After a success nothing more may be restored until another
+    // archive is chosen. Throws IoError as restoreArchive does.
     bool restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui,
                  FileSystem& fs);
 

@@ -79,10 +79,4 @@ std::vector<std::string> listArchives(FileSystem& fs, const std::filesystem::pat
     return sortArchiveNames(normalFilesWithExtension(fs, backupFolder, ".zip"), order);
 }
 
-std::vector<std::string> listArchives(const std::filesystem::path& backupFolder, ArchiveOrder order)
-{
-    RealFileSystem fs;
-    return listArchives(fs, backupFolder, order);
-}
-
 }  // namespace vaultix

@@ -44,6 +44,5 @@ class FileSystem;
 // IoError.
 [[nodiscard]] std::vector<std::string> listArchives(FileSystem& fs, const std::filesystem::path& backupFolder,
                                                     ArchiveOrder order);
-[[nodiscard]] std::vector<std::string> listArchives(const std::filesystem::path& backupFolder, ArchiveOrder order);
 
 }  // namespace vaultix

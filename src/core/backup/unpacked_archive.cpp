@@ -25,6 +25,13 @@ std::filesystem::path makePrivateTemporaryFolder(FileSystem& fs, const std::stri
         if (fs.exists(folder) && attempt < 16)
             continue;
         fs.createFolder(folder);
+        try {
+            fs.limitToOwner(folder);
+        } catch (...) {
+            // Never left open to others, nor left behind.
+            removeFolderTree(fs, folder);
+            throw;
+        }
         return folder;
     }
 }

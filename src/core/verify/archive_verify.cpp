@@ -8,6 +8,7 @@
 #include "core/platform/scratch_file_system.h"
 #include "core/platform/user_interface.h"
 #include "core/session/session.h"
+#include "core/text/ascii_case.h"
 #include "core/text/display_text.h"
 
 #include <new>
@@ -48,8 +49,7 @@ std::string checkUnpacked(FileSystem& fs, const std::filesystem::path& database,
 {
     CheckWitness witness(ui);
     ScratchFileSystem scratch(fs);
-    Session session(witness);
-    session.useFileSystem(scratch);
+    Session session(scratch, witness);
     session.setAdvanced(true);
     session.setCheckListsFile(false);
     const OpenResult opened = session.openFolder(database);
@@ -117,7 +117,8 @@ ArchiveVerification verifyArchive(FileSystem& fs, const std::filesystem::path& a
         result.marker = entry.marker;
     try {
         const UnpackedArchive unpacked(fs, archive);
-        result.problem = checkUnpacked(fs, unpacked.databaseFolder(), ui, result);
+        if (const std::string why = checkUnpacked(fs, unpacked.databaseFolder(), ui, result); !why.empty())
+            result.problem = "not checked: " + why;
     } catch (const FaultyArchive& fault) {
         result.problem = "not readable: " + firstLine(fault.what());
     } catch (const IoError& error) {
@@ -126,6 +127,25 @@ ArchiveVerification verifyArchive(FileSystem& fs, const std::filesystem::path& a
         result.problem = "not checked: out of memory";
     }
     return result;
+}
+
+std::string verificationSummary(const ArchiveVerification& verification)
+{
+    switch (verification.outcome()) {
+    case ArchiveVerification::Outcome::Sound:
+        return "Verified: sound.";
+    case ArchiveVerification::Outcome::Warnings:
+        return "Verified: warnings only.";
+    case ArchiveVerification::Outcome::Errors:
+        return "Verified: the database holds errors.";
+    case ArchiveVerification::Outcome::MarkerDisagrees:
+        return "Verified: its marker disagrees.";
+    case ArchiveVerification::Outcome::Unreadable:
+        break;
+    }
+    std::string text = visibleText(verification.problem);
+    text.front() = asciiUpper(text.front());
+    return text + '.';
 }
 
 std::string verificationLine(const ArchiveVerification& verification)

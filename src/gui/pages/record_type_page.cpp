@@ -402,8 +402,7 @@ void RecordTypePage::saveListAsText(const ReportListView* list)
     const std::string text = savedListText(listText(list));
     try {
         const std::filesystem::path path = stdPath(file);
-        RealFileSystem fs;
-        replaceFile(fs, path, Bytes(text.begin(), text.end()), withExtension(path, "$"));
+        replaceFile(session_.fileSystem(), path, Bytes(text.begin(), text.end()), withExtension(path, "$"));
     } catch (const std::exception& error) {
         MessageBoxes::show(this, MessageKind::Error,
                            QStringLiteral("The list was not saved.\n") + messageText(error.what()), Buttons::Ok,

@@ -78,9 +78,10 @@ MainWindow::MainWindow(Options options, QWidget* parent)
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
       options_(std::move(options)),
+      fileSystem_(options_.fileSystem ? *options_.fileSystem : realFileSystem_),
       helpWindow_(std::make_unique<HelpWindow>()),
       observerRelay_(*this, this),
-      session_(std::make_unique<Session>(userInterface_, &observerRelay_))
+      session_(std::make_unique<Session>(fileSystem_, userInterface_, &observerRelay_))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Stirpex Vaultix"));
@@ -209,7 +210,7 @@ void MainWindow::startUp()
     session_->setAdvanced(false);
     showButtons();
 
-    settings_ = Settings::openForProgram(options_.settingsLocation, options_.programFile, std::cerr);
+    settings_ = Settings::openForProgram(fileSystem_, options_.settingsLocation, options_.programFile, std::cerr);
 
     // Left and Top are the client area's, on both sides: a window manager
     // may not have framed the window yet, and a frame position read at close

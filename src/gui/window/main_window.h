@@ -44,6 +44,9 @@ public:
         SettingsLocation settingsLocation;
         std::string programFile;  // names the settings file
         QString startFolder;  // from the command line; empty: the saved one
+        // Where every job and the settings read and write: the machine's
+        // own unless a test gives another, which outlives the window.
+        FileSystem* fileSystem = nullptr;
     };
 
     explicit MainWindow(Options options, QWidget* parent = nullptr);
@@ -125,6 +128,10 @@ private:
     void scanProgress(int code, int position, int maximum) override;
 
     Options options_;
+    // The program's one file system, handed down to the session and the
+    // settings, and through the session to the pages.
+    RealFileSystem realFileSystem_;
+    FileSystem& fileSystem_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<HelpWindow> helpWindow_;
     std::unique_ptr<HelpHook> helpHook_;
