@@ -200,7 +200,7 @@ protected:
         fs::create_directory(folder / familyArchive(2024, 10, 1, 9, 0));
         std::ofstream(folder / (familyArchive(2024, 10, 2, 9, 0) + ".part")) << "part";
         before = folderSnapshot(folder.path());
-        plan = planThinning(listArchives(folder.path(), ArchiveOrder::Alphabetic), "Family.stx", rules,
+        plan = planThinning(listArchives(disk, folder.path(), ArchiveOrder::Alphabetic), "Family.stx", rules,
                             familyArchives().at('C'));
     }
 
@@ -214,6 +214,7 @@ protected:
     }
 
     TempFolder folder;
+    RealFileSystem disk{false};
     const ThinningRules rules{.keepWeekly = 2};
     std::map<std::string, std::string> before;
     ThinningPlan plan;
@@ -225,14 +226,13 @@ TEST_F(ThinningFolder, DeletesThePlannedArchivesAndNothingElse)
     ASSERT_EQ(plan.kept, names("MJC"));
     ASSERT_EQ(plan.deleted, names("NLKIHGFEDBA"));
 
-    RealFileSystem disk(false);
     const ThinningOutcome outcome = deletePlannedArchives(disk, folder.path(), plan);
     EXPECT_EQ(outcome.deleted, plan.deleted);
     EXPECT_TRUE(outcome.failures.empty());
     EXPECT_EQ(folderSnapshot(folder.path()), beforeWithout(plan.deleted));
 
     // Thinning again by the same rules finds nothing more to delete.
-    EXPECT_TRUE(planThinning(listArchives(folder.path(), ArchiveOrder::Date), "Family.stx", rules,
+    EXPECT_TRUE(planThinning(listArchives(disk, folder.path(), ArchiveOrder::Date), "Family.stx", rules,
                              familyArchives().at('C'))
                     .deleted.empty());
 }
@@ -278,7 +278,6 @@ TEST_F(ThinningFolder, ANameThatIsNoLongerAFileIsLeftAsItIs)
     fs::remove(folder / becameFolder);
     fs::create_directory(folder / becameFolder);
 
-    RealFileSystem disk(false);
     const ThinningOutcome outcome = deletePlannedArchives(disk, folder.path(), plan);
     ASSERT_EQ(outcome.failures.size(), 1U);
     EXPECT_EQ(outcome.failures[0].name, becameFolder);

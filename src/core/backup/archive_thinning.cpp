@@ -102,7 +102,9 @@ void keepNewestOfPeriods(const std::vector<DatedArchive>& newestFirst, int count
     }
 }
 
-void checkRules(const ThinningRules& rules)
+}  // namespace
+
+void checkThinningRules(const ThinningRules& rules)
 {
     bool keepsAny = false;
     for (const auto& rule : {rules.keepLast, rules.keepDaily, rules.keepWeekly, rules.keepMonthly}) {
@@ -114,12 +116,10 @@ void checkRules(const ThinningRules& rules)
         throw InvalidThinningRules("no rule says which archives to keep");
 }
 
-}  // namespace
-
 ThinningPlan planThinning(const std::vector<std::string>& names, std::string_view databaseName,
                           const ThinningRules& rules, const std::optional<std::string>& newestSound)
 {
-    checkRules(rules);
+    checkThinningRules(rules);
     DatabaseArchives archives = databaseArchives(names, databaseName);
     const std::vector<DatedArchive>& dated = archives.dated;
     std::vector<bool> kept(dated.size(), false);

@@ -42,6 +42,10 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// Throws InvalidThinningRules, for a caller to refuse the rules before it
+// does anything else.
+void checkThinningRules(const ThinningRules& rules);
+
 // What a thinning does with the archives of one database, by file name,
 // each list newest first. Names that are not the database's archives
 // (another database's, or files the backup list does not show) are in none
