@@ -22,6 +22,7 @@ namespace vaultix::cli {
     COMMAND(backupCommand)            \
     COMMAND(backupsCommand)           \
     COMMAND(restoreCommand)           \
+    COMMAND(verifyCommand)            \
     COMMAND(typesCommand)
 
 #define VAULTIX_DECLARE_COMMAND(describe) Command describe();

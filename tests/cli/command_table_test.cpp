@@ -22,7 +22,7 @@ namespace {
 TEST(CommandTable, EveryCommandPrintsItsUsageForHelp)
 {
     const std::vector<std::string> names{"check",    "fields", "erase",   "reuse",   "reorganise", "resize",
-                                         "previous", "backup", "backups", "restore", "types"};
+                                         "previous", "backup", "backups", "restore", "verify", "types"};
     ASSERT_EQ(cli::commands().size(), names.size());
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

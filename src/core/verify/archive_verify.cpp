@@ -148,19 +148,23 @@ std::string verificationSummary(const ArchiveVerification& verification)
     return text + '.';
 }
 
-std::string verificationLine(const ArchiveVerification& verification)
+std::string verificationDetail(const ArchiveVerification& verification)
 {
-    std::string line = visibleText(utf8Of(verification.archive.filename()));
     if (!verification.readable())
-        return line + '\t' + visibleText(verification.problem);
-    line += "\treadable\t" + std::to_string(verification.recordTypes) + " record types\t" +
-            std::to_string(verification.records) + " records\t" + std::to_string(verification.errors) + " errors\t" +
-            std::to_string(verification.warnings) + " warnings";
+        return visibleText(verification.problem);
+    std::string line = "readable\t" + std::to_string(verification.recordTypes) + " record types\t" +
+                       std::to_string(verification.records) + " records\t" + std::to_string(verification.errors) +
+                       " errors\t" + std::to_string(verification.warnings) + " warnings";
     if (verification.spaceFileMissing)
         line += "\tspace file missing";
     if (!verification.marker.empty())
         line += verification.markerAgrees() ? "\tmarker agrees" : "\tmarker disagrees";
     return line;
+}
+
+std::string verificationLine(const ArchiveVerification& verification)
+{
+    return visibleText(utf8Of(verification.archive.filename())) + '\t' + verificationDetail(verification);
 }
 
 }  // namespace vaultix
