@@ -113,6 +113,7 @@ TEST_F(Thinning, RulesThatDoNotFitAreUsageErrors)
         {backups.string(), "--for", family.string(), "--keep-daily", "7"},
         {backups.string(), "--for", family.string(), "--dry-run"},
         {backups.string(), "--prune", "--by-date", "--for", family.string(), "--keep-daily", "7"},
+        {backups.string(), "--prune", "--verify", "--for", family.string(), "--keep-daily", "7"},
     };
     for (const auto& words : refused) {
         const Result result = run("backups", words);

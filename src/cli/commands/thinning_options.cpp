@@ -5,6 +5,7 @@
 #include "cli/number_text.h"
 #include "core/backup/archive_list.h"
 #include "core/platform/path_text.h"
+#include "core/platform/user_interface.h"
 #include "core/text/display_text.h"
 #include "core/verify/archive_verify.h"
 
@@ -75,10 +76,10 @@ ThinningRules ThinningOptions::rules(std::string_view prefix) const
 int thinBackupFolder(CommandIo& io, const std::filesystem::path& folder, const std::string& databaseName,
                      const ThinningRules& rules, bool dryRun)
 {
-    ConsoleUi ui(io.err);
+    SilentUserInterface quiet;
     const std::vector<std::string> names = listArchives(io.files, folder, ArchiveOrder::Date);
     const auto sound = newestSoundArchive(names, databaseName, folder, [&](const std::filesystem::path& archive) {
-        return verifiesSound(io.files, archive, ui);
+        return verifiesSound(io.files, archive, quiet);
     });
     const ThinningPlan plan = planThinning(names, databaseName, rules, sound);
     if (dryRun) {
