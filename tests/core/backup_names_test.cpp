@@ -8,6 +8,7 @@
 #include "core/backup/archive_name.h"
 #include "core/platform/file_system.h"
 
+#include "calendar_time.h"
 #include "recording_ui.h"
 #include "temp_folder.h"
 
@@ -21,13 +22,7 @@ namespace {
 
 std::tm at(int year, int month, int day, int hour, int minute)
 {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    return t;
+    return support::calendarTime(year, month, day, hour, minute);
 }
 
 TEST(ArchiveName, FromFolderNameLocalTimeAndMarker)
