@@ -104,7 +104,8 @@ TEST_F(SafeRestoreTest, ADatabaseMissingFilesIsKeptAsItIsAndStillRestored)
     // A record file gone, or the definition file itself: the database that
     // most needs its restore.
     int minute = 5;
-    for (const char* missing : {"Person.dat", "control.ged"}) {
+    std::filesystem::path latest;
+    for (const char* missing : {"control.ged", "Person.dat"}) {
         SCOPED_TRACE(missing);
         fs::remove_all(db);
         familyDatabase().write(db, FamilySizeType);
@@ -114,10 +115,11 @@ TEST_F(SafeRestoreTest, ADatabaseMissingFilesIsKeptAsItIsAndStillRestored)
         ASSERT_TRUE(first.safetyArchive);
         EXPECT_EQ(readArchive(*first.safetyArchive).size(), changed.size());
         EXPECT_TRUE(fs::exists(db / missing));
+        latest = *first.safetyArchive;
     }
     // What the safety archive does not hold, putting it back leaves as it
     // is. (One without control.ged is refused as any such archive is.)
-    const SafeRestore undo = restore(backups / "Family.stx(250305x1412).zip", minute);
+    const SafeRestore undo = restore(latest, minute);
     EXPECT_TRUE(undo.restored);
     EXPECT_TRUE(fs::exists(db / "Person.dat"));
 }
