@@ -7,6 +7,7 @@
 
 #include "core/backup/archive_restore.h"
 #include "core/backup/archive_writer.h"
+#include "core/platform/file_system.h"
 #include "largest_database.h"
 #include "core/platform/user_interface.h"
 
@@ -66,11 +67,12 @@ BENCHMARK(ZipBaseline)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTim
 void Backup(benchmark::State& state)
 {
     fs::create_directories(scratch("ours"));
+    RealFileSystem files;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove(ourArchive());
         state.ResumeTiming();
-        backUpDatabase(largest().folder(), scratch("ours"), fixedTime(), '-');
+        backUpDatabase(largest().folder(), scratch("ours"), fixedTime(), '-', files);
     }
 }
 BENCHMARK(Backup)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
@@ -103,8 +105,9 @@ void Restore(benchmark::State& state)
     const fs::path target = scratch("Restored.stm");
     fs::remove_all(target);
     fs::copy(largest().folder(), target);
+    RealFileSystem files;
     for (auto _ : state)
-        if (!restoreArchive(ourArchive(), target, RestoreMode::Full, ui)) {
+        if (!restoreArchive(ourArchive(), target, RestoreMode::Full, ui, files)) {
             state.SkipWithError("restore failed");
             break;
         }
@@ -120,7 +123,8 @@ int main(int argc, char** argv)
         bytes += entry.file_size();
     std::printf("Database of %.1f MB\n", static_cast<double>(bytes) / 1e6);
     fs::create_directories(scratch("ours"));
-    backUpDatabase(largest().folder(), scratch("ours"), fixedTime(), '-');
+    RealFileSystem files;
+    backUpDatabase(largest().folder(), scratch("ours"), fixedTime(), '-', files);
 
     const int result = vaultix::bench::runWithRatios(
         argc, argv,

@@ -44,7 +44,8 @@ BENCHMARK(ReadFilesOnce)->Unit(benchmark::kMillisecond);
 void checkOnce()
 {
     bench::SilentUi ui;
-    Session session(ui);
+    RealFileSystem files;
+    Session session(files, ui);
     session.setAdvanced(true);
     session.setShowAllRecords(true);
     session.openFolder(largest().folder());

@@ -8,6 +8,7 @@
 #   cp -r + reorganise         against  cp -r + cp of the record files + sync
 #   backup                     against  zip -r -6
 #   restore --yes              against  unzip -o + cp -r + sync
+#   verify                     against  unzip -t of the same archive
 #
 # and, when the window's benchmark is built, opening the largest database in
 # the window against the core's walk alone.
@@ -124,6 +125,14 @@ for ((round = 1; round <= rounds; ++round)); do
     mkdir "$work/unzipped-copy"
     timed restore 0 "$cli" restore --yes "$work/target/Largest.stm" "$archive"
     timed unzip-cp-sync 0 unzip_and_copy "$archive"
+    # The restore kept the database as it was beside the archive: gone
+    # again, so that every round restores alike.
+    find "$work" -maxdepth 1 -name 'Largest.stm(*' ! -path "$archive" -delete
+    find "$work" -maxdepth 1 -name 'vtx$safety-*' -delete
+
+    # The builder's warning makes the verify's exit code 1.
+    timed verify 1 "$cli" verify "$made"
+    timed unzip-t 0 unzip -tq "$made"
 done
 
 if [[ ${VERBOSE:-} ]]; then
@@ -145,6 +154,7 @@ row "check --advanced --all vs cat" check-advanced cat-advanced "2.0"
 row "cp -r + reorganise vs cp -r + cp + sync" reorganise cp-sync "1.5"
 row "backup vs zip -r -6" backup zip "0.5"
 row "restore --yes vs unzip -o + cp + sync" restore unzip-cp-sync "0.5"
+row "verify vs unzip -t" verify unzip-t "1.0"
 
 # The window's opening is timed inside one process, against the core's walk
 # alone in the same run (bench/window_open_bench.cpp): the ratio of the
@@ -165,4 +175,7 @@ awk -v a="$ours_size" -v b="$zip_size" \
 if [[ -x /usr/bin/time ]]; then
     peak=$(/usr/bin/time -f %M "$cli" check --advanced --all "$damaged" 2>&1 >/dev/null | tail -1 || true)
     echo "Peak memory of check --advanced --all: $((peak / 1024)) MB"
+    peak=$(/usr/bin/time -f %M "$cli" verify "$made" 2>&1 >/dev/null | tail -1 || true)
+    theirs=$(/usr/bin/time -f %M unzip -tq "$made" 2>&1 >/dev/null | tail -1 || true)
+    echo "Peak memory of verify: $((peak / 1024)) MB (unzip -t: $((theirs / 1024)) MB)"
 fi

@@ -54,7 +54,8 @@ QString qPath(const std::filesystem::path& path)
 void CoreOpenAdvancedAllRecords(benchmark::State& state)
 {
     bench::SilentUi ui;
-    Session session(ui);
+    RealFileSystem files;
+    Session session(files, ui);
     session.setAdvanced(true);
     session.setShowAllRecords(true);
     for (auto _ : state) {
@@ -81,11 +82,11 @@ void WindowOpenAdvancedAllRecords(benchmark::State& state)
     options.settingsLocation.appdata = appdata.path().string();
     options.programFile = "vaultix";
     options.startFolder = qPath(largest().folder().parent_path());
-    auto form = std::make_unique<gui::MainWindow>(options);
-    form->show();
-    form->startUpOnce();
-    form->session().setShowAllRecords(true);
-    auto* folders = form->findChild<gui::DirectoryListBox*>(QStringLiteral("folderOutline"));
+    auto window = std::make_unique<gui::MainWindow>(options);
+    window->show();
+    window->startUpOnce();
+    window->session().setShowAllRecords(true);
+    auto* folders = window->findChild<gui::DirectoryListBox*>(QStringLiteral("folderList"));
 
     for (auto _ : state) {
         state.PauseTiming();
@@ -94,11 +95,11 @@ void WindowOpenAdvancedAllRecords(benchmark::State& state)
         forgetFreedMemory();
         state.ResumeTiming();
         folders->setDirectory(qPath(largest().folder()));
-        form->repaint();
-        benchmark::DoNotOptimize(form->recordTypePages().size());
+        window->repaint();
+        benchmark::DoNotOptimize(window->recordTypePages().size());
     }
-    state.counters["pages"] = static_cast<double>(form->recordTypePages().size());
-    form->close();
+    state.counters["pages"] = static_cast<double>(window->recordTypePages().size());
+    window->close();
     gui::dialogResponders().message = {};
 }
 BENCHMARK(WindowOpenAdvancedAllRecords)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -21,6 +21,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # compiler's own, never from the machine's Linux ones; programs from the
 # machine.
 set(CMAKE_FIND_ROOT_PATH /usr/${VAULTIX_MINGW})
+# zlib is Debian's libz-mingw-w64-dev, in the compiler's folder: its static
+# library, as its import library would want zlib1.dll beside the program.
+set(ZLIB_USE_STATIC_LIBS ON)
 if(VAULTIX_WINDOWS_DEPS)
   list(PREPEND CMAKE_FIND_ROOT_PATH ${VAULTIX_WINDOWS_DEPS})
   # Header-only libraries found by their include alone.

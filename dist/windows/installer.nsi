@@ -1,7 +1,8 @@
-; The Windows installer of Stirpex Vaultix, made with makensis by
-; scripts/windows:
-;   makensis -DVERSION=x.y.z -DSTAGE=<folder of the portable package> -DICON=<.ico>
-;            -DFILELIST=<.nsh deleting the installed files> -DOUTFILE=<setup.exe> installer.nsi
+; The Windows installer of Stirpex Vaultix, made by cpack -G NSIS through
+; NSIS.template.in beside it, which defines VERSION, STAGE (the folder of
+; the files to install), ICON and OUTFILE (the setup program to write) and
+; the macro DELETE_INSTALLED_FILES (Delete and RMDir of the installed files
+; and their folders).
 ; It installs into Program Files, adds Start-menu entries and an
 ; uninstaller. The uninstaller removes only what the installer put there
 ; (with the folders it made, once empty, and the file dialog's memory Qt
@@ -132,9 +133,9 @@ Section "Install"
 SectionEnd
 
 Section "Uninstall"
-  ; The installed files by name (the list scripts/windows wrote), never the
-  ; whole folder: anything the user put there stays.
-  !include "${FILELIST}"
+  ; The installed files by name (the list CPack wrote), never the whole
+  ; folder: anything the user put there stays.
+  !insertmacro DELETE_INSTALLED_FILES
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   ; The folders the installer made on the way, deepest first, each only

@@ -1,6 +1,7 @@
-#include "cli/command_table.h"
+#include "cli/command_line.h"
 
 #include "core/platform/console.h"
+#include "core/platform/file_system.h"
 #include "core/platform/program_presence.h"
 
 #include <iostream>
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     using namespace vaultix::cli;
     vaultix::announceRunningProgram();
     vaultix::prepareConsoleOutput();
-    CommandIo io{std::cout, std::cerr, vaultix::standardInputIsTerminal() ? &std::cin : nullptr};
+    vaultix::RealFileSystem files;
+    CommandIo io{std::cout, std::cerr, files, vaultix::standardInputIsTerminal() ? &std::cin : nullptr};
     return runCommandLine(vaultix::commandLineArguments(argc, argv), io);
 }

@@ -9,8 +9,9 @@
 
 namespace vaultix::cli {
 
-OpenedDatabase::OpenedDatabase(std::ostream& err, bool advanced, bool showAll, Answer questionAnswer)
-    : ui_(err, questionAnswer), session_(ui_, this)
+OpenedDatabase::OpenedDatabase(FileSystem& files, std::ostream& err, bool advanced, bool showAll,
+                               Answer questionAnswer)
+    : ui_(err, questionAnswer), session_(files, ui_, this)
 {
     session_.setAdvanced(advanced);
     session_.setShowAllRecords(showAll);

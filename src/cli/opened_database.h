@@ -12,10 +12,11 @@
 namespace vaultix::cli {
 
 // A database opened as the window opens it, for the commands that check
-// it: the session, with what its walk reported.
+// it: the session, reading and writing through `files`, with what its walk
+// reported.
 class OpenedDatabase : public SessionObserver {
 public:
-    OpenedDatabase(std::ostream& err, bool advanced, bool showAll, Answer questionAnswer);
+    OpenedDatabase(FileSystem& files, std::ostream& err, bool advanced, bool showAll, Answer questionAnswer);
 
     // Opens the folder; throws CommandFailure when it is not a usable
     // database, IoError when it cannot be read.

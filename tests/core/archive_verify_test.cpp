@@ -67,12 +67,12 @@ TEST_F(Verify, AFaultFreeMarkerOnADatabaseWithErrorsDisagrees)
     builder.add("Person", 2, {{"Name", "Bob"}}).ownRin = 7;
     const fs::path damaged = dir / "Damaged.stx";
     builder.write(damaged, 0);
-    const auto dashed = backUpDatabase(damaged, backups, backupTime(), '-');
+    const auto dashed = backUpDatabase(damaged, backups, backupTime(), '-', disk);
     const auto crossed = backUpDatabase(damaged, backups, [] {
         std::tm t = backupTime();
         t.tm_min = 8;
         return t;
-    }(), 'x');
+    }(), 'x', disk);
 
     const auto withDash = verify(dashed);
     EXPECT_TRUE(withDash.readable()) << withDash.problem;
@@ -137,7 +137,7 @@ TEST_F(Verify, AFailureWhileUnpackingIsToldAndLeavesNothingBehind)
         }
         EXPECT_FALSE(result.readable()) << failed;
         EXPECT_TRUE(result.problem.starts_with("not checked: ")) << failed << ": " << result.problem;
-        EXPECT_TRUE(fs::is_empty(scratch)) << failed;
+        EXPECT_TRUE(fs::is_empty(scratch)) << failed << "\n" << ::testing::PrintToString(folderSnapshot(scratch));
     }
 }
 

@@ -35,7 +35,7 @@ TEST_F(BackupFixture, EveryNameANewDatabaseMayHaveIsListedJudgedAndRestored)
         const auto original = folderSnapshot(database);
         const fs::path archive = backUp(database);
 
-        const auto listed = listArchives(backups, ArchiveOrder::Alphabetic);
+        const auto listed = listArchives(disk, backups, ArchiveOrder::Alphabetic);
         ASSERT_NE(std::find(listed.begin(), listed.end(), archive.filename().string()), listed.end());
 
         ArchiveChoice choice;
@@ -43,10 +43,10 @@ TEST_F(BackupFixture, EveryNameANewDatabaseMayHaveIsListedJudgedAndRestored)
         EXPECT_EQ(shown.judgement, "Valid to Restore.");
         EXPECT_TRUE(shown.restoreEnabled);
         EXPECT_TRUE(shown.enableDelete);
-        EXPECT_EQ(shown.restoreFile, std::string(name) + " 05 Mar 2025 14:07");
+        EXPECT_EQ(shown.chosenEntryText, std::string(name) + " 05 Mar 2025 14:07");
 
         writeFile(database / "control.ged", std::string("damaged"));
-        EXPECT_TRUE(choice.restore(database, false, ui));
+        EXPECT_TRUE(choice.restore(database, false, ui, disk));
         EXPECT_EQ(folderSnapshot(database), original);
     }
 }

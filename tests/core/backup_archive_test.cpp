@@ -182,14 +182,14 @@ TEST_F(Backup, TheArchiveIsNamedAsTheFolderIsNamedOnTheDisk)
     GTEST_SKIP() << "only where names are found whatever their case";
 #endif
     const fs::path typed = dir / "FAMILY.STX";
-    const fs::path archive = backUpDatabase(typed, backups, backupTime(), '-');
+    const fs::path archive = backUpDatabase(typed, backups, backupTime(), '-', disk);
     EXPECT_EQ(archive.filename().string(), "Family.stx(250305-1407).zip");
     EXPECT_EQ(readArchive(archive).at(0).name, "Family.stx\\control.ged");
 }
 
 TEST_F(Backup, AMissingBackupFolderFails)
 {
-    EXPECT_THROW(backUpDatabase(db, dir / "nowhere", backupTime(), '-'), IoError);
+    EXPECT_THROW(backUpDatabase(db, dir / "nowhere", backupTime(), '-', disk), IoError);
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
 }
 
@@ -213,7 +213,7 @@ TEST_F(Restore, FullRestoreReplacesTheArchivedFilesAndKeepsOthers)
     fs::create_directory(db / "vtx$bk");
     writeFile(db / "vtx$bk" / "flag", std::string("kept"));
 
-    EXPECT_TRUE(restoreArchive(archive, db, RestoreMode::Full, ui));
+    EXPECT_TRUE(restoreArchive(archive, db, RestoreMode::Full, ui, disk));
     EXPECT_TRUE(ui.messages.empty());
     auto now = folderSnapshot(db);
     EXPECT_EQ(now["vtx$bk/flag"], "kept");
@@ -231,7 +231,7 @@ TEST_F(Restore, RestoredFilesCarryTheTimeOfTheRestore)
         fs::last_write_time(entry.path(), old);
     const fs::path aged = backUp(db);
     const auto before = fs::file_time_type::clock::now() - std::chrono::minutes(1);
-    ASSERT_TRUE(restoreArchive(aged, db, RestoreMode::Full, ui));
+    ASSERT_TRUE(restoreArchive(aged, db, RestoreMode::Full, ui, disk));
     for (const auto& entry : fs::directory_iterator(db))
         EXPECT_GT(fs::last_write_time(entry.path()), before) << entry.path();
 }
@@ -249,10 +249,10 @@ TEST_F(Restore, ControlGedOnlyTakesTheDefinitionFileAndResetsSizes)
     otherDb.controlGedText(other);
     otherDb.write(dir / "Other.stx", FamilySizeType);
     writeFile(dir / "Other.stx" / "lists.dat", std::string("other lists"));
-    const fs::path otherArchive = backUpDatabase(dir / "Other.stx", backups, backupTime(), 'x');
+    const fs::path otherArchive = backUpDatabase(dir / "Other.stx", backups, backupTime(), 'x', disk);
     writeFile(db / "lists.dat", std::string("some lists"));
 
-    EXPECT_TRUE(restoreArchive(otherArchive, db, RestoreMode::ControlGedOnly, ui));
+    EXPECT_TRUE(restoreArchive(otherArchive, db, RestoreMode::ControlGedOnly, ui, disk));
     EXPECT_TRUE(ui.messages.empty());
     auto now = folderSnapshot(db);
     EXPECT_EQ(now["control.gbu"], other);
@@ -271,7 +271,7 @@ TEST_F(Restore, ControlGedOnlyWithAnotherRecordTypeCountChangesNothing)
     five.write(db, FamilySizeType);
     const auto before = folderSnapshot(dir.path());
 
-    EXPECT_FALSE(restoreArchive(archive, db, RestoreMode::ControlGedOnly, ui));
+    EXPECT_FALSE(restoreArchive(archive, db, RestoreMode::ControlGedOnly, ui, disk));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, MessageKind::Information);
     EXPECT_EQ(ui.messages[0].buttons, Buttons::Ok);
@@ -293,7 +293,7 @@ TEST_F(Restore, ALeftoverTempFolderDoesNotLeakIntoTheRestore)
     // system's choice: Windows sorts by name.
     const bool aaaFirst = fs::directory_iterator(db / "Temp")->path().filename() == "Aaa.stx";
 
-    EXPECT_TRUE(restoreArchive(archive, db, RestoreMode::Full, ui));
+    EXPECT_TRUE(restoreArchive(archive, db, RestoreMode::Full, ui, disk));
     // Nothing of the leftover reaches the database; only the files directly
     // inside the first leftover database folder and inside the archive's
     // own are cleared, and whatever else is in Temp was not this restore's
@@ -327,7 +327,7 @@ TEST_F(Restore, SomethingElseNamedTempIsAnErrorAndNeverFollowed)
         else
             writeFile(db / "Temp", std::string("not a folder"));
         const auto before = folderSnapshot(dir.path());
-        EXPECT_THROW(restoreArchive(archive, db, RestoreMode::Full, ui), IoError) << link;
+        EXPECT_THROW(restoreArchive(archive, db, RestoreMode::Full, ui, disk), IoError) << link;
         EXPECT_EQ(folderSnapshot(dir.path()), before) << link;
     }
 }
@@ -340,7 +340,7 @@ TEST_F(Restore, ControlGedOnlyFromAFolderWithoutOneChangesNothing)
         members.push_back({file, "x"});
     writeFile(backups / "Other.stx(250305-1407).zip", rawZip(members));
     const auto before = folderSnapshot(dir.path());
-    EXPECT_FALSE(restoreArchive(backups / "Other.stx(250305-1407).zip", db, RestoreMode::ControlGedOnly, ui));
+    EXPECT_FALSE(restoreArchive(backups / "Other.stx(250305-1407).zip", db, RestoreMode::ControlGedOnly, ui, disk));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "The ZIP archive holds no control.ged\nNothing was restored");
     EXPECT_EQ(folderSnapshot(dir.path()), before);
@@ -350,7 +350,7 @@ TEST_F(Restore, AnArchiveWithoutADatabaseFolderChangesNothing)
 {
     writeFile(backups / "flat.zip", rawZip({{"control.ged", "0 EOF\r\n"}, {"lists.dat", ""}, {"Person.ind", "x"}}));
     const auto before = folderSnapshot(dir.path());
-    EXPECT_FALSE(restoreArchive(backups / "flat.zip", db, RestoreMode::Full, ui));
+    EXPECT_FALSE(restoreArchive(backups / "flat.zip", db, RestoreMode::Full, ui, disk));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "The ZIP archive holds no database folder\nNothing was restored");
     EXPECT_EQ(folderSnapshot(dir.path()), before);
@@ -361,12 +361,12 @@ TEST_F(Restore, AnArchiveOfAnotherDatabaseIsNeverRestoredInFull)
     DatabaseBuilder otherDb = familyDatabase();
     otherDb.add("Note", 9, {{"Text", "another database"}});
     otherDb.write(dir / "Other.stx", FamilySizeType);
-    const fs::path otherArchive = backUpDatabase(dir / "Other.stx", backups, backupTime(), '-');
+    const fs::path otherArchive = backUpDatabase(dir / "Other.stx", backups, backupTime(), '-', disk);
     const auto before = folderSnapshot(dir.path());
 
     ArchiveChoice choice;
     choice.choose(otherArchive.filename().string(), otherArchive, true, "Family.stx", true, ui);
-    EXPECT_FALSE(choice.restore(db, false, ui));  // the box was cleared after judging
+    EXPECT_FALSE(choice.restore(db, false, ui, disk));  // the box was cleared after judging
     EXPECT_EQ(folderSnapshot(dir.path()), before);
 }
 
@@ -374,9 +374,9 @@ TEST_F(Restore, ASuccessfulRestoreAllowsNoSecondUntilAnotherChoice)
 {
     ArchiveChoice choice;
     choice.choose(archive.filename().string(), archive, true, "Family.stx", false, ui);
-    EXPECT_TRUE(choice.restore(db, false, ui));
+    EXPECT_TRUE(choice.restore(db, false, ui, disk));
     EXPECT_FALSE(choice.restoreMode(false, ui));
-    EXPECT_FALSE(choice.restore(db, false, ui));
+    EXPECT_FALSE(choice.restore(db, false, ui, disk));
 }
 
 TEST_F(Restore, HostileAndDamagedArchivesChangeNothingOutsideTemp)
@@ -385,7 +385,7 @@ TEST_F(Restore, HostileAndDamagedArchivesChangeNothingOutsideTemp)
         writeFile(backups / "Family.stx(250305-1407).zip", c.bytes);
         const auto before = folderSnapshot(dir.path());
         ui.messages.clear();
-        EXPECT_FALSE(restoreArchive(backups / "Family.stx(250305-1407).zip", db, RestoreMode::Full, ui)) << c.what;
+        EXPECT_FALSE(restoreArchive(backups / "Family.stx(250305-1407).zip", db, RestoreMode::Full, ui, disk)) << c.what;
         ASSERT_EQ(ui.messages.size(), 1u) << c.what;
         EXPECT_EQ(ui.messages[0].text, "Faulty ZIP archive") << c.what;
         EXPECT_EQ(ui.messages[0].kind, MessageKind::Error) << c.what;
@@ -397,7 +397,7 @@ TEST_F(Restore, HostileAndDamagedArchivesChangeNothingOutsideTemp)
 TEST_F(Restore, AMissingArchiveIsFaulty)
 {
     const auto before = folderSnapshot(dir.path());
-    EXPECT_FALSE(restoreArchive(backups / "Family.stx(250101-0000).zip", db, RestoreMode::Full, ui));
+    EXPECT_FALSE(restoreArchive(backups / "Family.stx(250101-0000).zip", db, RestoreMode::Full, ui, disk));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Faulty ZIP archive");
     EXPECT_EQ(folderSnapshot(dir.path()), before);
@@ -411,7 +411,7 @@ TEST_F(Restore, ForwardAndBackwardSeparatorsAndFolderMembers)
     writeFile(backups / "mixed.zip", rawZip(members));
     writeFile(db / "Person.dat", std::string("damaged"));
 
-    EXPECT_TRUE(restoreArchive(backups / "mixed.zip", db, RestoreMode::Full, ui));
+    EXPECT_TRUE(restoreArchive(backups / "mixed.zip", db, RestoreMode::Full, ui, disk));
     EXPECT_EQ(folderSnapshot(db), original);
 }
 
@@ -426,7 +426,7 @@ TEST_F(Restore, NamesThatOnlyResembleDevicesAreRestored)
         members.push_back({std::string("Family.stx\\") + name, name});
     writeFile(backups / "near.zip", rawZip(members));
 
-    EXPECT_TRUE(restoreArchive(backups / "near.zip", db, RestoreMode::Full, ui));
+    EXPECT_TRUE(restoreArchive(backups / "near.zip", db, RestoreMode::Full, ui, disk));
     for (const char* name : names)
         EXPECT_EQ(fileText(db / name), name);
 }

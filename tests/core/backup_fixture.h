@@ -5,6 +5,7 @@
 
 #include "core/backup/archive_name.h"
 #include "core/backup/archive_writer.h"
+#include "core/platform/file_system.h"
 #include "database_builder.h"
 #include "files_on_disk.h"
 #include "core/platform/file_reading.h"
@@ -88,8 +89,9 @@ protected:
         fs::create_directory(backups);
     }
 
-    fs::path backUp(const fs::path& folder) { return backUpDatabase(folder, backups, backupTime(), '-'); }
+    fs::path backUp(const fs::path& folder) { return backUpDatabase(folder, backups, backupTime(), '-', disk); }
 
+    RealFileSystem disk;
     TempFolder dir;
     fs::path db = dir / FamilyFolderName;
     fs::path backups = dir / "backups";

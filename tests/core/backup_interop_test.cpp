@@ -101,7 +101,7 @@ TEST_F(Interop, RestoresAnArchiveOfInfoZip)
 
     writeFile(db / "Person.dat", std::string("damaged"));
     fs::remove(db / "Note.spc");
-    EXPECT_TRUE(restoreArchive(archive, db, RestoreMode::Full, ui));
+    EXPECT_TRUE(restoreArchive(archive, db, RestoreMode::Full, ui, disk));
     EXPECT_EQ(folderSnapshot(db), original);
 }
 
@@ -118,7 +118,7 @@ TEST_F(Interop, RestoresAnArchiveOfPythonWithBackslashNames)
     ASSERT_EQ(readArchive(archive).front().name, "Family.stx\\Family.dat");
 
     writeFile(db / "Person.dat", std::string("damaged"));
-    EXPECT_TRUE(restoreArchive(archive, db, RestoreMode::Full, ui));
+    EXPECT_TRUE(restoreArchive(archive, db, RestoreMode::Full, ui, disk));
     EXPECT_EQ(folderSnapshot(db), original);
 }
 

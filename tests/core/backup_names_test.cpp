@@ -6,7 +6,9 @@
 #include "core/backup/archive_judgement.h"
 #include "core/backup/archive_list.h"
 #include "core/backup/archive_name.h"
+#include "core/platform/file_system.h"
 
+#include "calendar_time.h"
 #include "recording_ui.h"
 #include "temp_folder.h"
 
@@ -20,13 +22,7 @@ namespace {
 
 std::tm at(int year, int month, int day, int hour, int minute)
 {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    return t;
+    return support::calendarTime(year, month, day, hour, minute);
 }
 
 TEST(ArchiveName, FromFolderNameLocalTimeAndMarker)
@@ -83,9 +79,10 @@ TEST(ArchiveList, FolderListing)
                              "Family.stx(250308-0900).txt"})
         std::ofstream(dir / name) << "x";
     std::filesystem::create_directory(dir / "Family.stx(250309-0900).zip");
-    EXPECT_EQ(listArchives(dir.path(), ArchiveOrder::Date),
+    RealFileSystem files;
+    EXPECT_EQ(listArchives(files, dir.path(), ArchiveOrder::Date),
               (std::vector<std::string>{"Family.stx(250305-1407).zip", "Family.stx(250306-0900).ZIP"}));
-    EXPECT_TRUE(listArchives(dir / "missing", ArchiveOrder::Alphabetic).empty());
+    EXPECT_TRUE(listArchives(files, dir / "missing", ArchiveOrder::Alphabetic).empty());
 }
 
 TEST(ArchiveEntry, DisplayText)
@@ -162,7 +159,7 @@ protected:
 TEST_F(ArchiveChoosing, AListEntryIsShownJudgedAndMayBeDeleted)
 {
     const auto shown = choose("Family.stx(250305-1407).zip");
-    EXPECT_EQ(shown.restoreFile, "Family.stx 05 Mar 2025 14:07");
+    EXPECT_EQ(shown.chosenEntryText, "Family.stx 05 Mar 2025 14:07");
     EXPECT_EQ(shown.judgement, "Valid to Restore.");
     EXPECT_TRUE(shown.restoreEnabled);
     EXPECT_TRUE(shown.enableDelete);
@@ -175,7 +172,7 @@ TEST_F(ArchiveChoosing, ANameWithoutADatabaseKeepsTheChosenArchive)
 {
     choose("Family.stx(250305-1407).zip");
     const auto shown = choose("Notes.txt(250101-1200).zip");
-    EXPECT_EQ(shown.restoreFile, "");
+    EXPECT_EQ(shown.chosenEntryText, "");
     EXPECT_EQ(shown.judgement, "Not valid to Restore.");
     EXPECT_FALSE(shown.restoreEnabled);
     EXPECT_FALSE(shown.enableDelete);

@@ -176,7 +176,7 @@ std::string sweepName(const ::testing::TestParamInfo<std::tuple<std::string, Sto
 
 INSTANTIATE_TEST_SUITE_P(Jobs, CrashSweep,
                          ::testing::Combine(::testing::Values("Reorganise", "Resize", "PreviousRestore",
-                                                              "PreviousPurge", "FullRestore", "ControlGedRestore",
+                                                              "PreviousPurge", "FullRestore", "SafeRestore", "ControlGedRestore",
                                                               "SizeReset", "Erase", "Reuse", "Rescue"),
                                             ::testing::Values(Stop::Crash, Stop::FailOnce, Stop::FailFromThen,
                                                               Stop::PowerCut, Stop::FullDisk, Stop::ReadOnlyDisk,

@@ -49,6 +49,11 @@ public:
         return RealFileSystem::removeEmptyFolder(path);
     }
     void syncFolder(const fs::path& path) override { step(), RealFileSystem::syncFolder(path); }
+    void setModificationTime(const fs::path& path, std::chrono::system_clock::time_point time) override
+    {
+        step(), RealFileSystem::setModificationTime(path, time);
+    }
+    void limitToOwner(const fs::path& path) override { step(), RealFileSystem::limitToOwner(path); }
 
 private:
     void step()
@@ -108,7 +113,7 @@ TEST_P(FolderSwap, TheJobNeverTouchesTheFolderPutInItsPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, FolderSwap,
-                         ::testing::Values("Reorganise", "Resize", "PreviousRestore", "PreviousPurge", "FullRestore",
+                         ::testing::Values("Reorganise", "Resize", "PreviousRestore", "PreviousPurge", "FullRestore", "SafeRestore",
                                            "ControlGedRestore", "SizeReset", "Erase", "Reuse", "Rescue"));
 
 }  // namespace

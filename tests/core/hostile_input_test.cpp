@@ -131,7 +131,7 @@ TEST_F(Hostile, LinksPlantedWhereTheProgramWritesAreNeverWrittenThrough)
         const auto before = everything();
         ui.messages.clear();
         try {
-            EXPECT_FALSE(restoreArchive(backups / "Family.stx(250305-1407).zip", db, RestoreMode::Full, ui));
+            EXPECT_FALSE(restoreArchive(backups / "Family.stx(250305-1407).zip", db, RestoreMode::Full, ui, disk));
         } catch (const IoError&) {
         }
         EXPECT_EQ(everything(), before);
@@ -142,7 +142,7 @@ TEST_F(Hostile, LinksPlantedWhereTheProgramWritesAreNeverWrittenThrough)
     fs::create_directories(db / "Temp" / "Family.stx" / "sub");
     fs::create_symlink(dir / "outside" / "precious.dat", db / "Temp" / "Family.stx" / "sub" / "precious.dat");
     ui.messages.clear();
-    EXPECT_FALSE(restoreArchive(backups / "Family.stx(250305-1407).zip", db, RestoreMode::Full, ui));
+    EXPECT_FALSE(restoreArchive(backups / "Family.stx(250305-1407).zip", db, RestoreMode::Full, ui, disk));
     EXPECT_EQ(ui.texts(), std::vector<std::string>{"Faulty ZIP archive"});
     EXPECT_EQ(outsideText(), "keep");
 }
@@ -171,7 +171,7 @@ TEST_F(Hostile, RecordFilesTooLongOrNotFilesAreRefusedAndNeverRewritten)
 
         // The check says the record type failed, without hanging on it.
         ui.messages.clear();
-        Session session(ui);
+        Session session(disk, ui);
         session.setCheckListsFile(false);
         session.openFolder(db);
         EXPECT_EQ(session.scanner("Person"), nullptr);
@@ -220,7 +220,7 @@ TEST_F(Hostile, ASecondProgramIsToldTheDatabaseIsBusyAndNothingIsDone)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("in use by another program"), std::string::npos);
     EXPECT_THROW(backUp(db), DatabaseBusy);
-    EXPECT_THROW(restoreArchive(archive, db, RestoreMode::Full, ui), DatabaseBusy);
+    EXPECT_THROW(restoreArchive(archive, db, RestoreMode::Full, ui, disk), DatabaseBusy);
     RealFileSystem files(false);
     EXPECT_THROW(PreviousVersion(DatabaseFolder{db, FamilySizeType}, DatabaseDefinitions(db / "control.ged", ui), files).purge(),
                  DatabaseBusy);
@@ -285,7 +285,7 @@ TEST_F(Hostile, AFolderThatCannotBeListedIsNeverBackedUpWithoutItsFiles)
         ::chmod(db.c_str(), 0311);
         int outcome = 0;
         try {
-            backUpDatabase(db, backups, backupTime(), '-');
+            backUpDatabase(db, backups, backupTime(), '-', disk);
             outcome = 1;
         } catch (const IoError& error) {
             if (std::string(error.what()).find("Permission denied") == std::string::npos)
@@ -294,7 +294,7 @@ TEST_F(Hostile, AFolderThatCannotBeListedIsNeverBackedUpWithoutItsFiles)
         if (!fs::is_empty(backups))
             outcome = 3;
         try {
-            restoreArchive(dir / "kept" / archive.filename(), db, RestoreMode::ControlGedOnly, ui);
+            restoreArchive(dir / "kept" / archive.filename(), db, RestoreMode::ControlGedOnly, ui, disk);
             outcome = 4;
         } catch (const IoError& error) {
             if (std::string(error.what()).find("Permission denied") == std::string::npos || !ui.messages.empty())
@@ -315,18 +315,18 @@ TEST_F(Hostile, AFolderThatCannotBeListedIsNeverBackedUpWithoutItsFiles)
 // can be never read whole.
 TEST_F(Hostile, EveryJobRefusesPipesAndOverlongFilesAtOnce)
 {
-    struct Plant {
+    struct HostileFile {
         const char* what;
         std::function<void(const fs::path&)> plant;
     };
-    const Plant plants[] = {
+    const HostileFile hostileFiles[] = {
         {"a pipe", [](const fs::path& file) {
              fs::remove(file);
              ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
          }},
         {"4 GiB, sparse", [](const fs::path& file) { fs::resize_file(file, std::uint64_t{4} << 30); }},
     };
-    for (const Plant& p : plants) {
+    for (const HostileFile& p : hostileFiles) {
         for (const char* file : {"Person.dat", "lists.dat", "control.ged"}) {
             SCOPED_TRACE(std::string(p.what) + " for " + file);
             fs::remove_all(db);

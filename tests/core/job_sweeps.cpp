@@ -10,6 +10,7 @@
 #include "record_damage.h"
 #include "temp_folder.h"
 
+#include "core/backup/archive_choice.h"
 #include "core/backup/archive_restore.h"
 #include "core/backup/archive_writer.h"
 #include "core/definitions/database_definitions.h"
@@ -20,6 +21,7 @@
 #include "core/rescue/database_rescue.h"
 #include "core/records/lists_file.h"
 #include "core/session/session.h"
+#include "core/verify/safe_restore.h"
 
 #include <gtest/gtest.h>
 
@@ -109,9 +111,8 @@ bool restoreFromArchive(FileSystem& files, const fs::path& folder, RestoreMode m
 
 // Opens the database as the window does, with a file system of the test's.
 struct OpenedDatabase {
-    OpenedDatabase(FileSystem& files, const fs::path& folder) : session(quietUser())
+    OpenedDatabase(FileSystem& files, const fs::path& folder) : session(files, quietUser())
     {
-        session.useFileSystem(files);
         session.setAdvanced(true);
         session.setCheckListsFile(false);
         session.setShowAllRecords(true);
@@ -168,6 +169,23 @@ JobSweep restoreSweep(RestoreMode mode)
                 EXPECT_TRUE(restoreFromArchive(real, f, mode));
             },
             {"control.ged", "lists.dat"}};
+}
+
+// The same through the safety archive, which goes into the backup folder
+// before the database changes at all.
+JobSweep safeRestoreSweep()
+{
+    JobSweep sweep = restoreSweep(RestoreMode::Full);
+    sweep.job = [](FileSystem& files, const fs::path& folder) {
+        const fs::path archive = archiveOf(folder);
+        ArchiveChoice choice;
+        choice.choose(archive.filename().string(), archive, true, folder.filename().string(), false, quietUser());
+        std::tm later{};
+        later.tm_year = 125, later.tm_mon = 2, later.tm_mday = 6;
+        return restoreWithSafetyArchive(choice, folder, false, archive.parent_path(), later, quietUser(), files)
+            .restored;
+    };
+    return sweep;
 }
 
 // A backup of the database as it is; then two records damaged in place,
@@ -242,6 +260,7 @@ const std::map<std::string, JobSweep>& jobSweeps()
         {"Rescue", rescueSweep()},
         {"PreviousPurge", previousSweep(false)},
         {"FullRestore", restoreSweep(RestoreMode::Full)},
+        {"SafeRestore", safeRestoreSweep()},
         {"ControlGedRestore", restoreSweep(RestoreMode::ControlGedOnly)},
         {"SizeReset",
          {[](const fs::path& f) { fs::remove(f / "lists.dat"); },

@@ -201,16 +201,36 @@ TEST_F(Repairs, ReuseOfACopyRewrittenSinceTheScanWritesNothing)
     }
 }
 
+// The open session as a repair sees it, but its files read and written
+// through another file system.
+class SessionWritingThrough : public ScanHost {
+public:
+    SessionWritingThrough(Session& session, FileSystem& files) : session_(session), files_(files) {}
+    [[nodiscard]] const DatabaseDefinitions& defs() const override { return session_.defs(); }
+    [[nodiscard]] bool advanced() const override { return session_.advanced(); }
+    [[nodiscard]] int sizeType() const override { return session_.sizeType(); }
+    RecordCounts& recordCounts() override { return session_.recordCounts(); }
+    UserInterface& ui() override { return session_.ui(); }
+    FileSystem& fileSystem() override { return files_; }
+    void showSummaryRow(const SummaryRow& row) override { session_.showSummaryRow(row); }
+    void setSpaceFileMissing() override { session_.setSpaceFileMissing(); }
+    void setRecordsChanged() override { session_.setRecordsChanged(); }
+
+private:
+    Session& session_;
+    FileSystem& files_;
+};
+
 TEST_F(Repairs, AFailedEraseKeepsTheRowAndChangesNothing)
 {
     // The index entry is read (operation 1), and its write fails, as on a
     // full or read-only disk.
     support::FaultyFileSystem failingWrite(2, true);
-    f.session->useFileSystem(failingWrite);
+    SessionWritingThrough host(*f.session, failingWrite);
     const std::size_t rowsBefore = f.scanner().recordRows().size();
     f.ui.messages.clear();
 
-    EXPECT_EQ(eraseRecord(f.scanner(), *f.session, row("missing")), RepairOutcome::Failed);
+    EXPECT_EQ(eraseRecord(f.scanner(), host, row("missing")), RepairOutcome::Failed);
     ASSERT_EQ(f.ui.messages.size(), 2u);
     EXPECT_EQ(f.ui.messages[1].text.rfind("Error in Erase Index entry: ", 0), 0u);
     EXPECT_EQ(f.scanner().recordRows().size(), rowsBefore);

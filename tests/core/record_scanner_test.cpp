@@ -231,7 +231,7 @@ TEST(RecordScanner, MissingIndexFileIsAScanError)
     f.person(1);
     f.db.write(f.folder(), 0);
     std::filesystem::remove(f.folder() / "Person.ind");
-    Session session(f.ui);
+    Session session(f.files, f.ui);
     session.openFolder(f.folder());
     ASSERT_EQ(f.ui.messages.size(), 1u);
     EXPECT_TRUE(f.ui.messages[0].text.starts_with("CheckRecords error : "));

@@ -84,7 +84,7 @@ TEST_F(SafeRestoreTest, AFaultySafetyArchiveMayGoBackWholeButNoOtherFaultyArchiv
     // Another faulty archive, or the safety archive once its bytes changed,
     // is judged by its name alone.
     ArchiveChoice other;
-    EXPECT_FALSE(judged(backUpDatabase(db, backups, minuteLater(20), 'x'), other));
+    EXPECT_FALSE(judged(backUpDatabase(db, backups, minuteLater(20), 'x', disk), other));
     const std::string bytes = fileText(safety);
     writeFile(safety, bytes + "x");
     ArchiveChoice changedChoice;
@@ -99,16 +99,28 @@ TEST_F(SafeRestoreTest, AFaultySafetyArchiveMayGoBackWholeButNoOtherFaultyArchiv
     EXPECT_EQ(folderSnapshot(db), changed);
 }
 
-TEST_F(SafeRestoreTest, ADatabaseMissingFilesIsKeptAsItIs)
+TEST_F(SafeRestoreTest, ADatabaseMissingFilesIsKeptAsItIsAndStillRestored)
 {
-    fs::remove(db / "Person.dat");
-    changed = folderSnapshot(db);
-    const SafeRestore first = restore(archive, 5);
-    ASSERT_TRUE(first.safetyArchive);
-    const auto members = readArchive(*first.safetyArchive);
-    EXPECT_EQ(members.size(), changed.size());
-    EXPECT_TRUE(restore(*first.safetyArchive, 6).restored);
-    // What the safety archive does not hold, the restore leaves as it was.
+    // A record file gone, or the definition file itself: the database that
+    // most needs its restore.
+    int minute = 5;
+    std::filesystem::path latest;
+    for (const char* missing : {"control.ged", "Person.dat"}) {
+        SCOPED_TRACE(missing);
+        fs::remove_all(db);
+        familyDatabase().write(db, FamilySizeType);
+        fs::remove(db / missing);
+        changed = folderSnapshot(db);
+        const SafeRestore first = restore(archive, minute++);
+        ASSERT_TRUE(first.safetyArchive);
+        EXPECT_EQ(readArchive(*first.safetyArchive).size(), changed.size());
+        EXPECT_TRUE(fs::exists(db / missing));
+        latest = *first.safetyArchive;
+    }
+    // What the safety archive does not hold, putting it back leaves as it
+    // is. (One without control.ged is refused as any such archive is.)
+    const SafeRestore undo = restore(latest, minute);
+    EXPECT_TRUE(undo.restored);
     EXPECT_TRUE(fs::exists(db / "Person.dat"));
 }
 
@@ -124,16 +136,24 @@ TEST_F(SafeRestoreTest, NothingIsRestoredWhenTheSafetyArchiveCannotBeWritten)
         EXPECT_TRUE(std::string(error.what()).starts_with("Nothing was restored")) << error.what();
     }
     EXPECT_EQ(folderSnapshot(db), changed);
+}
 
-    // Nor when it would take the name of the archive being restored: a
-    // sound database, kept in the minute its backup was made.
+TEST_F(SafeRestoreTest, TheSafetyArchiveNeverTakesAnArchivesNameNorDoesABackupTakeItsName)
+{
+    // A sound database, kept in the minute its backup was made: its name
+    // would be the chosen archive's.
     fs::remove_all(db);
     familyDatabase().write(db, FamilySizeType);
-    changed = folderSnapshot(db);
     const std::string chosenBytes = fileText(archive);
-    EXPECT_THROW(restoreWithSafetyArchive(choice, db, false, backups, backupTime(), ui, files), IoError);
-    EXPECT_EQ(folderSnapshot(db), changed);
+    const SafeRestore result = restore(archive, 0);
+    ASSERT_TRUE(result.safetyArchive);
+    EXPECT_EQ(result.safetyArchive->filename().string(), "Family.stx(250305-1408).zip");
     EXPECT_EQ(fileText(archive), chosenBytes);
+
+    // A backup in the safety archive's minute leaves it as it is.
+    const std::string safetyBytes = fileText(*result.safetyArchive);
+    EXPECT_THROW(backUpDatabase(db, backups, minuteLater(1), '-', disk), IoError);
+    EXPECT_EQ(fileText(*result.safetyArchive), safetyBytes);
 }
 
 TEST_F(SafeRestoreTest, ARestoreOfTheDefinitionFileAloneMakesNoSafetyArchive)

@@ -29,7 +29,7 @@ public:
     Session& open(bool advanced = false, bool showAll = false)
     {
         db.write(folder(), 0);
-        session = std::make_unique<Session>(ui);
+        session = std::make_unique<Session>(files, ui);
         session->setAdvanced(advanced);
         session->setShowAllRecords(showAll);
         session->openFolder(folder());
@@ -42,6 +42,7 @@ public:
     TempFolder dir;
     DatabaseBuilder db;
     RecordingUi ui;
+    RealFileSystem files;
     std::unique_ptr<Session> session;
 };
 

@@ -158,7 +158,8 @@ TEST(ScanOrder, EveryRecordTypeIsHeardOfInTurn)
             for (int walk = 0; walk < 10; ++walk) {
                 ScanLog log;
                 log.progressDelay = std::chrono::milliseconds(showMs);
-                Session session(log, &log);
+                RealFileSystem files;
+                Session session(files, log, &log);
                 EXPECT_EQ(openLogged(log, session, dir / "Order.stx", advanced), OpenResult::Open);
                 EXPECT_EQ(log.events, expected)
                     << "advanced " << advanced << ", shown in " << showMs << " ms, walk " << walk;
@@ -215,7 +216,8 @@ TEST(ScanOrder, WrongSizeTypeStopsTheWalkWhereItIsFound)
     for (int walk = 0; walk < 10; ++walk) {
         ScanLog log;
         log.progressDelay = std::chrono::milliseconds(20);
-        Session stopped(log, &log);
+        RealFileSystem files;
+        Session stopped(files, log, &log);
         EXPECT_EQ(openLogged(log, stopped, dir / "Wrong.stm", true), OpenResult::ScanStopped);
         log.session = nullptr;
         EXPECT_EQ(log.events, expected) << "walk " << walk;
@@ -224,7 +226,8 @@ TEST(ScanOrder, WrongSizeTypeStopsTheWalkWhereItIsFound)
     // The same database, walked again by one session: the scanners kept and
     // the rows shown are Person's alone.
     ScanLog again;
-    Session session(again, &again);
+    RealFileSystem files;
+    Session session(files, again, &again);
     session.setAdvanced(true);
     session.setCheckListsFile(false);
     EXPECT_EQ(session.openFolder(dir / "Wrong.stm"), OpenResult::ScanStopped);
@@ -258,7 +261,8 @@ TEST(ScanOrder, AnErrorStopsTheWalkWhereItHappens)
                 throw std::runtime_error("no room for a page");
         }
     } log;
-    Session session(log, &log);
+    RealFileSystem files;
+    Session session(files, log, &log);
     EXPECT_THROW(openLogged(log, session, dir / "Failing.stx", false), std::runtime_error);
     const std::vector<std::string> tail = {"finished 0 kept", "started 1", "walk stopped"};
     ASSERT_GE(log.events.size(), tail.size());

@@ -17,7 +17,8 @@ TEST(Session, OpeningOutcomesAndTheirStates)
 {
     support::TempFolder dir;
     support::RecordingUi ui;
-    Session session(ui);
+    RealFileSystem files;
+    Session session(files, ui);
 
     std::filesystem::create_directories(dir / "Plain");
     EXPECT_EQ(session.openFolder(dir / "Plain"), OpenResult::PlainFolder);
@@ -75,7 +76,8 @@ TEST(Session, AListsTitleKeepsBothKindsOfNameInTheDatabasesCodePage)
         std::filesystem::rename(entry.path(),
                                 folder / pathFromUtf8("\xC3\x89v\xC3\xA9nement" + entry.path().extension().string()));
 
-    Session session(ui);
+    RealFileSystem files;
+    Session session(files, ui);
     ASSERT_EQ(session.openFolder(folder), OpenResult::Open) << ::testing::PrintToString(ui.texts());
     ASSERT_EQ(session.scanners().size(), 1u);
     EXPECT_EQ(session.caption(), "Stirpex Vaultix: G\xC3\xA9n\xC3\xA9" "alogie \xCE\xA9.stx");
@@ -92,7 +94,7 @@ TEST(Session, WrongSizeTypeStopsTheWalkWithAdvanced)
         f.db.add("Family", rin, {{"Husband", rin}});
     }
     f.db.write(f.dir / "Wrong.stm", 1);  // 48-byte blocks in a ".stm" folder
-    Session session(f.ui);
+    Session session(f.files, f.ui);
     session.setAdvanced(true);
     EXPECT_EQ(session.openFolder(f.dir / "Wrong.stm"), OpenResult::ScanStopped);
     EXPECT_EQ(session.sizeCheck(), SizeCheck::WrongSizeType);
@@ -106,7 +108,8 @@ TEST(Session, WrongSizeTypeStopsTheWalkWithAdvanced)
 TEST(Session, StatusLineAndBits)
 {
     support::RecordingUi ui;
-    Session session(ui);
+    RealFileSystem files;
+    Session session(files, ui);
     const auto row = [&](int type, int errors, int warnings) { session.showSummaryRow({type, 1, errors, warnings, ""}); };
 
     row(2, 3, 0);
@@ -153,7 +156,8 @@ TEST(Session, AdviceTexts)
     };
     for (const AdviceCase& c : cases) {
         support::RecordingUi ui;
-        Session session(ui);
+        RealFileSystem files;
+        Session session(files, ui);
         session.showSummaryRow({0, 1, c.errors ? 1 : 0, c.warnings ? 1 : 0, ""});
         if (c.spaceMissing)
             session.setSpaceFileMissing();

@@ -111,7 +111,8 @@ void runScanInput(const std::uint8_t* bytes, std::size_t size)
     }
 
     SilentUserInterface ui;
-    Session session(ui);
+    RealFileSystem files;
+    Session session(files, ui);
     session.setAdvanced(input.advanced);
     session.setShowAllRecords(input.showAll);
     try {

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -94,7 +95,7 @@ struct Fixture {
         db.write(folder(), 0);
         QCOMPARE(session.openFolder(folder()), vaultix::OpenResult::Open);
         // The window frees the record-type pages before it shows the page.
-        session.freeSheets();
+        session.freeScanners();
     }
 
     std::unique_ptr<BackupPage> page(bool withBackupFolder = true)
@@ -109,7 +110,8 @@ struct Fixture {
     // The settings as the next start of the program reads them from disk.
     [[nodiscard]] std::string stored(const std::string& section) const
     {
-        return Settings::open(settingsFile(), std::cerr)->readString(section, "Folder", "<none>");
+        vaultix::RealFileSystem disk;
+        return Settings::open(disk, settingsFile(), std::cerr)->readString(section, "Folder", "<none>");
     }
     [[nodiscard]] fs::path settingsFile() const { return dir / "settings" / "vaultix.INI"; }
 
@@ -123,8 +125,9 @@ struct Fixture {
     TempFolder dir;
     DatabaseBuilder db;
     RecordingUi ui;
-    Session session{ui};
-    std::unique_ptr<Settings> settings = Settings::open(settingsFile(), std::cerr);
+    vaultix::RealFileSystem files;
+    Session session{files, ui};
+    std::unique_ptr<Settings> settings = Settings::open(files, settingsFile(), std::cerr);
     AnsweredBoxes boxes;
 };
 
@@ -163,7 +166,7 @@ QListWidgetItem* entry(const BackupPage& page, const QString& name)
 // one the list then shows.
 QString backUp(const BackupPage& page)
 {
-    button(page, "backupBut")->click();
+    button(page, "backupButton")->click();
     return listed(page).value(0);
 }
 
@@ -209,24 +212,24 @@ private slots:
             QString caption;
         };
         const Placed controls[] = {
-            {"archivLabel", "bkFrame", {18, 20, 103, 17}, "Backup to Archive"},
-            {"directoryEdit", "bkFrame", {16, 40, 250, 23}, fixture.backups().string().c_str()},
-            {"backupBut", "bkFrame", {208, 88, 75, 25}, "Do Back-up"},
-            {"sortBox", "bkFrame", {328, 40, 213, 40}, "List of Backup Entries"},
-            {"radioButAlpha", "sortBox", {sort + QPoint(16, 0), QSize(106, 19)}, "Alphabetic order"},
-            {"radioButDate", "sortBox", {sort + QPoint(128, 0), QSize(75, 19)}, "Date Order"},
-            {"backupList", "bkFrame", {335, 88, 248, 248}, ""},
-            {"helpBut", "bkFrame", {368, 360, 75, 25}, "Help"},
-            {"delArchBut", "bkFrame", {40, 88, 123, 25}, "Delete archive entry"},
-            {"restoreBox", "bkFrame", {8, 136, 291, 258}, "Restore Database"},
-            {"panel2", "restoreBox", {box + QPoint(16, 0), QSize(170, 13)}, "Chosen back-up entry"},
-            {"restoreFile", "restoreBox", {box + QPoint(15, 24), QSize(256, 21)}, ""},
-            {"restoreBut", "restoreBox", {box + QPoint(160, 136), QSize(112, 25)}, "Restore Database"},
-            {"panel3", "restoreBox", {box + QPoint(16, 64), QSize(170, 18)}, "or browse for other archive"},
-            {"panel4", "restoreBox", {box + QPoint(15, 104), QSize(257, 23)}, ""},
-            {"browseBut", "restoreBox", {box + QPoint(192, 64), QSize(32, 18)}, QStringLiteral(u"\u00B7\u00B7\u00B7")},
-            {"ctrlGed", "restoreBox", {box + QPoint(15, 136), QSize(115, 21)}, "Control.ged only"},
-            {"copyRes", "restoreBox", {box + QPoint(15, 199), QSize(257, 28)}, ""},
+            {"archiveHeading", "backupPage", {18, 20, 103, 17}, "Backup to Archive"},
+            {"directoryEdit", "backupPage", {16, 40, 250, 23}, fixture.backups().string().c_str()},
+            {"backupButton", "backupPage", {208, 88, 75, 25}, "Do Back-up"},
+            {"sortBox", "backupPage", {328, 40, 213, 40}, "List of Backup Entries"},
+            {"alphabeticalButton", "sortBox", {sort + QPoint(16, 0), QSize(106, 19)}, "Alphabetic order"},
+            {"byDateButton", "sortBox", {sort + QPoint(128, 0), QSize(75, 19)}, "Date Order"},
+            {"backupList", "backupPage", {335, 88, 248, 248}, ""},
+            {"helpButton", "backupPage", {368, 360, 75, 25}, "Help"},
+            {"deleteArchiveButton", "backupPage", {40, 88, 123, 25}, "Delete archive entry"},
+            {"restoreBox", "backupPage", {8, 136, 291, 258}, "Restore Database"},
+            {"chosenEntryHeading", "restoreBox", {box + QPoint(16, 0), QSize(170, 13)}, "Chosen back-up entry"},
+            {"chosenEntryLabel", "restoreBox", {box + QPoint(15, 24), QSize(256, 21)}, ""},
+            {"restoreButton", "restoreBox", {box + QPoint(160, 136), QSize(112, 25)}, "Restore Database"},
+            {"browseHeading", "restoreBox", {box + QPoint(16, 64), QSize(170, 18)}, "or browse for other archive"},
+            {"judgementLabel", "restoreBox", {box + QPoint(15, 104), QSize(257, 23)}, ""},
+            {"browseButton", "restoreBox", {box + QPoint(192, 64), QSize(32, 18)}, QStringLiteral(u"\u00B7\u00B7\u00B7")},
+            {"controlGedOnlyBox", "restoreBox", {box + QPoint(15, 136), QSize(115, 21)}, "Control.ged only"},
+            {"restoreResultLabel", "restoreBox", {box + QPoint(15, 199), QSize(257, 28)}, ""},
         };
         for (const Placed& expected : controls) {
             auto* widget = control<QWidget>(*page, expected.name);
@@ -248,35 +251,35 @@ private slots:
 
         const std::pair<const char*, const char*> hints[] = {
             {"directoryEdit", "Click on the right to set your backup folder."},
-            {"backupBut", "Backup the current database."},
+            {"backupButton", "Backup the current database."},
             {"backupList", "Click to select a ZIP Archive for Restore.\nDouble-click to export a copy ZIP Archive."},
-            {"browseBut", "Look for a ZIP archive not in the right-hand list."},
-            {"ctrlGed", "Check this to restore only file control.ged."},
+            {"browseButton", "Look for a ZIP archive not in the right-hand list."},
+            {"controlGedOnlyBox", "Check this to restore only file control.ged."},
         };
         for (const auto& [name, hint] : hints)
             QCOMPARE(control<QWidget>(*page, name)->toolTip(), QString::fromLatin1(hint));
 
         // Every showing starts afresh.
-        QVERIFY(button(*page, "backupBut")->isEnabled());
-        QVERIFY(!button(*page, "delArchBut")->isEnabled());
-        QVERIFY(!button(*page, "restoreBut")->isEnabled());
-        QVERIFY(!control<QCheckBox>(*page, "ctrlGed")->isChecked());
-        QVERIFY(control<QRadioButton>(*page, "radioButAlpha")->isChecked());
+        QVERIFY(button(*page, "backupButton")->isEnabled());
+        QVERIFY(!button(*page, "deleteArchiveButton")->isEnabled());
+        QVERIFY(!button(*page, "restoreButton")->isEnabled());
+        QVERIFY(!control<QCheckBox>(*page, "controlGedOnlyBox")->isChecked());
+        QVERIFY(control<QRadioButton>(*page, "alphabeticalButton")->isChecked());
         QVERIFY(page->alphaOrder());
 
-        QVERIFY(QFontInfo(control<QLabel>(*page, "archivLabel")->font()).fixedPitch());
-        QCOMPARE(control<QLabel>(*page, "archivLabel")->font().pixelSize(), 13);
+        QVERIFY(QFontInfo(control<QLabel>(*page, "archiveHeading")->font()).fixedPitch());
+        QCOMPARE(control<QLabel>(*page, "archiveHeading")->font().pixelSize(), 13);
         QVERIFY(QFontInfo(control<QGroupBox>(*page, "restoreBox")->font()).fixedPitch());
-        QVERIFY(control<QLabel>(*page, "panel4")->font().bold());
+        QVERIFY(control<QLabel>(*page, "judgementLabel")->font().bold());
 
         // The longest judgement fits its panel.
-        QLabel* judgement = control<QLabel>(*page, "panel4");
+        QLabel* judgement = control<QLabel>(*page, "judgementLabel");
         QVERIFY(judgement->fontMetrics().horizontalAdvance(
                     QStringLiteral("Archive not suitable, with various faults.")) <= judgement->contentsRect().width());
 
         // The keyboard goes through the controls in their designed order.
-        const char* const order[] = {"directoryEdit", "directoryButton", "backupBut", "radioButAlpha", "radioButDate",
-                                     "backupList", "helpBut", "delArchBut", "restoreBut", "browseBut", "ctrlGed"};
+        const char* const order[] = {"directoryEdit", "directoryButton", "backupButton", "alphabeticalButton", "byDateButton",
+                                     "backupList", "helpButton", "deleteArchiveButton", "restoreButton", "browseButton", "controlGedOnlyBox"};
         for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
             QWidget* next = control<QWidget>(*page, order[i])->nextInFocusChain();
             while (next->focusPolicy() == Qt::NoFocus)
@@ -292,7 +295,7 @@ private slots:
         auto page = fixture.page();
         vaultix::gui::HelpWindow viewer;
         vaultix::gui::HelpHook hook(&viewer);
-        button(*page, "helpBut")->click();
+        button(*page, "helpButton")->click();
         QVERIFY(viewer.isVisible());
         QCOMPARE(viewer.currentPage().toString().section(QLatin1Char('/'), -2),
                  vaultix::gui::HelpWindow::pageOfContext(70));
@@ -338,7 +341,7 @@ private slots:
         const fs::path typed = fixture.dir / "typed";
         fs::create_directory(typed);
         control<QLineEdit>(*page, "directoryEdit")->setText(qPath(typed));
-        button(*page, "backupBut")->click();
+        button(*page, "backupButton")->click();
         QCOMPARE(std::distance(fs::directory_iterator(typed), fs::directory_iterator()), 1);
         QCOMPARE(fixture.stored("Backup"), other.string());
     }
@@ -364,15 +367,15 @@ private slots:
         const auto before = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
         auto page = fixture.page();
 
-        button(*page, "backupBut")->click();
+        button(*page, "backupButton")->click();
         // A backup with the fault marker says what it can give back later.
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{faulty ? 1u : 0u});
         if (faulty) {
             QCOMPARE(fixture.boxes.shownMessages[0].kind, MessageKind::Information);
             QVERIFY(fixture.boxes.shownMessages[0].text.contains(QStringLiteral("only its control.ged")));
         }
-        QCOMPARE(button(*page, "backupBut")->text(), QStringLiteral("Done!"));
-        QVERIFY(!button(*page, "backupBut")->isEnabled());
+        QCOMPARE(button(*page, "backupButton")->text(), QStringLiteral("Done!"));
+        QVERIFY(!button(*page, "backupButton")->isEnabled());
         const QStringList names = listed(*page);
         QCOMPARE(names.size(), 2);
         QCOMPARE(names[0], QStringLiteral("Test.stx(000101-0000).zip"));
@@ -389,19 +392,19 @@ private slots:
         fixture.open();
         auto page = fixture.page();
         fs::remove(fixture.folder() / "lists.dat");
-        button(*page, "backupBut")->click();
+        button(*page, "backupButton")->click();
 
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(fixture.boxes.shownMessages[0].kind, MessageKind::Error);
         QVERIFY2(fixture.boxes.shownMessages[0].text.contains(QStringLiteral("lists.dat")),
                  qPrintable(fixture.boxes.shownMessages[0].text));
-        QCOMPARE(button(*page, "backupBut")->text(), QStringLiteral("Do Back-up"));
-        QVERIFY(button(*page, "backupBut")->isEnabled());
+        QCOMPARE(button(*page, "backupButton")->text(), QStringLiteral("Do Back-up"));
+        QVERIFY(button(*page, "backupButton")->isEnabled());
         QVERIFY(listed(*page).isEmpty());
         QVERIFY(fs::is_empty(fixture.backups()));
 
         writeFile(fixture.folder() / "lists.dat", std::string());
-        button(*page, "backupBut")->click();
+        button(*page, "backupButton")->click();
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(listed(*page).size(), 1);
     }
@@ -424,10 +427,10 @@ private slots:
 
         // Another database name sorts after the oldest date.
         fixture.emptyArchives({"Aaa.stx(260101-0000).zip"});
-        control<QRadioButton>(*page, "radioButDate")->click();
+        control<QRadioButton>(*page, "byDateButton")->click();
         QVERIFY(!page->alphaOrder());
         QCOMPARE(listed(*page), byDate + QStringList{"Aaa.stx(260101-0000).zip"});
-        control<QRadioButton>(*page, "radioButAlpha")->click();
+        control<QRadioButton>(*page, "alphabeticalButton")->click();
         QVERIFY(page->alphaOrder());
         QCOMPARE(listed(*page), QStringList{"Aaa.stx(260101-0000).zip"} + alphabetic);
     }
@@ -474,13 +477,13 @@ private slots:
         fixture.emptyArchives({"Test.stx(250101-0000).zip"});
         writeFile(fixture.backups() / name.toStdString(), std::string());
         auto page = fixture.page();
-        control<QCheckBox>(*page, "ctrlGed")->setChecked(controlGedOnly);
+        control<QCheckBox>(*page, "controlGedOnlyBox")->setChecked(controlGedOnly);
 
         click(*page, name);
-        QCOMPARE(text(*page, "restoreFile"), shown);
-        QCOMPARE(text(*page, "panel4"), judgement);
-        QCOMPARE(button(*page, "restoreBut")->isEnabled(), restorable);
-        QCOMPARE(button(*page, "delArchBut")->isEnabled(), deletable);
+        QCOMPARE(text(*page, "chosenEntryLabel"), shown);
+        QCOMPARE(text(*page, "judgementLabel"), judgement);
+        QCOMPARE(button(*page, "restoreButton")->isEnabled(), restorable);
+        QCOMPARE(button(*page, "deleteArchiveButton")->isEnabled(), deletable);
         QCOMPARE(page->chosenEntry() == name.toStdString(), deletable);
         if (deletable)
             QCOMPARE(page->chosenArchive(), fixture.backups() / name.toStdString());
@@ -488,10 +491,10 @@ private slots:
 
         // Restore never stays enabled from the entry chosen before.
         click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
-        QVERIFY(button(*page, "restoreBut")->isEnabled());
+        QVERIFY(button(*page, "restoreButton")->isEnabled());
         click(*page, name);
-        QCOMPARE(button(*page, "restoreBut")->isEnabled(), restorable);
-        QCOMPARE(text(*page, "panel4"), judgement);
+        QCOMPARE(button(*page, "restoreButton")->isEnabled(), restorable);
+        QCOMPARE(text(*page, "judgementLabel"), judgement);
     }
 
     void theArrowKeysChooseAndAClickJudgesAgain()
@@ -501,20 +504,20 @@ private slots:
         fixture.emptyArchives({"Other.stx(250101-0000).zip", "Test.stx(250101-0000).zip"});
         auto page = fixture.page();
         click(*page, QStringLiteral("Other.stx(250101-0000).zip"));
-        QCOMPARE(text(*page, "panel4"), QStringLiteral("Not valid to Restore."));
+        QCOMPARE(text(*page, "judgementLabel"), QStringLiteral("Not valid to Restore."));
 
         QTest::keyClick(list(*page), Qt::Key_Down);
         QCOMPARE(page->chosenEntry(), std::string("Test.stx(250101-0000).zip"));
-        QCOMPARE(text(*page, "panel4"), QStringLiteral("Valid to Restore."));
+        QCOMPARE(text(*page, "judgementLabel"), QStringLiteral("Valid to Restore."));
         QTest::keyClick(list(*page), Qt::Key_Up);
-        QCOMPARE(text(*page, "panel4"), QStringLiteral("Not valid to Restore."));
+        QCOMPARE(text(*page, "judgementLabel"), QStringLiteral("Not valid to Restore."));
 
         // Ticking the box alone judges nothing; choosing the entry again does.
-        control<QCheckBox>(*page, "ctrlGed")->click();
-        QCOMPARE(text(*page, "panel4"), QStringLiteral("Not valid to Restore."));
+        control<QCheckBox>(*page, "controlGedOnlyBox")->click();
+        QCOMPARE(text(*page, "judgementLabel"), QStringLiteral("Not valid to Restore."));
         click(*page, QStringLiteral("Other.stx(250101-0000).zip"));
-        QCOMPARE(text(*page, "panel4"), QStringLiteral("OK to restore file control.ged."));
-        QVERIFY(button(*page, "restoreBut")->isEnabled());
+        QCOMPARE(text(*page, "judgementLabel"), QStringLiteral("OK to restore file control.ged."));
+        QVERIFY(button(*page, "restoreButton")->isEnabled());
     }
 
     // With the keyboard alone: the folder button is one Tab after the field
@@ -540,15 +543,15 @@ private slots:
         QCOMPARE(fixture.stored("Backup"), other.string());
         QCOMPARE(listed(*page), QStringList{"Test.stx(240101-1200).zip"});
 
-        control<QWidget>(*page, "radioButDate")->setFocus();
+        control<QWidget>(*page, "byDateButton")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), list(*page));
         QCOMPARE(page->chosenEntry(), std::string());
-        QCOMPARE(text(*page, "restoreFile"), QString());
-        QVERIFY(!button(*page, "delArchBut")->isEnabled());
+        QCOMPARE(text(*page, "chosenEntryLabel"), QString());
+        QVERIFY(!button(*page, "deleteArchiveButton")->isEnabled());
         QTest::keyClick(list(*page), Qt::Key_Space);
         QCOMPARE(page->chosenEntry(), std::string("Test.stx(240101-1200).zip"));
-        QVERIFY(button(*page, "delArchBut")->isEnabled());
+        QVERIFY(button(*page, "deleteArchiveButton")->isEnabled());
         QVERIFY(fixture.boxes.shownMessages.empty());
     }
 
@@ -571,7 +574,7 @@ private slots:
         QCOMPARE(tipOf(longName), longName);
         QCOMPARE(tipOf(QStringLiteral("Test.stx(250101-0000).zip")), archives->toolTip());
 
-        auto* chosen = control<QLabel>(*page, "restoreFile");
+        auto* chosen = control<QLabel>(*page, "chosenEntryLabel");
         click(*page, longName);
         QVERIFY(chosen->fontMetrics().horizontalAdvance(chosen->text()) > chosen->contentsRect().width());
         QCOMPARE(chosen->toolTip(), chosen->text());
@@ -586,11 +589,11 @@ private slots:
         fixture.emptyArchives({"Test.stx(250101-0000).zip", "Test.stx(251301-1200).zip"});
         auto page = fixture.page();
         click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
-        QVERIFY(button(*page, "restoreBut")->isEnabled());
+        QVERIFY(button(*page, "restoreButton")->isEnabled());
         click(*page, QStringLiteral("Test.stx(251301-1200).zip"));
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(fixture.boxes.shownMessages[0].kind, MessageKind::Error);
-        QVERIFY(!button(*page, "restoreBut")->isEnabled());
+        QVERIFY(!button(*page, "restoreButton")->isEnabled());
     }
 
     void deletingRemovesTheChosenArchive()
@@ -601,9 +604,9 @@ private slots:
         auto page = fixture.page();
         click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
         fixture.boxes.answers = {Answer::Cancel};
-        button(*page, "delArchBut")->click();
+        button(*page, "deleteArchiveButton")->click();
         QVERIFY(fs::exists(fixture.backups() / "Test.stx(250101-0000).zip"));
-        button(*page, "delArchBut")->click();
+        button(*page, "deleteArchiveButton")->click();
 
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});
         QCOMPARE(fixture.boxes.shownMessages[1].kind, MessageKind::Confirmation);
@@ -612,12 +615,12 @@ private slots:
         QVERIFY(!fs::exists(fixture.backups() / "Test.stx(250101-0000).zip"));
         QVERIFY(fs::exists(fixture.backups() / "Test.stx(250102-0000).zip"));
         QCOMPARE(listed(*page), QStringList{"Test.stx(250102-0000).zip"});
-        QVERIFY(!button(*page, "delArchBut")->isEnabled());
+        QVERIFY(!button(*page, "deleteArchiveButton")->isEnabled());
         // The panels go on showing the deleted archive until another is
         // chosen; nothing is restored from it.
-        QCOMPARE(text(*page, "restoreFile"), QStringLiteral("Test.stx 01 Jan 2025 00:00"));
-        QCOMPARE(text(*page, "panel4"), QStringLiteral("Valid to Restore."));
-        QVERIFY(!button(*page, "restoreBut")->isEnabled());
+        QCOMPARE(text(*page, "chosenEntryLabel"), QStringLiteral("Test.stx 01 Jan 2025 00:00"));
+        QCOMPARE(text(*page, "judgementLabel"), QStringLiteral("Valid to Restore."));
+        QVERIFY(!button(*page, "restoreButton")->isEnabled());
     }
 
     // Restore once stayed enabled for an archive deleted meanwhile, and
@@ -630,16 +633,16 @@ private slots:
         auto page = fixture.page();
         const QString archive = backUp(*page);
         click(*page, archive);
-        QVERIFY(button(*page, "restoreBut")->isEnabled());
+        QVERIFY(button(*page, "restoreButton")->isEnabled());
         fs::remove(fixture.backups() / archive.toStdString());
-        button(*page, "restoreBut")->click();
+        button(*page, "restoreButton")->click();
 
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(fixture.boxes.shownMessages[0].kind, MessageKind::Information);
         QCOMPARE(fixture.boxes.shownMessages[0].text,
                  QStringLiteral("The archive %1 is no longer there: nothing was restored.")
                      .arg(qPath(fixture.backups() / archive.toStdString())));
-        QVERIFY(!button(*page, "restoreBut")->isEnabled());
+        QVERIFY(!button(*page, "restoreButton")->isEnabled());
         QVERIFY(folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly) == original);
         QVERIFY(!fixture.session.rescanNeeded());
     }
@@ -668,7 +671,7 @@ private slots:
         // Typed while the keyboard is elsewhere: not confirmed.
         auto* field = control<QLineEdit>(*page, "directoryEdit");
         QApplication::setActiveWindow(page.get());
-        button(*page, "helpBut")->setFocus();
+        button(*page, "helpButton")->setFocus();
         field->setText(qPath(typed));
 
         click(*page, archive);
@@ -676,17 +679,19 @@ private slots:
         doubleClick(*page, archive);
         QCOMPARE(fileText(exported / name), bytes);
         fixture.boxes.answers = {Answer::Ok};
-        button(*page, "restoreBut")->click();
+        button(*page, "restoreButton")->click();
         QVERIFY(fixture.session.rescanNeeded());
         QVERIFY(folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly) == original);
         fixture.boxes.shownMessages.clear();
         click(*page, archive);
-        button(*page, "delArchBut")->click();
+        button(*page, "deleteArchiveButton")->click();
         QCOMPARE(fixture.boxes.shownMessages.front().text,
                  QStringLiteral("Delete archive %1?").arg(qPath(fixture.backups() / name)));
         QVERIFY(!fs::exists(fixture.backups() / name));
         QCOMPARE(fileText(typed / name), std::string("no zip at all"));
-        QVERIFY(listed(*page).isEmpty());
+        // What stays listed is the database as it was before the restore.
+        QCOMPARE(listed(*page).size(), 1);
+        QVERIFY(!listed(*page).contains(archive));
 
         // Enter lists the typed folder.
         field->setFocus();
@@ -707,14 +712,16 @@ private slots:
         QVERIFY(listed(*page).isEmpty());
 
         // Leaving the field lists the folder typed, and the click that left
-        // it chooses from that list.
+        // it chooses from that list (the restore's safety archive aside).
+        for (const auto& kept : fs::directory_iterator(fixture.backups()))
+            fs::remove(kept.path());
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, qPath(fixture.backups()));
         writeFile(fixture.backups() / "Test.stx(250303-0303).zip", std::string());
         QTest::mouseClick(list(*page)->viewport(), Qt::LeftButton, {}, QPoint(10, 4));
         QCOMPARE(listed(*page), QStringList{"Test.stx(250303-0303).zip"});
-        QCOMPARE(text(*page, "restoreFile"), QStringLiteral("Test.stx 03 Mar 2025 03:03"));
+        QCOMPARE(text(*page, "chosenEntryLabel"), QStringLiteral("Test.stx 03 Mar 2025 03:03"));
     }
 
     void anArchiveThatIsGoneCannotBeDeleted()
@@ -725,13 +732,13 @@ private slots:
         auto page = fixture.page();
         click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
         fs::remove(fixture.backups() / "Test.stx(250101-0000).zip");
-        button(*page, "delArchBut")->click();
+        button(*page, "deleteArchiveButton")->click();
 
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});  // the question, then
         QCOMPARE(fixture.boxes.shownMessages[1].kind, MessageKind::Information);
         QCOMPARE(fixture.boxes.shownMessages[1].text, QStringLiteral("Delete failed"));
         QCOMPARE(fixture.boxes.shownMessages[1].buttons, Buttons::Ok);
-        QVERIFY(button(*page, "delArchBut")->isEnabled());
+        QVERIFY(button(*page, "deleteArchiveButton")->isEnabled());
         QCOMPARE(listed(*page).size(), 2);
         QVERIFY(fs::exists(fixture.backups() / "Test.stx(250102-0000).zip"));
     }
@@ -748,16 +755,16 @@ private slots:
         const auto listedBefore = listed(*page);
 
         click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
-        QVERIFY(button(*page, "delArchBut")->isEnabled());
+        QVERIFY(button(*page, "deleteArchiveButton")->isEnabled());
         click(*page, QStringLiteral("Notes.txt(250101-1200).zip"));
-        QVERIFY(!button(*page, "delArchBut")->isEnabled());
-        button(*page, "delArchBut")->click();
+        QVERIFY(!button(*page, "deleteArchiveButton")->isEnabled());
+        button(*page, "deleteArchiveButton")->click();
 
         click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
         AnsweredDialogs dialogs({qPath(fixture.dir / "Test.stx(250102-0000).zip")});
-        button(*page, "browseBut")->click();
-        QVERIFY(!button(*page, "delArchBut")->isEnabled());
-        button(*page, "delArchBut")->click();
+        button(*page, "browseButton")->click();
+        QVERIFY(!button(*page, "deleteArchiveButton")->isEnabled());
+        button(*page, "deleteArchiveButton")->click();
 
         QVERIFY(fixture.boxes.shownMessages.empty());
         QCOMPARE(listed(*page), listedBefore);
@@ -773,11 +780,11 @@ private slots:
         fixture.settings->writeString("Backup", "Folder", missing.string());
         auto page = fixture.page(false);
         fixture.boxes.answers = {Answer::Cancel};
-        button(*page, "backupBut")->click();
+        button(*page, "backupButton")->click();
         QVERIFY(!fs::exists(missing));
-        QVERIFY(button(*page, "backupBut")->isEnabled());
+        QVERIFY(button(*page, "backupButton")->isEnabled());
 
-        button(*page, "backupBut")->click();
+        button(*page, "backupButton")->click();
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});
         QCOMPARE(fixture.boxes.shownMessages[1].kind, MessageKind::Confirmation);
         QVERIFY(fixture.boxes.shownMessages[1].text.contains(qPath(missing)));
@@ -815,7 +822,7 @@ private slots:
         QCOMPARE(dialogs.requests[0].title, QStringLiteral("Save ZIP Archive"));
         QCOMPARE(dialogs.requests[0].folder, QStringLiteral("/somewhere/before"));
         QVERIFY(fixture.boxes.shownMessages.empty());
-        QCOMPARE(text(*page, "copyRes"), QStringLiteral("Copy complete"));
+        QCOMPARE(text(*page, "restoreResultLabel"), QStringLiteral("Copy complete"));
         QCOMPARE(fixture.stored("Export"), chosen.toStdString());
         QVERIFY(vaultix::readWholeFile(exports / name.toStdString()) ==
                 vaultix::readWholeFile(fixture.backups() / name.toStdString()));
@@ -835,7 +842,7 @@ private slots:
         {
             AnsweredDialogs dialogs({qPath(exports)});
             doubleClick(*page, name);
-            QCOMPARE(text(*page, "copyRes"), QStringLiteral("Copy complete"));
+            QCOMPARE(text(*page, "restoreResultLabel"), QStringLiteral("Copy complete"));
         }
 
         // Cancelled: the result is cleared, nothing else happens.
@@ -844,7 +851,7 @@ private slots:
             doubleClick(*page, name);
             QCOMPARE(dialogs.requests.size(), std::size_t{1});
             QCOMPARE(dialogs.requests[0].folder, qPath(exports));
-            QVERIFY(text(*page, "copyRes").isEmpty());
+            QVERIFY(text(*page, "restoreResultLabel").isEmpty());
             QCOMPARE(fixture.stored("Export"), exports.string());
         }
 
@@ -855,7 +862,7 @@ private slots:
         QCOMPARE(fixture.boxes.shownMessages[0].kind, MessageKind::Warning);
         QCOMPARE(fixture.boxes.shownMessages[0].buttons, Buttons::Ok);
         QVERIFY(!fixture.boxes.shownMessages[0].text.isEmpty());
-        QVERIFY(text(*page, "copyRes").isEmpty());
+        QVERIFY(text(*page, "restoreResultLabel").isEmpty());
         QVERIFY(!fs::exists(fixture.dir / "missing"));
     }
 
@@ -866,7 +873,7 @@ private slots:
         const auto original = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
         auto page = fixture.page();
         QSignalSpy restored(page.get(), &BackupPage::restored);
-        button(*page, "backupBut")->click();
+        button(*page, "backupButton")->click();
         const QString archive = listed(*page).value(0);
         QVERIFY(kArchiveName.match(archive).hasMatch());
 
@@ -879,31 +886,34 @@ private slots:
         writeFile(fixture.folder() / "vtx$bk" / "flag", std::string("kept"));
 
         click(*page, archive);
-        QCOMPARE(text(*page, "panel4"), QStringLiteral("Valid to Restore."));
+        QCOMPARE(text(*page, "judgementLabel"), QStringLiteral("Valid to Restore."));
         // Asked first, naming the archive and its date; told afterwards.
         fixture.boxes.answers = {Answer::Cancel};
-        button(*page, "restoreBut")->click();
+        button(*page, "restoreButton")->click();
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(fixture.boxes.shownMessages[0].kind, MessageKind::Confirmation);
-        QVERIFY(fixture.boxes.shownMessages[0].text.contains(text(*page, "restoreFile")));
+        QVERIFY(fixture.boxes.shownMessages[0].text.contains(text(*page, "chosenEntryLabel")));
         QVERIFY(folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly) != original);  // nothing restored yet
         QVERIFY(!fixture.session.rescanNeeded());
-        button(*page, "restoreBut")->click();
+        button(*page, "restoreButton")->click();
 
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{3});
         QCOMPARE(fixture.boxes.shownMessages[2].kind, MessageKind::Information);
         QVERIFY(fixture.boxes.shownMessages[2].text.contains(QStringLiteral("restored")));
+        // The database as it was before is kept, and the box says where.
+        QVERIFY(fixture.boxes.shownMessages[2].text.contains(
+            QStringLiteral("the database as it was is in %1").arg(qPath(fixture.backups()))));
         // Do Back-up waits for the check of the restored files, and says so.
-        QVERIFY(!button(*page, "backupBut")->isEnabled());
+        QVERIFY(!button(*page, "backupButton")->isEnabled());
         QVERIFY(fixture.boxes.shownMessages[2].text.contains(QStringLiteral("backed up again once it is checked")));
-        QCOMPARE(button(*page, "backupBut")->toolTip(),
+        QCOMPARE(button(*page, "backupButton")->toolTip(),
                  QStringLiteral("The database was restored: check it on the Summary page before the next backup."));
         auto now = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
         QCOMPARE(now["vtx$bk/flag"], std::string("kept"));
         now.erase("vtx$bk/flag");
         QVERIFY(now == original);  // byte for byte, and no Temp left behind
         QVERIFY(!fs::exists(fixture.folder() / "Temp"));
-        QVERIFY(!button(*page, "restoreBut")->isEnabled());
+        QVERIFY(!button(*page, "restoreButton")->isEnabled());
         QVERIFY(fixture.session.rescanNeeded());
         QCOMPARE(restored.count(), 1);
     }
@@ -923,11 +933,11 @@ private slots:
         QVERIFY(fs::is_regular_file(fixture.backups() / vaultix::pathFromUtf8(archive.toStdString())));
 
         click(*page, archive);
-        QCOMPARE(text(*page, "panel4"), QStringLiteral("Valid to Restore."));
-        QVERIFY2(text(*page, "restoreFile").startsWith(databaseName), qPrintable(text(*page, "restoreFile")));
+        QCOMPARE(text(*page, "judgementLabel"), QStringLiteral("Valid to Restore."));
+        QVERIFY2(text(*page, "chosenEntryLabel").startsWith(databaseName), qPrintable(text(*page, "chosenEntryLabel")));
 
         writeFile(fixture.folder() / "Person.dat", std::string("damaged"));
-        button(*page, "restoreBut")->click();
+        button(*page, "restoreButton")->click();
         QVERIFY(!fixture.boxes.shownMessages.empty());
         QVERIFY2(fixture.boxes.shownMessages[0].text.contains(databaseName),
                  qPrintable(fixture.boxes.shownMessages[0].text));
@@ -937,16 +947,48 @@ private slots:
         fs::create_directory(exports);
         AnsweredDialogs dialogs({qPath(exports)});
         doubleClick(*page, archive);
-        QCOMPARE(text(*page, "copyRes"), QStringLiteral("Copy complete"));
+        QCOMPARE(text(*page, "restoreResultLabel"), QStringLiteral("Copy complete"));
         QVERIFY(fs::is_regular_file(exports / vaultix::pathFromUtf8(archive.toStdString())));
 
         click(*page, archive);
         fixture.boxes.shownMessages.clear();
-        button(*page, "delArchBut")->click();
+        button(*page, "deleteArchiveButton")->click();
         QVERIFY(!fixture.boxes.shownMessages.empty());
         QVERIFY2(fixture.boxes.shownMessages[0].text.contains(archive), qPrintable(fixture.boxes.shownMessages[0].text));
-        QVERIFY(fs::is_empty(fixture.backups()));
-        QVERIFY(listed(*page).isEmpty());
+        QVERIFY(!fs::exists(fixture.backups() / vaultix::pathFromUtf8(archive.toStdString())));
+        // The restore kept the database as it was: that archive alone stays.
+        QCOMPARE(listed(*page).size(), 1);
+        QVERIFY(!listed(*page).contains(archive));
+    }
+
+    // Verify reads the chosen archive whole and shows what it holds where
+    // the judgement is; Verify all does so for every listed archive, each
+    // entry's line in its tooltip.
+    void verifyShowsWhatTheArchivesHold()
+    {
+        Fixture fixture;
+        fixture.open();
+        auto page = fixture.page();
+        QVERIFY(!button(*page, "verifyButton")->isEnabled());
+        const QString archive = backUp(*page);
+        click(*page, archive);
+        button(*page, "verifyButton")->click();
+        QCOMPARE(text(*page, "judgementLabel"), QStringLiteral("Verified: sound."));
+        QVERIFY(control<QLabel>(*page, "judgementLabel")->toolTip().contains(QStringLiteral("\treadable\t")));
+        QVERIFY(control<QProgressBar>(*page, "verifyProgress")->isHidden());
+
+        writeFile(fixture.backups() / "Test.stx(250101-0000).zip", std::string("no zip at all"));
+        page->fillList();
+        click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
+        button(*page, "verifyButton")->click();
+        QVERIFY2(text(*page, "judgementLabel").startsWith(QStringLiteral("Not readable: ")),
+                 qPrintable(text(*page, "judgementLabel")));
+
+        button(*page, "verifyAllButton")->click();
+        QCOMPARE(text(*page, "judgementLabel"), QStringLiteral("Verified 2 archives: 1 not sound."));
+        for (int row = 0; row < list(*page)->count(); ++row)
+            QVERIFY(list(*page)->item(row)->toolTip().startsWith(list(*page)->item(row)->text()));
+        QVERIFY(fixture.boxes.shownMessages.empty());
     }
 
     void aFaultyArchiveIsRefusedAndChangesNothing()
@@ -958,13 +1000,13 @@ private slots:
         auto page = fixture.page();
         QSignalSpy restored(page.get(), &BackupPage::restored);
         click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
-        button(*page, "restoreBut")->click();
+        button(*page, "restoreButton")->click();
 
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});  // the question, then
         QCOMPARE(fixture.boxes.shownMessages[1].text, QStringLiteral("Faulty ZIP archive"));
         QCOMPARE(fixture.boxes.shownMessages[1].helpContext, 100);
         QVERIFY(folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly) == original);
-        QVERIFY(button(*page, "restoreBut")->isEnabled());
+        QVERIFY(button(*page, "restoreButton")->isEnabled());
         QVERIFY(!fixture.session.rescanNeeded());
         QCOMPARE(restored.count(), 0);
     }
@@ -981,7 +1023,7 @@ private slots:
         other.write(fixture.dir / "Other.stx", 0);
         std::tm time{};
         time.tm_year = 125, time.tm_mon = 2, time.tm_mday = 5, time.tm_hour = 14, time.tm_min = 7;
-        vaultix::backUpDatabase(fixture.dir / "Other.stx", fixture.backups(), time, 'x');
+        vaultix::backUpDatabase(fixture.dir / "Other.stx", fixture.backups(), time, 'x', fixture.files);
         const auto otherGed = vaultix::readWholeFile(fixture.dir / "Other.stx" / "control.ged");
         writeFile(fixture.folder() / "lists.dat", std::string("some lists"));
         auto original = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
@@ -991,17 +1033,17 @@ private slots:
 
         // Judged with the box ticked, then the box cleared: no full restore
         // of another database.
-        control<QCheckBox>(*page, "ctrlGed")->setChecked(true);
+        control<QCheckBox>(*page, "controlGedOnlyBox")->setChecked(true);
         click(*page, archive);
-        QCOMPARE(text(*page, "panel4"), QStringLiteral("OK to restore file control.ged."));
-        control<QCheckBox>(*page, "ctrlGed")->setChecked(false);
-        button(*page, "restoreBut")->click();
+        QCOMPARE(text(*page, "judgementLabel"), QStringLiteral("OK to restore file control.ged."));
+        control<QCheckBox>(*page, "controlGedOnlyBox")->setChecked(false);
+        button(*page, "restoreButton")->click();
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
         QVERIFY(folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly) == original);
         QVERIFY(!fixture.session.rescanNeeded());
 
-        control<QCheckBox>(*page, "ctrlGed")->setChecked(true);
-        button(*page, "restoreBut")->click();
+        control<QCheckBox>(*page, "controlGedOnlyBox")->setChecked(true);
+        button(*page, "restoreButton")->click();
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{3});  // asked, then told
         QVERIFY(fixture.boxes.shownMessages[1].text.contains(QStringLiteral("control.ged")));
         auto now = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
@@ -1011,7 +1053,7 @@ private slots:
         for (const char* changed : {"control.gbu", "control.ged", "lists.dat"})
             now.erase(changed), original.erase(changed);
         QVERIFY(now == original);  // no record file changed
-        QVERIFY(!button(*page, "restoreBut")->isEnabled());
+        QVERIFY(!button(*page, "restoreButton")->isEnabled());
         QVERIFY(fixture.session.rescanNeeded());
         QCOMPARE(restored.count(), 1);
     }
@@ -1024,7 +1066,7 @@ private slots:
         const fs::path elsewhere = fixture.dir / "elsewhere";
         fs::create_directory(elsewhere);
         auto page = fixture.page();
-        button(*page, "backupBut")->click();
+        button(*page, "backupButton")->click();
         const QString made = listed(*page).value(1);
         fs::rename(fixture.backups() / made.toStdString(), elsewhere / made.toStdString());
         const auto original = folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly);
@@ -1035,22 +1077,22 @@ private slots:
         click(*page, QStringLiteral("Test.stx(250101-0000).zip"));
         const QString browsed = qPath(elsewhere / made.toStdString());
         AnsweredDialogs dialogs({browsed, QString()});
-        button(*page, "browseBut")->click();
+        button(*page, "browseButton")->click();
         QCOMPARE(dialogs.requests[0].kind, Request::Kind::Open);
         QCOMPARE(dialogs.requests[0].title, QStringLiteral("Choose File to Process"));
         QCOMPARE(dialogs.requests[0].filter, QStringLiteral("Archive files (*.zip)"));
         QCOMPARE(dialogs.requests[0].folder, qPath(fixture.backups()));
         QCOMPARE(fixture.stored("Restore"), elsewhere.string());
         QCOMPARE(page->chosenArchive(), elsewhere / made.toStdString());
-        QCOMPARE(text(*page, "panel4"), QStringLiteral("Valid to Restore."));
-        QVERIFY(!button(*page, "delArchBut")->isEnabled());
+        QCOMPARE(text(*page, "judgementLabel"), QStringLiteral("Valid to Restore."));
+        QVERIFY(!button(*page, "deleteArchiveButton")->isEnabled());
 
-        button(*page, "restoreBut")->click();
+        button(*page, "restoreButton")->click();
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{2});  // asked, then told
         QVERIFY(folderSnapshot(fixture.folder(), SnapshotOf::FilesOnly) == original);
         QVERIFY(fixture.session.rescanNeeded());
 
-        button(*page, "browseBut")->click();
+        button(*page, "browseButton")->click();
         QCOMPARE(dialogs.requests[1].folder, qPath(elsewhere));
         QCOMPARE(page->chosenArchive(), elsewhere / made.toStdString());
     }
@@ -1062,11 +1104,11 @@ private slots:
         writeFile(fixture.dir / "Test.stx.zip", std::string());
         auto page = fixture.page();
         AnsweredDialogs dialogs({qPath(fixture.dir / "Test.stx.zip")});
-        button(*page, "browseBut")->click();
-        QCOMPARE(text(*page, "restoreFile"), QStringLiteral("Test.stx"));
-        QCOMPARE(text(*page, "panel4"), QStringLiteral("Archive not suitable, with various faults."));
-        QVERIFY(!button(*page, "restoreBut")->isEnabled());
-        QVERIFY(!button(*page, "delArchBut")->isEnabled());
+        button(*page, "browseButton")->click();
+        QCOMPARE(text(*page, "chosenEntryLabel"), QStringLiteral("Test.stx"));
+        QCOMPARE(text(*page, "judgementLabel"), QStringLiteral("Archive not suitable, with various faults."));
+        QVERIFY(!button(*page, "restoreButton")->isEnabled());
+        QVERIFY(!button(*page, "deleteArchiveButton")->isEnabled());
     }
 };
 

@@ -36,28 +36,28 @@ namespace {
 
 using Operation = PausingFileSystem::Operation;
 
-QPoint centreIn(const QWidget& form, const QWidget& widget)
+QPoint centreIn(const QWidget& window, const QWidget& widget)
 {
-    return widget.mapTo(&form, widget.rect().center());
+    return widget.mapTo(&window, widget.rect().center());
 }
 
 // A click as the window system hands it over, on whatever lies at the
 // control's place.
-void click(QWidget& form, const QWidget& widget)
+void click(QWidget& window, const QWidget& widget)
 {
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, centreIn(form, widget));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, centreIn(window, widget));
 }
 
 // A click the window system has queued and the window takes in its own
 // time, as X keeps the clicks made while a program is busy. Any thread may
 // post it.
-void postClick(QWidget& form, const QWidget& widget)
+void postClick(QWidget& window, const QWidget& widget)
 {
-    const QPointF at = centreIn(form, widget);
-    const QPointF global = form.mapToGlobal(at);
-    QCoreApplication::postEvent(form.windowHandle(), new QMouseEvent(QEvent::MouseButtonPress, at, global,
+    const QPointF at = centreIn(window, widget);
+    const QPointF global = window.mapToGlobal(at);
+    QCoreApplication::postEvent(window.windowHandle(), new QMouseEvent(QEvent::MouseButtonPress, at, global,
                                                                      Qt::LeftButton, Qt::LeftButton, {}));
-    QCoreApplication::postEvent(form.windowHandle(), new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+    QCoreApplication::postEvent(window.windowHandle(), new QMouseEvent(QEvent::MouseButtonRelease, at, global,
                                                                      Qt::LeftButton, Qt::NoButton, {}));
 }
 
@@ -100,16 +100,16 @@ struct WhileHeld {
 // Holds the job at its first operation of a kind; meanwhile clicks the
 // given controls, has the shown page painted, and runs `look` on the
 // window's thread.
-void holdAt(PausingFileSystem& files, Operation operation, QWidget& form, std::vector<QWidget*> clicked,
+void holdAt(PausingFileSystem& files, Operation operation, QWidget& window, std::vector<QWidget*> clicked,
             WhileHeld& seen, std::function<QString()> look = {})
 {
-    files.pauseAt(operation, [&form, clicked = std::move(clicked), &seen, look = std::move(look)] {
+    files.pauseAt(operation, [&window, clicked = std::move(clicked), &seen, look = std::move(look)] {
         seen.offTheWindowThread = QThread::currentThread() != QCoreApplication::instance()->thread();
         if (!seen.offTheWindowThread) {
             // The job holds the window's thread: the window cannot take the
             // clicks, and shows nothing, until the job has ended.
             for (QWidget* widget : clicked)
-                postClick(form, *widget);
+                postClick(window, *widget);
             return;
         }
         PaintWatch watch;
@@ -121,8 +121,8 @@ void holdAt(PausingFileSystem& files, Operation operation, QWidget& form, std::v
                 const QCursor* cursor = QGuiApplication::overrideCursor();
                 seen.waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
                 for (QWidget* widget : clicked)
-                    postClick(form, *widget);
-                page = control<QTabWidget>(form, "pageControl1")->currentWidget();
+                    postClick(window, *widget);
+                page = control<QTabWidget>(window, "pages")->currentWidget();
                 page->installEventFilter(&watch);
                 page->update();
                 if (look)
@@ -163,42 +163,41 @@ struct Fixture {
     // holds it.
     void start(bool inDatabase = true)
     {
-        form = w.window(false, inDatabase ? w.folder() : w.dir.path());
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->session().useFileSystem(pausing);
+        window = w.window(false, inDatabase ? w.folder() : w.dir.path(), &pausing);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    QWidget& widget(const char* name) { return *control<QWidget>(*form, QString::fromLatin1(name)); }
+    QWidget& widget(const char* name) { return *control<QWidget>(*window, QString::fromLatin1(name)); }
     QWidget& onPage(QWidget* page, const char* name) { return *control<QWidget>(*page, QString::fromLatin1(name)); }
 
     void showMaintenance()
     {
-        click(*form, widget("maintenancebut"));
-        QVERIFY(form->maintenancePage());
+        click(*window, widget("maintenanceButton"));
+        QVERIFY(window->maintenancePage());
     }
     // The backups go into a folder of the test's own, on every system.
     [[nodiscard]] fs::path backups() const { return w.dir / "backups"; }
     void showBackup()
     {
-        form->settings()->writeString("Backup", "Folder", backups().string());
-        click(*form, widget("backupBut"));
-        QVERIFY(form->backupPage());
+        window->settings()->writeString("Backup", "Folder", backups().string());
+        click(*window, widget("backupButton"));
+        QVERIFY(window->backupPage());
     }
-    QWidget& maintenance(const char* name) { return onPage(form->maintenancePage(), name); }
-    QWidget& backup(const char* name) { return onPage(form->backupPage(), name); }
+    QWidget& maintenance(const char* name) { return onPage(window->maintenancePage(), name); }
+    QWidget& backup(const char* name) { return onPage(window->backupPage(), name); }
 
     DatabaseWindow w;
     PausingFileSystem pausing;
     AnsweredBoxes boxes;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> window;
 };
 
 // The Help button of the page shown: a control that stays enabled while a
 // job runs, whose click shows at once whether it was taken.
 QWidget* helpButtonOf(Fixture& f)
 {
-    QWidget* page = control<QTabWidget>(*f.form, "pageControl1")->currentWidget();
-    if (auto* help = page->findChild<QPushButton*>(QStringLiteral("helpBut")))
+    QWidget* page = control<QTabWidget>(*f.window, "pages")->currentWidget();
+    if (auto* help = page->findChild<QPushButton*>(QStringLiteral("helpButton")))
         return help;
     return &f.widget("helpButton");
 }
@@ -240,20 +239,20 @@ private slots:
         QString expectedShown;
         bool finished = false;
         if (job == QLatin1String("open")) {
-            auto* folders = control<vaultix::gui::DirectoryListBox>(*f.form, "folderOutline");
+            auto* folders = control<vaultix::gui::DirectoryListBox>(*f.window, "folderList");
             const QList<QListWidgetItem*> items = folders->findItems(QStringLiteral("Test.stx"), Qt::MatchExactly);
             QCOMPARE(items.size(), 1);
-            holdAt(f.pausing, Operation::Look, *f.form, {helpButtonOf(f)}, seen);
+            holdAt(f.pausing, Operation::Look, *f.window, {helpButtonOf(f)}, seen);
             const QRect item = folders->visualItemRect(items.front());
-            QTest::mouseDClick(f.form->windowHandle(), Qt::LeftButton, {},
-                               folders->viewport()->mapTo(f.form.get(), item.center()));
-            finished = f.form->recordTypePages().size() == 1;
+            QTest::mouseDClick(f.window->windowHandle(), Qt::LeftButton, {},
+                               folders->viewport()->mapTo(f.window.get(), item.center()));
+            finished = f.window->recordTypePages().size() == 1;
         } else if (job == QLatin1String("reorganise") || job == QLatin1String("resize")) {
             f.showMaintenance();
             if (job == QLatin1String("resize"))
-                click(*f.form, f.maintenance("sizeRadio1"));
-            auto* page = f.form->maintenancePage();
-            holdAt(f.pausing, Operation::Create, *f.form, {helpButtonOf(f)}, seen, [page] {
+                click(*f.window, f.maintenance("sizeTypeButton1"));
+            auto* page = f.window->maintenancePage();
+            holdAt(f.pausing, Operation::Create, *f.window, {helpButtonOf(f)}, seen, [page] {
                 return control<QLabel>(*page, "figureCell10")->text() + QLatin1Char(' ')
                        + control<QLabel>(*page, "figureCell11")->text()
                        + (control<QProgressBar>(*page, "progressBar")->isVisible() ? QStringLiteral(", bar shown")
@@ -261,37 +260,37 @@ private slots:
             });
             if (job == QLatin1String("reorganise"))
                 expectedShown = QStringLiteral("Person processing, bar shown");
-            click(*f.form, f.maintenance("proceedBut"));
+            click(*f.window, f.maintenance("proceedButton"));
             finished = job == QLatin1String("resize") ? fs::exists(f.w.dir / "Big.stg")
                                                       : fs::exists(f.w.folder() / "vtx$bk");
         } else if (job.endsWith(QLatin1String(" previous"))) {
             f.showMaintenance();
-            click(*f.form, f.maintenance("proceedBut"));
+            click(*f.window, f.maintenance("proceedButton"));
             QVERIFY(fs::exists(f.w.folder() / "vtx$bk"));
             const bool restore = job.startsWith(QLatin1String("restore"));
-            holdAt(f.pausing, restore ? Operation::Replace : Operation::Delete, *f.form, {helpButtonOf(f)}, seen);
-            click(*f.form, f.maintenance(restore ? "restoreBut" : "purgeBut"));
+            holdAt(f.pausing, restore ? Operation::Replace : Operation::Delete, *f.window, {helpButtonOf(f)}, seen);
+            click(*f.window, f.maintenance(restore ? "restoreButton" : "purgeButton"));
             finished = !fs::exists(f.w.folder() / "vtx$bk");
         } else {
             f.showBackup();
             if (job != QLatin1String("backup")) {
-                click(*f.form, f.backup("backupBut"));
-                auto* list = control<QListWidget>(*f.form->backupPage(), "backupList");
+                click(*f.window, f.backup("backupButton"));
+                auto* list = control<QListWidget>(*f.window->backupPage(), "backupList");
                 QCOMPARE(list->count(), 1);
-                const QPoint entry = list->viewport()->mapTo(f.form.get(), list->visualItemRect(list->item(0)).center());
-                QTest::mouseClick(f.form->windowHandle(), Qt::LeftButton, {}, entry);
+                const QPoint entry = list->viewport()->mapTo(f.window.get(), list->visualItemRect(list->item(0)).center());
+                QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, {}, entry);
                 if (job == QLatin1String("export")) {
-                    holdAt(f.pausing, Operation::Read, *f.form, {helpButtonOf(f)}, seen);
-                    QTest::mouseDClick(f.form->windowHandle(), Qt::LeftButton, {}, entry);
+                    holdAt(f.pausing, Operation::Read, *f.window, {helpButtonOf(f)}, seen);
+                    QTest::mouseDClick(f.window->windowHandle(), Qt::LeftButton, {}, entry);
                     finished = fs::exists(f.w.dir / list->item(0)->text().toStdString());
                 } else {
-                    holdAt(f.pausing, Operation::Create, *f.form, {helpButtonOf(f)}, seen);
-                    click(*f.form, f.backup("restoreBut"));
-                    finished = f.form->session().rescanNeeded();
+                    holdAt(f.pausing, Operation::Create, *f.window, {helpButtonOf(f)}, seen);
+                    click(*f.window, f.backup("restoreButton"));
+                    finished = f.window->session().rescanNeeded();
                 }
             } else {
-                holdAt(f.pausing, Operation::Create, *f.form, {helpButtonOf(f)}, seen);
-                click(*f.form, f.backup("backupBut"));
+                holdAt(f.pausing, Operation::Create, *f.window, {helpButtonOf(f)}, seen);
+                click(*f.window, f.backup("backupButton"));
                 finished = !fs::is_empty(f.backups());
             }
         }
@@ -303,15 +302,15 @@ private slots:
         if (!expectedShown.isEmpty())
             QCOMPARE(seen.shown, expectedShown);
         QVERIFY2(finished, "the job did its work");
-        QVERIFY2(!f.form->helpWindow()->isVisible(), "a click during the job is not carried out");
+        QVERIFY2(!f.window->helpWindow()->isVisible(), "a click during the job is not carried out");
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         for (const vaultix::gui::ShownMessage& shown : f.boxes.shownMessages)
             QVERIFY2(shown.kind != vaultix::MessageKind::Error, qPrintable(shown.text));
 
         // The window takes input again once the job has ended.
-        click(*f.form, *helpButtonOf(f));
-        QVERIFY(f.form->helpWindow()->isVisible());
-        f.form->helpWindow()->close();
+        click(*f.window, *helpButtonOf(f));
+        QVERIFY(f.window->helpWindow()->isVisible());
+        f.window->helpWindow()->close();
     }
 
     // A greyed control comes to life when the job ends; a click on it
@@ -322,9 +321,9 @@ private slots:
     {
         QTest::addColumn<QString>("job");
         QTest::addColumn<QString>("clicked");
-        QTest::newRow("Restore during Reorganize") << "proceedBut" << "restoreBut";
-        QTest::newRow("Purge during Reorganize") << "proceedBut" << "purgeBut";
-        QTest::newRow("Reorganize during Restore") << "restoreBut" << "proceedBut";
+        QTest::newRow("Restore during Reorganize") << "proceedButton" << "restoreButton";
+        QTest::newRow("Purge during Reorganize") << "proceedButton" << "purgeButton";
+        QTest::newRow("Reorganize during Restore") << "restoreButton" << "proceedButton";
     }
 
     void aClickOnAGreyedControlDuringAJobDoesNothingAfterIt()
@@ -335,25 +334,25 @@ private slots:
         f.start();
         const auto original = files(f.w.folder());
         f.showMaintenance();
-        if (job == QLatin1String("restoreBut"))
-            click(*f.form, f.maintenance("proceedBut"));
+        if (job == QLatin1String("restoreButton"))
+            click(*f.window, f.maintenance("proceedButton"));
         const auto before = files(f.w.folder());
         QWidget& greyed = f.maintenance(clicked.toLatin1().constData());
         QVERIFY(!greyed.isEnabled());
 
         WhileHeld seen;
-        holdAt(f.pausing, job == QLatin1String("restoreBut") ? Operation::Replace : Operation::Create, *f.form,
+        holdAt(f.pausing, job == QLatin1String("restoreButton") ? Operation::Replace : Operation::Create, *f.window,
                {&greyed}, seen);
-        click(*f.form, f.maintenance(job.toLatin1().constData()));
+        click(*f.window, f.maintenance(job.toLatin1().constData()));
         QVERIFY(f.pausing.paused());
         QCoreApplication::processEvents();
 
-        if (job == QLatin1String("proceedBut")) {
+        if (job == QLatin1String("proceedButton")) {
             // The reorganisation stands, and so does its previous version.
             QVERIFY(fs::exists(f.w.folder() / "vtx$bk"));
             QVERIFY(files(f.w.folder()) != before);
             QCOMPARE(files(f.w.folder() / "vtx$bk")["Person.dat"], before.at("Person.dat"));
-            QVERIFY(control<QLabel>(*f.form->maintenancePage(), "prevState")->text().endsWith(QStringLiteral(" complete")));
+            QVERIFY(control<QLabel>(*f.window->maintenancePage(), "previousStatus")->text().endsWith(QStringLiteral(" complete")));
         } else {
             // The files are back as they were, and stay so.
             QVERIFY(!fs::exists(f.w.folder() / "vtx$bk"));
@@ -373,23 +372,24 @@ private slots:
         WhileHeld seen;
         bool closedAtOnce = true;
         QString said;
-        holdAt(f.pausing, Operation::Create, *f.form, {}, seen, [&] {
-            closedAtOnce = f.form->close();
-            auto* closing = f.form->findChild<QLabel*>(QStringLiteral("closingLabel"));
+        holdAt(f.pausing, Operation::Create, *f.window, {}, seen, [&] {
+            closedAtOnce = f.window->close();
+            auto* closing = f.window->findChild<QLabel*>(QStringLiteral("closingLabel"));
             said = closing && closing->isVisible() ? closing->text() : QString();
             return QString();
         });
-        click(*f.form, f.maintenance("proceedBut"));
+        click(*f.window, f.maintenance("proceedButton"));
         QVERIFY(seen.offTheWindowThread);
         QVERIFY(!closedAtOnce);
         QCOMPARE(said, QStringLiteral("Closing when this job has finished"));
 
-        QTRY_VERIFY(!f.form->isVisible());
+        QTRY_VERIFY(!f.window->isVisible());
         QVERIFY(fs::exists(f.w.folder() / "vtx$bk"));
-        QVERIFY(control<QLabel>(*f.form->maintenancePage(), "prevState")->text().endsWith(QStringLiteral(" complete")));
+        QVERIFY(control<QLabel>(*f.window->maintenancePage(), "previousStatus")->text().endsWith(QStringLiteral(" complete")));
         std::ostringstream quiet;
-        QVERIFY(vaultix::Settings(f.w.appdata / "Stirpex Software" / "vaultix.INI", quiet).readInteger("Form", "Left", -1)
-                != -1);
+        vaultix::RealFileSystem files;
+        QVERIFY(vaultix::Settings(files, f.w.appdata / "Stirpex Software" / "vaultix.INI", quiet)
+                    .readInteger("Form", "Left", -1) != -1);
     }
 };
 

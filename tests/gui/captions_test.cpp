@@ -25,9 +25,9 @@ QString faceOf(const QWidget& widget)
     return QFontInfo(widget.font()).family();
 }
 
-QPushButton* button(const vaultix::gui::MainWindow& form, const char* name)
+QPushButton* button(const vaultix::gui::MainWindow& window, const char* name)
 {
-    return control<QPushButton>(form, name);
+    return control<QPushButton>(window, name);
 }
 
 }  // namespace
@@ -55,13 +55,13 @@ private slots:
         QFETCH(bool, advanced);
         DatabaseWindow w;
         w.person(1);
-        auto form = w.open(advanced);
-        QVERIFY(kWindowFaces.contains(faceOf(*form)));
-        VERIFY_CAPTIONS_WHOLE(*control<QWidget>(*form, "tabSheet1"));
-        VERIFY_CAPTIONS_WHOLE(*sheet(*form));
+        auto window = w.open(advanced);
+        QVERIFY(kWindowFaces.contains(faceOf(*window)));
+        VERIFY_CAPTIONS_WHOLE(*control<QWidget>(*window, "summaryPage"));
+        VERIFY_CAPTIONS_WHOLE(*recordTypePage(*window));
 
-        button(*form, "maintenancebut")->click();
-        QWidget* maintenance = form->maintenancePage();
+        button(*window, "maintenanceButton")->click();
+        QWidget* maintenance = window->maintenancePage();
         QVERIFY(maintenance);
         VERIFY_CAPTIONS_WHOLE(*maintenance);
         // The share columns hold a full record type's "100%".
@@ -73,8 +73,8 @@ private slots:
                          name.constData());
             }
 
-        button(*form, "backupBut")->click();
-        QWidget* backup = form->backupPage();
+        button(*window, "backupButton")->click();
+        QWidget* backup = window->backupPage();
         QVERIFY(backup);
         VERIFY_CAPTIONS_WHOLE(*backup);
     }
@@ -86,7 +86,7 @@ private slots:
     {
         DatabaseWindow w;
         w.person(1);
-        auto form = w.open(true);
+        auto window = w.open(true);
         int boxes = 0;
         // Each page while it is shown: the next takes it away.
         const auto check = [&boxes](const QWidget& page) {
@@ -97,12 +97,12 @@ private slots:
                     QVERIFY2(child->y() >= inside.top(), qPrintable(box->title() + QStringLiteral(": ") + child->objectName()));
             }
         };
-        check(*control<QWidget>(*form, "tabSheet1"));
-        check(*sheet(*form));
-        button(*form, "maintenancebut")->click();
-        check(*form->maintenancePage());
-        button(*form, "backupBut")->click();
-        check(*form->backupPage());
+        check(*control<QWidget>(*window, "summaryPage"));
+        check(*recordTypePage(*window));
+        button(*window, "maintenanceButton")->click();
+        check(*window->maintenancePage());
+        button(*window, "backupButton")->click();
+        check(*window->backupPage());
         QCOMPARE(boxes, 6);
     }
 
@@ -110,11 +110,11 @@ private slots:
     {
         DatabaseWindow w;
         w.person(1);
-        auto form = w.open();
-        button(*form, "backupBut")->click();
-        QWidget* backup = form->backupPage();
+        auto window = w.open();
+        button(*window, "backupButton")->click();
+        QWidget* backup = window->backupPage();
         QVERIFY(backup);
-        for (const char* name : {"archivLabel", "restoreBox"}) {
+        for (const char* name : {"archiveHeading", "restoreBox"}) {
             const QWidget* widget = control<QWidget>(*backup, name);
             QVERIFY2(kFixedPitchFaces.contains(faceOf(*widget)), qPrintable(name + (": " + faceOf(*widget))));
             QVERIFY2(QFontInfo(widget->font()).fixedPitch(), name);

@@ -6,7 +6,7 @@
 #include "gui/common/dialog_responders.h"
 #include "gui/pickers/directory_list_box.h"
 #include "gui/window/paint_pacer.h"
-#include "gui/window/summary_image.h"
+#include "gui/window/summary_table.h"
 
 #include "core/records/record_files.h"
 
@@ -29,9 +29,9 @@ using namespace vaultix::support;
 
 namespace {
 
-QStringList tabTexts(const MainWindow& form)
+QStringList tabTexts(const MainWindow& window)
 {
-    auto* pages = control<QTabWidget>(form, "pageControl1");
+    auto* pages = control<QTabWidget>(window, "pages");
     QStringList result;
     for (int i = 0; i < pages->count(); ++i)
         result << pages->tabText(i);
@@ -39,9 +39,9 @@ QStringList tabTexts(const MainWindow& form)
 }
 
 // Whether anything is drawn in the summary image between two heights.
-bool inkBetween(const MainWindow& form, int fromY, int toY)
+bool inkBetween(const MainWindow& window, int fromY, int toY)
 {
-    const QImage& image = form.summaryTable()->image();
+    const QImage& image = window.summaryTable()->image();
     for (int y = fromY; y < toY; ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) != qRgb(255, 255, 255))
@@ -55,15 +55,15 @@ struct ButtonStates {
     bool advancedBox;
 };
 
-ButtonStates buttonStates(const MainWindow& form)
+ButtonStates buttonStates(const MainWindow& window)
 {
-    return {control<QPushButton>(form, "maintenancebut")->isEnabled(),
-            control<QPushButton>(form, "backupBut")->isEnabled(), control<QCheckBox>(form, "expertBox")->isEnabled()};
+    return {control<QPushButton>(window, "maintenanceButton")->isEnabled(),
+            control<QPushButton>(window, "backupButton")->isEnabled(), control<QCheckBox>(window, "advancedBox")->isEnabled()};
 }
 
-QString statusLine(const MainWindow& form)
+QString statusLine(const MainWindow& window)
 {
-    return control<QLabel>(form, "message")->text();
+    return control<QLabel>(window, "statusLabel")->text();
 }
 
 // A definition file that exists but cannot be read. The superuser reads
@@ -89,9 +89,9 @@ bool makeUnreadable(const std::filesystem::path& path)
 #endif
 }
 
-void selectFolder(MainWindow& form, const std::filesystem::path& path)
+void selectFolder(MainWindow& window, const std::filesystem::path& path)
 {
-    control<DirectoryListBox>(form, "folderOutline")->setDirectory(qPath(path));
+    control<DirectoryListBox>(window, "folderList")->setDirectory(qPath(path));
 }
 
 }  // namespace
@@ -111,12 +111,12 @@ private slots:
         w.db.write(w.folder(), 0);
 
         AnsweredBoxes boxes;
-        auto form = w.window(false, w.dir.path());
-        QCOMPARE(tabTexts(*form), QStringList{"Summary"});
-        QVERIFY(!inkBetween(*form, 0, 171));
+        auto window = w.window(false, w.dir.path());
+        QCOMPARE(tabTexts(*window), QStringList{"Summary"});
+        QVERIFY(!inkBetween(*window, 0, 171));
 
         // Double-click the database in the folder list, as the user does.
-        auto* list = control<DirectoryListBox>(*form, "folderOutline");
+        auto* list = control<DirectoryListBox>(*window, "folderList");
         int item = -1;
         for (int i = 0; i < list->count(); ++i)
             if (list->itemPath(i).endsWith(QStringLiteral("Test.stx")))
@@ -126,25 +126,26 @@ private slots:
         QTest::keyClick(list, Qt::Key_Return);
 
         QVERIFY(boxes.shownMessages.empty());
-        QCOMPARE(form->windowTitle(), QStringLiteral("Stirpex Vaultix: Test.stx"));
-        QCOMPARE(tabTexts(*form), (QStringList{"Summary", "Person", "Family"}));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Stirpex Vaultix: Test.stx"));
+        QCOMPARE(tabTexts(*window), (QStringList{"Summary", "Person", "Family"}));
         // The page that was active before the walk is active again.
-        QCOMPARE(control<QTabWidget>(*form, "pageControl1")->currentIndex(), 0);
-        QVERIFY(inkBetween(*form, 0, 15));
-        QVERIFY(inkBetween(*form, 15, 30));
-        QVERIFY(!inkBetween(*form, 30, 171));
-        QCOMPARE(statusLine(*form), QStringLiteral("Errors must be removed"));
-        const ButtonStates states = buttonStates(*form);
+        QCOMPARE(control<QTabWidget>(*window, "pages")->currentIndex(), 0);
+        QVERIFY(inkBetween(*window, 0, 15));
+        QVERIFY(inkBetween(*window, 15, 30));
+        QVERIFY(!inkBetween(*window, 30, 171));
+        QCOMPARE(statusLine(*window), QStringLiteral("Errors must be removed"));
+        const ButtonStates states = buttonStates(*window);
         QVERIFY(!states.maintenance);
         QVERIFY(states.backup);
         QVERIFY(states.advancedBox);
-        QCOMPARE(form->session().errorBits(), std::uint16_t{0b10});
+        QCOMPARE(window->session().errorBits(), std::uint16_t{0b10});
 
-        QCOMPARE(cells(recordList(sheet(*form, 1))), (QList<QStringList>{{"    2", "missing"}}));
-        QCOMPARE(control<QLabel>(*sheet(*form, 0), "totalValue0")->text(), QStringLiteral("2"));
+        QCOMPARE(cells(recordList(recordTypePage(*window, 1))), (QList<QStringList>{{"    2", "missing"}}));
+        QCOMPARE(control<QLabel>(*recordTypePage(*window, 0), "totalValue0")->text(), QStringLiteral("2"));
 
         std::ostringstream quiet;
-        const std::string saved = vaultix::Settings(w.appdata / "Stirpex Software" / "vaultix.INI", quiet)
+        vaultix::RealFileSystem files;
+        const std::string saved = vaultix::Settings(files, w.appdata / "Stirpex Software" / "vaultix.INI", quiet)
                                       .readString("Folder", "StartFolder", "");
         QCOMPARE(QString::fromStdString(saved), qPath(w.dir.path()) + QDir::separator());
     }
@@ -201,15 +202,15 @@ private slots:
             DatabaseWindow w;
             c.make(w);
             AnsweredBoxes boxes;
-            auto form = w.window(false, w.dir / c.name);
+            auto window = w.window(false, w.dir / c.name);
             const QString what = QString::fromLatin1(c.name) + QStringLiteral(" / ") + QString::fromLatin1(c.status);
-            QVERIFY2(form->windowTitle() == QString::fromLatin1(c.caption), qPrintable(what));
-            QVERIFY2(statusLine(*form) == QString::fromLatin1(c.status), qPrintable(statusLine(*form)));
-            const ButtonStates states = buttonStates(*form);
+            QVERIFY2(window->windowTitle() == QString::fromLatin1(c.caption), qPrintable(what));
+            QVERIFY2(statusLine(*window) == QString::fromLatin1(c.status), qPrintable(statusLine(*window)));
+            const ButtonStates states = buttonStates(*window);
             QVERIFY2(states.maintenance == c.states.maintenance, qPrintable(what));
             QVERIFY2(states.backup == c.states.backup, qPrintable(what));
             QVERIFY2(states.advancedBox == c.states.advancedBox, qPrintable(what));
-            QVERIFY2(static_cast<int>(form->recordTypePages().size()) == c.pages, qPrintable(what));
+            QVERIFY2(static_cast<int>(window->recordTypePages().size()) == c.pages, qPrintable(what));
             QVERIFY2(boxes.shownMessages.size() == (c.box ? 1u : 0u), qPrintable(what));
             if (c.box) {
                 QCOMPARE(boxes.shownMessages[0].text, QString::fromLatin1(c.box));
@@ -224,27 +225,27 @@ private slots:
         w.person(1);
         w.db.gap("Person", 2, false);
         AnsweredBoxes boxes;
-        auto form = w.open();
+        auto window = w.open();
         QVERIFY(boxes.shownMessages.empty());
 
-        selectFolder(*form, w.dir.path());
+        selectFolder(*window, w.dir.path());
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(boxes.shownMessages[0].text, QStringLiteral("Use Reorganise to clear space warnings."));
         QCOMPARE(boxes.shownMessages[0].kind, MessageKind::Information);
         QCOMPARE(boxes.shownMessages[0].helpContext, 50);
-        QCOMPARE(form->windowTitle(), QStringLiteral("Stirpex Vaultix"));
-        QCOMPARE(tabTexts(*form), QStringList{"Summary"});
-        QVERIFY(!inkBetween(*form, 0, 171));
-        QCOMPARE(statusLine(*form), QString());
-        QCOMPARE(buttonStates(*form).backup, false);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Stirpex Vaultix"));
+        QCOMPARE(tabTexts(*window), QStringList{"Summary"});
+        QVERIFY(!inkBetween(*window, 0, 171));
+        QCOMPARE(statusLine(*window), QString());
+        QCOMPARE(buttonStates(*window).backup, false);
 
         // Its flags went with the advice: nothing more to say.
-        selectFolder(*form, w.folder());
-        selectFolder(*form, w.dir.path());
+        selectFolder(*window, w.folder());
+        selectFolder(*window, w.dir.path());
         QCOMPARE(boxes.shownMessages.size(), std::size_t{2});
 
-        selectFolder(*form, w.folder());
-        form->close();
+        selectFolder(*window, w.folder());
+        window->close();
         QCOMPARE(boxes.shownMessages.size(), std::size_t{3});
         QCOMPARE(boxes.shownMessages[2].text, QStringLiteral("Use Reorganise to clear space warnings."));
     }
@@ -275,14 +276,14 @@ private slots:
             w.person(2, "Bob").backBlocks = 1;
         }
         AnsweredBoxes boxes;
-        auto form = w.open();
-        QVERIFY(form->session().hasWarnings());
-        QVERIFY(!form->session().hasErrors());
-        QCOMPARE(statusLine(*form), QStringLiteral("Reorganise to clear space warnings"));
-        QTest::mouseClick(control<QPushButton>(*sheet(*form), "reScanBut"), Qt::LeftButton);
-        QCOMPARE(statusLine(*form), QStringLiteral("Reorganise to clear space warnings"));
+        auto window = w.open();
+        QVERIFY(window->session().hasWarnings());
+        QVERIFY(!window->session().hasErrors());
+        QCOMPARE(statusLine(*window), QStringLiteral("Reorganise to clear space warnings"));
+        QTest::mouseClick(control<QPushButton>(*recordTypePage(*window), "rescanButton"), Qt::LeftButton);
+        QCOMPARE(statusLine(*window), QStringLiteral("Reorganise to clear space warnings"));
 
-        selectFolder(*form, w.dir.path());
+        selectFolder(*window, w.dir.path());
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(boxes.shownMessages[0].text, QStringLiteral("Use Reorganise to clear space warnings."));
     }
@@ -308,7 +309,7 @@ private slots:
         const std::string index = fileText(w.file("Person.ind"));
 
         AnsweredBoxes boxes;
-        auto form = w.window(false);
+        auto window = w.window(false);
         QVERIFY(!boxes.shownMessages.empty());
         QCOMPARE(boxes.shownMessages[0].kind, MessageKind::Warning);
         QCOMPARE(boxes.shownMessages[0].text,
@@ -327,13 +328,13 @@ private slots:
         sound.db.write(sound.folder(), 0);
 
         AnsweredBoxes boxes;
-        auto form = w.open();
-        selectFolder(*form, sound.folder());
+        auto window = w.open();
+        selectFolder(*window, sound.folder());
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(boxes.shownMessages[0].text, QStringLiteral("Errors must be removed"));
-        QCOMPARE(form->session().errorBits(), std::uint16_t{0});
-        QVERIFY(buttonStates(*form).maintenance);
-        QCOMPARE(statusLine(*form), QString());
+        QCOMPARE(window->session().errorBits(), std::uint16_t{0});
+        QVERIFY(buttonStates(*window).maintenance);
+        QCOMPARE(statusLine(*window), QString());
     }
 
     void advancedRebuildsEveryPage()
@@ -342,22 +343,22 @@ private slots:
         w.person(1);
         w.person(1, "old copy").indexed = false;
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        QCOMPARE(headers(recordList(sheet(*form))), (QStringList{"RIN", "Status"}));
-        QCOMPARE(cells(recordList(sheet(*form))).size(), 0);
+        auto window = w.open(false);
+        QCOMPARE(headers(recordList(recordTypePage(*window))), (QStringList{"RIN", "Status"}));
+        QCOMPARE(cells(recordList(recordTypePage(*window))).size(), 0);
 
-        control<QTabWidget>(*form, "pageControl1")->setCurrentIndex(0);
-        control<QCheckBox>(*form, "expertBox")->click();
-        QVERIFY(form->advanced());
-        QCOMPARE(form->recordTypePages().size(), std::size_t{1});
-        QCOMPARE(control<QTabWidget>(*form, "pageControl1")->currentIndex(), 0);
-        QCOMPARE(headers(recordList(sheet(*form))), (QStringList{"RIN", "Status", "Remarks", "Start", "Size"}));
-        QCOMPARE(control<QRadioButton>(*sheet(*form), "errorOnly")->text(), QStringLiteral("Exceptions only"));
-        QCOMPARE(rowWithStatus(recordList(sheet(*form)), QStringLiteral("spare")), 0);
+        control<QTabWidget>(*window, "pages")->setCurrentIndex(0);
+        control<QCheckBox>(*window, "advancedBox")->click();
+        QVERIFY(window->advanced());
+        QCOMPARE(window->recordTypePages().size(), std::size_t{1});
+        QCOMPARE(control<QTabWidget>(*window, "pages")->currentIndex(), 0);
+        QCOMPARE(headers(recordList(recordTypePage(*window))), (QStringList{"RIN", "Status", "Remarks", "Start", "Size"}));
+        QCOMPARE(control<QRadioButton>(*recordTypePage(*window), "errorsOnlyButton")->text(), QStringLiteral("Exceptions only"));
+        QCOMPARE(rowWithStatus(recordList(recordTypePage(*window)), QStringLiteral("spare")), 0);
 
-        control<QCheckBox>(*form, "expertBox")->click();
-        QCOMPARE(headers(recordList(sheet(*form))), (QStringList{"RIN", "Status"}));
-        QCOMPARE(cells(recordList(sheet(*form))).size(), 0);
+        control<QCheckBox>(*window, "advancedBox")->click();
+        QCOMPARE(headers(recordList(recordTypePage(*window))), (QStringList{"RIN", "Status"}));
+        QCOMPARE(cells(recordList(recordTypePage(*window))).size(), 0);
         QVERIFY(boxes.shownMessages.empty());
     }
 
@@ -376,21 +377,21 @@ private slots:
         QString pageBehindBox;
         dialogResponders().message = [&, answer = dialogResponders().message](const vaultix::gui::ShownMessage& shown) {
             for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* pages = window->findChild<QTabWidget*>(QStringLiteral("pageControl1")))
+                if (auto* pages = window->findChild<QTabWidget*>(QStringLiteral("pages")))
                     pageBehindBox = pages->tabText(pages->currentIndex());
             return answer(shown);
         };
-        auto form = w.window(false);
+        auto window = w.window(false);
         QCOMPARE(pageBehindBox, QStringLiteral("Family"));
-        QCOMPARE(tabTexts(*form), (QStringList{"Summary", "Person"}));
+        QCOMPARE(tabTexts(*window), (QStringList{"Summary", "Person"}));
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QVERIFY2(boxes.shownMessages[0].text.startsWith(QStringLiteral("CheckRecords error : ")) &&
                      boxes.shownMessages[0].text.endsWith(QStringLiteral(" in Family record-type")),
                  qPrintable(boxes.shownMessages[0].text));
         QCOMPARE(boxes.shownMessages[0].helpContext, 120);
-        QVERIFY(inkBetween(*form, 15, 30));
-        QCOMPARE(statusLine(*form), QStringLiteral("Errors must be removed"));
-        QVERIFY(!buttonStates(*form).maintenance);
+        QVERIFY(inkBetween(*window, 15, 30));
+        QCOMPARE(statusLine(*window), QStringLiteral("Errors must be removed"));
+        QVERIFY(!buttonStates(*window).maintenance);
     }
 
     // A walk is painted as it goes only when it lasts: the page of a record
@@ -406,8 +407,8 @@ private slots:
             w.db.add("Family", rin, {{"Husband", 1}});
         w.db.write(w.folder(), 0);
         AnsweredBoxes boxes;
-        auto form = w.window(false, w.dir.path());
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        auto window = w.window(false, w.dir.path());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
         struct Watch : QObject {
             QTabWidget* pages = nullptr;
@@ -424,9 +425,9 @@ private slots:
                 return false;
             }
         } watch;
-        watch.pages = control<QTabWidget>(*form, "pageControl1");
+        watch.pages = control<QTabWidget>(*window, "pages");
         qApp->installEventFilter(&watch);
-        selectFolder(*form, w.folder());
+        selectFolder(*window, w.folder());
         qApp->removeEventFilter(&watch);
         QCOMPARE(watch.pagesAdded, 2);
         QVERIFY(!watch.pagesPainted.isEmpty());
@@ -434,9 +435,9 @@ private slots:
         QCOMPARE(watch.pagesPainted.count(QStringLiteral("Family")), watch.pagesPainted.size());
         QCOMPARE(watch.pages->currentIndex(), 0);
         // Each page shows what its scan found when it is first looked at.
-        QCOMPARE(control<QLabel>(*sheet(*form, 1), "totalValue0")->text(), QStringLiteral("2000"));
-        QCOMPARE(control<QLabel>(*sheet(*form, 0), "totalValue0")->text(), QStringLiteral("1"));
-        QVERIFY(control<QProgressBar>(*sheet(*form, 1), "progressBar")->isHidden());
+        QCOMPARE(control<QLabel>(*recordTypePage(*window, 1), "totalValue0")->text(), QStringLiteral("2000"));
+        QCOMPARE(control<QLabel>(*recordTypePage(*window, 0), "totalValue0")->text(), QStringLiteral("1"));
+        QVERIFY(control<QProgressBar>(*recordTypePage(*window, 1), "progressBar")->isHidden());
     }
 
     void aWrongSizeTypeStopsTheWalkWithAdvanced()
@@ -450,17 +451,17 @@ private slots:
         w.db.write(w.dir / "Wrong.stm", 1);  // 48-byte blocks in a ".stm" folder
 
         AnsweredBoxes boxes;
-        auto form = w.window(true, w.dir / "Wrong.stm");
-        QCOMPARE(tabTexts(*form), QStringList{"Summary"});
+        auto window = w.window(true, w.dir / "Wrong.stm");
+        QCOMPARE(tabTexts(*window), QStringList{"Summary"});
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QVERIFY2(boxes.shownMessages[0].text.contains(QStringLiteral("it should have extension .stg")),
                  qPrintable(boxes.shownMessages[0].text));
-        QVERIFY(!inkBetween(*form, 0, 171));
+        QVERIFY(!inkBetween(*window, 0, 171));
         // The window goes on saying what is wrong after the box, and what to
         // do: rename the folder, as the box said; Maintenance, which would
         // resize, is closed.
-        QCOMPARE(statusLine(*form), QStringLiteral("Wrong size-type: rename the database folder"));
-        const ButtonStates states = buttonStates(*form);
+        QCOMPARE(statusLine(*window), QStringLiteral("Wrong size-type: rename the database folder"));
+        const ButtonStates states = buttonStates(*window);
         QVERIFY(!states.maintenance);
         QVERIFY(states.backup);
         QVERIFY(states.advancedBox);
@@ -484,7 +485,7 @@ private slots:
 
         AnsweredBoxes boxes;
         boxes.answers = {recreate ? vaultix::Answer::Yes : vaultix::Answer::No};
-        auto form = w.window(false);
+        auto window = w.window(false);
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         const auto& question = boxes.shownMessages[0];
         QCOMPARE(question.text, QStringLiteral("File Lists.dat missing\nDo you wish to re-create it?\n"
@@ -493,7 +494,7 @@ private slots:
         QCOMPARE(question.buttons, vaultix::Buttons::YesNo);
         QCOMPARE(question.helpContext, 115);
         // Asked last, when the pages are there.
-        QCOMPARE(form->recordTypePages().size(), std::size_t{1});
+        QCOMPARE(window->recordTypePages().size(), std::size_t{1});
 
         QCOMPARE(std::filesystem::exists(w.file("lists.dat")), recreate);
         if (recreate) {
@@ -514,8 +515,8 @@ private slots:
             QSKIP("no file here that cannot be read");
 
         AnsweredBoxes boxes;
-        auto form = w.window(false, w.dir.path());
-        auto* list = control<DirectoryListBox>(*form, "folderOutline");
+        auto window = w.window(false, w.dir.path());
+        auto* list = control<DirectoryListBox>(*window, "folderList");
         for (int i = 0; i < list->count(); ++i)
             if (list->itemPath(i).endsWith(QStringLiteral("Test.stx")))
                 list->setCurrentRow(i);
@@ -525,10 +526,10 @@ private slots:
         QCOMPARE(boxes.shownMessages[0].kind, MessageKind::Error);
         QVERIFY2(boxes.shownMessages[0].text.contains(QStringLiteral("control.ged")),
                  qPrintable(boxes.shownMessages[0].text));
-        QVERIFY(form->isVisible());
-        QCOMPARE(form->windowTitle(), QStringLiteral("Stirpex Vaultix: Test.stx"));
-        QCOMPARE(tabTexts(*form), QStringList{"Summary"});
-        const ButtonStates states = buttonStates(*form);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Stirpex Vaultix: Test.stx"));
+        QCOMPARE(tabTexts(*window), QStringList{"Summary"});
+        const ButtonStates states = buttonStates(*window);
         QVERIFY(!states.maintenance);
         QVERIFY(!states.advancedBox);
 
@@ -537,8 +538,8 @@ private slots:
         DatabaseWindow other;
         other.person(1);
         other.db.write(other.folder(), 0);
-        selectFolder(*form, other.folder());
-        QCOMPARE(tabTexts(*form), (QStringList{"Summary", "Person"}));
+        selectFolder(*window, other.folder());
+        QCOMPARE(tabTexts(*window), (QStringList{"Summary", "Person"}));
     }
 };
 

@@ -39,8 +39,10 @@ public:
     [[nodiscard]] std::filesystem::path folder() const { return dir / "Test.stx"; }
 
     // A window started in `start` (by default the database, which it then
-    // opens at once), with Advanced as given.
-    std::unique_ptr<gui::MainWindow> window(bool advanced, const std::filesystem::path& start = {})
+    // opens at once), with Advanced as given, its jobs and settings going
+    // through `files` (by default the machine's own).
+    std::unique_ptr<gui::MainWindow> window(bool advanced, const std::filesystem::path& start = {},
+                                            FileSystem* files = nullptr)
     {
         std::filesystem::create_directories(appdata / "Stirpex Software");
         std::ofstream(appdata / "Stirpex Software" / "vaultix.INI") << "[Form]\nexpert=" << (advanced ? 1 : 0) << "\n";
@@ -48,10 +50,11 @@ public:
         options.settingsLocation.appdata = appdata.path().string();
         options.programFile = "vaultix";
         options.startFolder = qPath(start.empty() ? folder() : start);
-        auto form = std::make_unique<gui::MainWindow>(options);
-        form->show();
-        form->startUpOnce();
-        return form;
+        options.fileSystem = files;
+        auto opened = std::make_unique<gui::MainWindow>(options);
+        opened->show();
+        opened->startUpOnce();
+        return opened;
     }
 
     // Writes the database and opens it.
@@ -69,12 +72,12 @@ public:
     DatabaseBuilder db;
 };
 
-inline gui::RecordTypePage* sheet(gui::MainWindow& form, std::size_t index = 0)
+inline gui::RecordTypePage* recordTypePage(gui::MainWindow& window, std::size_t index = 0)
 {
-    if (index >= form.recordTypePages().size())
+    if (index >= window.recordTypePages().size())
         qFatal("no record-type page %zu", index);
-    gui::RecordTypePage* page = form.recordTypePages()[index];
-    control<QTabWidget>(form, "pageControl1")->setCurrentWidget(page);
+    gui::RecordTypePage* page = window.recordTypePages()[index];
+    control<QTabWidget>(window, "pages")->setCurrentWidget(page);
     return page;
 }
 
@@ -86,7 +89,7 @@ inline bool fieldListShown(gui::RecordTypePage* page)
     const auto* list = page->findChild<gui::ReportListView*>(QStringLiteral("fieldList"));
     return list && list->isVisible();
 }
-inline QPushButton* eraseBut(gui::RecordTypePage* page) { return control<QPushButton>(*page, "eraseBut"); }
+inline QPushButton* eraseButton(gui::RecordTypePage* page) { return control<QPushButton>(*page, "eraseButton"); }
 
 // The text of every cell of a list, row by row.
 inline QList<QStringList> cells(const QAbstractItemView* list)

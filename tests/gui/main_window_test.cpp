@@ -7,7 +7,7 @@
 #include "gui/pickers/directory_list_box.h"
 #include "core/settings/settings.h"
 #include "temp_folder.h"
-#include "gui/window/summary_image.h"
+#include "gui/window/summary_table.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -50,17 +50,18 @@ struct Fixture {
         options.settingsLocation.appdata = appdata.path().string();
         options.programFile = "vaultix";
         options.startFolder = startFolder;
-        auto form = std::make_unique<MainWindow>(options);
-        form->show();
+        auto opened = std::make_unique<MainWindow>(options);
+        opened->show();
         if (start)
-            form->startUpOnce();
-        return form;
+            opened->startUpOnce();
+        return opened;
     }
 
     long savedInteger(const char* key) const
     {
         std::ostringstream quiet;
-        return vaultix::Settings(iniFile(), quiet).readInteger("Form", key, -1);
+        vaultix::RealFileSystem files;
+        return vaultix::Settings(files, iniFile(), quiet).readInteger("Form", key, -1);
     }
 };
 
@@ -130,15 +131,15 @@ private slots:
     {
         Fixture fixture;
         // As designed: start-up opens a folder, which clears the status line.
-        auto form = fixture.window({}, false);
-        QCOMPARE(form->windowTitle(), QStringLiteral("Stirpex Vaultix"));
-        QCOMPARE(form->size(), QSize(618, 451));
-        QCOMPARE(form->minimumSize(), form->maximumSize());
-        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        auto window = fixture.window({}, false);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Stirpex Vaultix"));
+        QCOMPARE(window->size(), QSize(618, 451));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
         // Windows draws a fixed window's border thin, no sizing frame.
-        QVERIFY(form->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
-        QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QCOMPARE(control<QTabWidget>(*form, "pageControl1")->tabText(0), QStringLiteral("Summary"));
+        QVERIFY(window->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+        QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(control<QTabWidget>(*window, "pages")->tabText(0), QStringLiteral("Summary"));
 
         struct Control {
             const char* name;
@@ -146,22 +147,22 @@ private slots:
             const char* caption;
         };
         const Control controls[] = {
-            {"groupBox1", {20, 16, 256, 386}, "Database"},
-            {"maintenancebut", {416, 64, 83, 25}, "Maintenance"},
-            {"backupBut", {512, 64, 75, 25}, "Back-up"},
-            {"expertBox", {318, 70, 68, 19}, "Advanced"},
+            {"databaseBox", {20, 16, 256, 386}, "Database"},
+            {"maintenanceButton", {416, 64, 83, 25}, "Maintenance"},
+            {"backupButton", {512, 64, 75, 25}, "Back-up"},
+            {"advancedBox", {318, 70, 68, 19}, "Advanced"},
             {"helpButton", {316, 104, 75, 25}, "&Help"},
             {"exitButton", {416, 104, 83, 25}, "E&xit"},
-            {"label3", {308, 154, 51, 15}, "Summary"},
-            {"label1", {308, 176, 24, 15}, "Type"},
-            {"label2", {372, 176, 44, 15}, "Records"},
-            {"label5", {424, 176, 34, 15}, "Errors"},
-            {"label4", {468, 176, 62, 14}, "Warnings"},
-            {"image1", {308, 199, 298, 171}, nullptr},
-            {"message", {311, 389, 292, 15}, "Message"},
+            {"summaryHeading", {308, 154, 51, 15}, "Summary"},
+            {"typeHeading", {308, 176, 24, 15}, "Type"},
+            {"recordsHeading", {372, 176, 44, 15}, "Records"},
+            {"errorsHeading", {424, 176, 34, 15}, "Errors"},
+            {"warningsHeading", {468, 176, 62, 14}, "Warnings"},
+            {"summaryTable", {308, 199, 298, 171}, nullptr},
+            {"statusLabel", {311, 389, 292, 15}, "Message"},
         };
         for (const auto& c : controls) {
-            QWidget* widget = control<QWidget>(*form, c.name);
+            QWidget* widget = control<QWidget>(*window, c.name);
             QVERIFY2(placedAsDesigned(*widget, c.geometry), c.name);
             if (c.caption) {
                 const QVariant caption = widget->property(widget->inherits("QGroupBox") ? "title" : "text");
@@ -169,19 +170,19 @@ private slots:
             }
         }
         // The pickers sit in the group box's client area, below its caption.
-        auto* box = control<QWidget>(*form, "groupBox1");
-        QCOMPARE(control<QWidget>(*form, "driveComboBox1")->geometry().size(), QSize(116, 21));
-        QCOMPARE(control<QWidget>(*form, "folderOutline")->geometry().size(), QSize(211, 307));
-        QCOMPARE(control<QWidget>(*form, "folderOutline")->parentWidget(), box);
+        auto* box = control<QWidget>(*window, "databaseBox");
+        QCOMPARE(control<QWidget>(*window, "driveBox")->geometry().size(), QSize(116, 21));
+        QCOMPARE(control<QWidget>(*window, "folderList")->geometry().size(), QSize(211, 307));
+        QCOMPARE(control<QWidget>(*window, "folderList")->parentWidget(), box);
 
-        QVERIFY(!control<QPushButton>(*form, "maintenancebut")->isEnabled());
-        QVERIFY(!control<QPushButton>(*form, "backupBut")->isEnabled());
-        QCOMPARE(control<QPushButton>(*form, "maintenancebut")->toolTip(), QStringLiteral("Click to go to maitenace."));
+        QVERIFY(!control<QPushButton>(*window, "maintenanceButton")->isEnabled());
+        QVERIFY(!control<QPushButton>(*window, "backupButton")->isEnabled());
+        QCOMPARE(control<QPushButton>(*window, "maintenanceButton")->toolTip(), QStringLiteral("Click to go to maitenace."));
 
         QStringList tabOrder;
-        QWidget* widget = control<QWidget>(*form, "exitButton");
-        const QStringList named = {"exitButton",     "maintenancebut", "helpButton", "folderOutline",
-                                   "driveComboBox1", "backupBut",      "expertBox"};
+        QWidget* widget = control<QWidget>(*window, "exitButton");
+        const QStringList named = {"exitButton",     "maintenanceButton", "helpButton", "folderList",
+                                   "driveBox", "backupButton",      "advancedBox"};
         do {
             if (named.contains(widget->objectName()))
                 tabOrder << widget->objectName();
@@ -203,13 +204,13 @@ private slots:
         Fixture fixture;
         if (stirpexFolderExists)
             std::filesystem::create_directory(fixture.home / "Stirpex");
-        auto form = fixture.window();
+        auto window = fixture.window();
 
-        const QRect screen = form->screen()->geometry();
+        const QRect screen = window->screen()->geometry();
         // Positions are the client area's, saved and restored alike.
-        QCOMPARE(form->geometry().topLeft(), QPoint((screen.width() - 618) / 2, (screen.height() - 451) / 2));
-        QVERIFY(!form->advanced());
-        QVERIFY(!control<QCheckBox>(*form, "expertBox")->isChecked());
+        QCOMPARE(window->geometry().topLeft(), QPoint((screen.width() - 618) / 2, (screen.height() - 451) / 2));
+        QVERIFY(!window->advanced());
+        QVERIFY(!control<QCheckBox>(*window, "advancedBox")->isChecked());
 #ifdef Q_OS_WIN
         // Windows starts in C:\Stirpex, whatever the home folder holds.
         const std::filesystem::path stirpex = "C:\\Stirpex";
@@ -217,8 +218,8 @@ private slots:
 #else
         const auto expected = stirpexFolderExists ? fixture.home / "Stirpex" : fallbackFolder(fixture);
 #endif
-        QCOMPARE(control<vaultix::gui::DirectoryListBox>(*form, "folderOutline")->directory(), canonicalFolder(expected));
-        QCOMPARE(form->dbFolder(), canonicalFolder(expected));
+        QCOMPARE(control<vaultix::gui::DirectoryListBox>(*window, "folderList")->directory(), canonicalFolder(expected));
+        QCOMPARE(window->dbFolder(), canonicalFolder(expected));
     }
 
     void savedSettingsPlaceTheWindowAndTickAdvanced()
@@ -227,12 +228,12 @@ private slots:
         const TempFolder saved;
         fixture.writeIni("[Form]\nLeft=40\nTop=30\nexpert=2\n[Folder]\nStartFolder=" + saved.path().string() + "/\n");
         {
-            auto form = fixture.window();
-            QCOMPARE(form->geometry().topLeft(), QPoint(40, 30));
-            QVERIFY(form->advanced());
-            QVERIFY(control<QCheckBox>(*form, "expertBox")->isChecked());
-            QCOMPARE(form->dbFolder(), canonicalFolder(saved.path()));
-            form->close();
+            auto window = fixture.window();
+            QCOMPARE(window->geometry().topLeft(), QPoint(40, 30));
+            QVERIFY(window->advanced());
+            QVERIFY(control<QCheckBox>(*window, "advancedBox")->isChecked());
+            QCOMPARE(window->dbFolder(), canonicalFolder(saved.path()));
+            window->close();
         }
         QCOMPARE(fixture.savedInteger("expert"), 1L);
         QCOMPARE(fixture.savedInteger("Left"), 40L);
@@ -254,14 +255,14 @@ private slots:
         // Neither the given folder nor the one it falls back to exists: the
         // folder list cannot show either.
         vaultix::support::AnsweredBoxes boxes;
-        const auto form = [&] {
+        const auto window = [&] {
             const MissingFallback missing(fixture);
             return fixture.window(qPath(fixture.home / "also gone"));
         }();
-        QVERIFY(form->started());
+        QVERIFY(window->started());
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(boxes.shownMessages[0].kind, vaultix::MessageKind::Error);
-        QVERIFY(control<QLabel>(*form, "message")->text() != QStringLiteral("Message"));
+        QVERIFY(control<QLabel>(*window, "statusLabel")->text() != QStringLiteral("Message"));
     }
 
     void thePositionComesBackWhereItWasSaved()
@@ -270,14 +271,14 @@ private slots:
         fixture.writeIni("[Form]\nLeft=140\nTop=120\n");
         QRect first;
         {
-            auto form = fixture.window();
-            first = form->geometry();
-            form->close();
+            auto window = fixture.window();
+            first = window->geometry();
+            window->close();
         }
         QCOMPARE(fixture.savedInteger("Left"), 140L);
         QCOMPARE(fixture.savedInteger("Top"), 120L);
-        auto form = fixture.window();
-        QCOMPARE(form->geometry(), first);
+        auto window = fixture.window();
+        QCOMPARE(window->geometry(), first);
         QCOMPARE(first.topLeft(), QPoint(140, 120));
     }
 
@@ -303,10 +304,10 @@ private slots:
         QFETCH(bool, kept);
         Fixture fixture;
         fixture.writeIni("[Form]\nLeft=" + std::to_string(saved.x()) + "\nTop=" + std::to_string(saved.y()) + "\n");
-        auto form = fixture.window();
-        const QRect area = form->screen()->geometry();
-        const QPoint centred((area.width() - form->width()) / 2, (area.height() - form->height()) / 2);
-        QCOMPARE(form->geometry().topLeft(), kept ? saved : centred);
+        auto window = fixture.window();
+        const QRect area = window->screen()->geometry();
+        const QPoint centred((area.width() - window->width()) / 2, (area.height() - window->height()) / 2);
+        QCOMPARE(window->geometry().topLeft(), kept ? saved : centred);
     }
 
     // The keyboard starts in the folder list, where the work starts, and
@@ -314,14 +315,14 @@ private slots:
     void theKeyboardStartsInTheFolderListWhichMarksItsItem()
     {
         Fixture fixture;
-        auto form = fixture.window(qPath(fixture.home.path()));
-        QApplication::setActiveWindow(form.get());
-        auto* folders = control<vaultix::gui::DirectoryListBox>(*form, "folderOutline");
+        auto window = fixture.window(qPath(fixture.home.path()));
+        QApplication::setActiveWindow(window.get());
+        auto* folders = control<vaultix::gui::DirectoryListBox>(*window, "folderList");
         QCOMPARE(QApplication::focusWidget(), folders);
 
         const QRect item = folders->visualItemRect(folders->currentItem());
         const QImage focused = folders->viewport()->grab(item).toImage();
-        control<QWidget>(*form, "helpButton")->setFocus();
+        control<QWidget>(*window, "helpButton")->setFocus();
         const QImage unfocused = folders->viewport()->grab(item).toImage();
         QVERIFY(focused != unfocused);
         folders->setFocus();
@@ -331,29 +332,29 @@ private slots:
     void theSummaryHeadingsStandOnOneLine()
     {
         Fixture fixture;
-        auto form = fixture.window();
+        auto window = fixture.window();
         // Where each heading's text is drawn, on the page.
         const auto textTop = [&](const char* name) {
-            const QLabel* heading = control<QLabel>(*form, name);
+            const QLabel* heading = control<QLabel>(*window, name);
             return heading->y() + heading->style()
                                       ->itemTextRect(heading->fontMetrics(), heading->contentsRect(),
                                                      int(heading->alignment()), true, heading->text())
                                       .top();
         };
-        const int top = textTop("label1");
-        for (const char* name : {"label2", "label5", "label4"})
+        const int top = textTop("typeHeading");
+        for (const char* name : {"recordsHeading", "errorsHeading", "warningsHeading"})
             QVERIFY2(textTop(name) == top, name);
     }
 
     void exitWritesPositionAndAdvancedWithoutADatabase()
     {
         Fixture fixture;
-        auto form = fixture.window();
-        form->setGeometry(QRect(QPoint(12, 34), form->size()));
-        control<QCheckBox>(*form, "expertBox")->setChecked(true);
-        QVERIFY(form->advanced());
-        QTest::mouseClick(control<QPushButton>(*form, "exitButton"), Qt::LeftButton);
-        QVERIFY(!form->isVisible());
+        auto window = fixture.window();
+        window->setGeometry(QRect(QPoint(12, 34), window->size()));
+        control<QCheckBox>(*window, "advancedBox")->setChecked(true);
+        QVERIFY(window->advanced());
+        QTest::mouseClick(control<QPushButton>(*window, "exitButton"), Qt::LeftButton);
+        QVERIFY(!window->isVisible());
         QCOMPARE(fixture.savedInteger("Left"), 12L);
         QCOMPARE(fixture.savedInteger("Top"), 34L);
         QCOMPARE(fixture.savedInteger("expert"), 1L);
@@ -364,8 +365,8 @@ private slots:
         Fixture fixture;
         const TempFolder start;
         std::filesystem::create_directory(start / "doomed");
-        auto form = fixture.window(qPath(start.path()));
-        auto* list = control<vaultix::gui::DirectoryListBox>(*form, "folderOutline");
+        auto window = fixture.window(qPath(start.path()));
+        auto* list = control<vaultix::gui::DirectoryListBox>(*window, "folderList");
         const int items = list->count();
         std::filesystem::remove(start / "doomed");
 
@@ -378,30 +379,30 @@ private slots:
                  qPrintable(boxes.shownMessages[0].text));
         QCOMPARE(list->directory(), canonicalFolder(start.path()));
         QCOMPARE(list->count(), items);
-        QVERIFY(form->isVisible());
+        QVERIFY(window->isVisible());
     }
 
     void summaryRowsLieAtTheirTypeCodeAndClearToWhite()
     {
         Fixture fixture;
-        auto form = fixture.window();
-        vaultix::gui::SummaryImage* image = form->summaryTable();
-        QCOMPARE(image->image().size(), QSize(298, 171));
+        auto window = fixture.window();
+        vaultix::gui::SummaryTable* table = window->summaryTable();
+        QCOMPARE(table->image().size(), QSize(298, 171));
         auto inkInRows = [&](int fromY, int toY, int fromX, int toX) {
             for (int y = fromY; y < toY; ++y)
                 for (int x = fromX; x < toX; ++x)
-                    if (image->image().pixel(x, y) != qRgb(255, 255, 255))
+                    if (table->image().pixel(x, y) != qRgb(255, 255, 255))
                         return true;
             return false;
         };
-        image->showRows({{2, QStringLiteral("Person"), 1234, 5, 67, QStringLiteral("remark")}});
+        table->showRows({{2, QStringLiteral("Person"), 1234, 5, 67, QStringLiteral("remark")}});
         QVERIFY(!inkInRows(0, 30, 0, 298));
         QVERIFY(inkInRows(30, 45, 0, 40));     // the name, from the left edge
         QVERIFY(inkInRows(30, 45, 90, 110));   // records, ending at 110
         QVERIFY(!inkInRows(30, 45, 111, 125)); // nothing between records and errors
         QVERIFY(inkInRows(30, 45, 230, 260));  // the remark
         QVERIFY(!inkInRows(45, 171, 0, 298));
-        image->clearSummary();
+        table->clearSummary();
         QVERIFY(!inkInRows(0, 171, 0, 298));
     }
 
@@ -410,9 +411,9 @@ private slots:
     void summaryRowsDrawnOverOthersLookAsIfDrawnAfresh()
     {
         Fixture fixture;
-        auto form = fixture.window();
-        vaultix::gui::SummaryImage* image = form->summaryTable();
-        using Row = vaultix::gui::SummaryImage::Row;
+        auto window = fixture.window();
+        vaultix::gui::SummaryTable* table = window->summaryTable();
+        using Row = vaultix::gui::SummaryTable::Row;
         const QFont usual = vaultix::gui::summaryFont();
         QFont larger = usual;
         larger.setPixelSize(usual.pixelSize() > 0 ? usual.pixelSize() + 3 : 16);
@@ -430,31 +431,31 @@ private slots:
             {"a row elsewhere", {{6, "Source", 1234, 5, 67, "lost"}}, true},
             {"no rows", {}, true},
         };
-        image->clearSummary();
+        table->clearSummary();
         for (const Step& step : steps) {
-            image->setSummaryFont(step.largerFont ? larger : usual);
-            image->showRows(step.rows);
-            const QImage drawn = image->image().copy();
-            image->clearSummary();
-            image->showRows(step.rows);
-            QVERIFY2(drawn == image->image(), step.what);
+            table->setSummaryFont(step.largerFont ? larger : usual);
+            table->showRows(step.rows);
+            const QImage drawn = table->image().copy();
+            table->clearSummary();
+            table->showRows(step.rows);
+            QVERIFY2(drawn == table->image(), step.what);
         }
     }
 
     void helpButtonAndF1OpenTheHelpWindowWhichClosesWithTheWindow()
     {
         Fixture fixture;
-        auto form = fixture.window();
-        QTest::mouseClick(control<QPushButton>(*form, "helpButton"), Qt::LeftButton);
-        QVERIFY(form->helpWindow()->isVisible());
-        QVERIFY(form->helpWindow()->currentPage().toString().endsWith(QStringLiteral("index.html")));
+        auto window = fixture.window();
+        QTest::mouseClick(control<QPushButton>(*window, "helpButton"), Qt::LeftButton);
+        QVERIFY(window->helpWindow()->isVisible());
+        QVERIFY(window->helpWindow()->currentPage().toString().endsWith(QStringLiteral("index.html")));
 
-        QTest::keyClick(control<QWidget>(*form, "folderOutline"), Qt::Key_F1);
-        QVERIFY(form->helpWindow()->currentPage().toString().endsWith(
+        QTest::keyClick(control<QWidget>(*window, "folderList"), Qt::Key_F1);
+        QVERIFY(window->helpWindow()->currentPage().toString().endsWith(
             vaultix::gui::HelpWindow::pageOfContext(10)));
 
-        form->close();
-        QVERIFY(!form->helpWindow()->isVisible());
+        window->close();
+        QVERIFY(!window->helpWindow()->isVisible());
     }
 };
 

@@ -91,13 +91,14 @@ struct Fixture {
     TempFolder dir;
     DatabaseBuilder db;
     RecordingUi ui;
-    Session session{ui};
+    vaultix::RealFileSystem disk;
+    Session session{disk, ui};
     AnsweredBoxes boxes;
 };
 
-QRadioButton* sizeRadio(const MaintenancePage& page, int i)
+QRadioButton* sizeTypeButton(const MaintenancePage& page, int i)
 {
-    return control<QRadioButton>(page, QStringLiteral("sizeRadio%1").arg(i));
+    return control<QRadioButton>(page, QStringLiteral("sizeTypeButton%1").arg(i));
 }
 
 QPushButton* button(const MaintenancePage& page, const char* name)
@@ -118,14 +119,14 @@ QStringList rowTexts(const MaintenancePage& page, int row)
     return texts;
 }
 
-QString prevState(const MaintenancePage& page)
+QString previousStatus(const MaintenancePage& page)
 {
-    return control<QLabel>(page, QStringLiteral("prevState"))->text();
+    return control<QLabel>(page, QStringLiteral("previousStatus"))->text();
 }
 
 bool groupShown(const MaintenancePage& page)
 {
-    return !control<QGroupBox>(page, QStringLiteral("groupBox"))->isHidden();
+    return !control<QGroupBox>(page, QStringLiteral("previousVersionBox"))->isHidden();
 }
 
 unsigned indexEntry(const vaultix::Bytes& index, int rin)
@@ -183,10 +184,10 @@ private slots:
             const char* caption;
         };
         const Placed controls[] = {
-            {"dbSizeGroup", {100, 10, 120, 140}, "Database Size"},
-            {"groupBox", {228, 10, 200, 129}, "Previous Version"},
-            {"proceedBut", {450, 60, 75, 25}, "Reorganize"},
-            {"helpBut", {450, 100, 75, 25}, "Help"},
+            {"sizeTypeBox", {100, 10, 120, 140}, "Database Size"},
+            {"previousVersionBox", {228, 10, 200, 129}, "Previous Version"},
+            {"proceedButton", {450, 60, 75, 25}, "Reorganize"},
+            {"helpButton", {450, 100, 75, 25}, "Help"},
             {"progressBar", {100, 170, 350, 16}, ""},
         };
         for (const Placed& expected : controls) {
@@ -201,9 +202,9 @@ private slots:
         QVERIFY(control<QProgressBar>(*page, QStringLiteral("progressBar"))->isHidden());
 
         // The buttons of the group sit inside it, Purge above Restore.
-        auto* restore = button(*page, "restoreBut");
-        auto* purge = button(*page, "purgeBut");
-        QCOMPARE(restore->parentWidget()->objectName(), QStringLiteral("groupBox"));
+        auto* restore = button(*page, "restoreButton");
+        auto* purge = button(*page, "purgeButton");
+        QCOMPARE(restore->parentWidget()->objectName(), QStringLiteral("previousVersionBox"));
         QCOMPARE(restore->text(), QStringLiteral("Restore"));
         QCOMPARE(purge->text(), QStringLiteral("Purge"));
         QCOMPARE(restore->size(), QSize(75, 25));
@@ -241,7 +242,7 @@ private slots:
         auto page = fixture.page();
         const char* const capacities[] = {"1", "3", "4", "6", "9"};
         for (int i = 0; i < 5; ++i) {
-            QRadioButton* radio = sizeRadio(*page, i);
+            QRadioButton* radio = sizeTypeButton(*page, i);
             const QString caption = QString::fromLatin1(capacities[i]) + QStringLiteral(" Mb");
             QCOMPARE(radio->text(), i == sizeType ? caption + QStringLiteral(" <<") : caption);
             QCOMPARE(radio->isChecked(), i == sizeType);
@@ -251,8 +252,8 @@ private slots:
         QVERIFY(!page->resizing());
 
         // The mark stays on the database's own size-type.
-        sizeRadio(*page, (sizeType + 1) % 5)->click();
-        QVERIFY(sizeRadio(*page, sizeType)->text().endsWith(QStringLiteral(" <<")));
+        sizeTypeButton(*page, (sizeType + 1) % 5)->click();
+        QVERIFY(sizeTypeButton(*page, sizeType)->text().endsWith(QStringLiteral(" <<")));
     }
 
     void aSizeTypeThatARecordTypeOverflowsIsNeverOfferedAgain()
@@ -265,14 +266,14 @@ private slots:
         for (int i = 0; i < 2500; ++i)
             totals.countRecord(1, 448);
         auto page = fixture.page();
-        QVERIFY(!sizeRadio(*page, 0)->isEnabled());
+        QVERIFY(!sizeTypeButton(*page, 0)->isEnabled());
         for (int i = 1; i < 5; ++i)
-            QVERIFY(sizeRadio(*page, i)->isEnabled());
+            QVERIFY(sizeTypeButton(*page, i)->isEnabled());
 
         // Totals that would fit again do not bring the size-type back.
         totals.resetCounts(1);
-        sizeRadio(*page, 2)->click();
-        QVERIFY(!sizeRadio(*page, 0)->isEnabled());
+        sizeTypeButton(*page, 2)->click();
+        QVERIFY(!sizeTypeButton(*page, 0)->isEnabled());
         QCOMPARE(cell(*page, 2, 3)->text(), QStringLiteral("0 kb"));
     }
 
@@ -303,7 +304,7 @@ private slots:
             totals.countRecord(1, length);
         auto page = fixture.page();
         if (sizeIndex != 0)
-            sizeRadio(*page, sizeIndex)->click();
+            sizeTypeButton(*page, sizeIndex)->click();
         QCOMPARE(rowTexts(*page, 2), QStringList{QStringLiteral("Family")} + texts);
     }
 
@@ -328,47 +329,47 @@ private slots:
         fixture.open();
         auto page = fixture.page();
         QVERIFY(groupShown(*page));
-        QCOMPARE(prevState(*page), QStringLiteral("none"));
-        QVERIFY(button(*page, "proceedBut")->isEnabled());
-        QVERIFY(!button(*page, "restoreBut")->isEnabled());
-        QVERIFY(!button(*page, "purgeBut")->isEnabled());
+        QCOMPARE(previousStatus(*page), QStringLiteral("none"));
+        QVERIFY(button(*page, "proceedButton")->isEnabled());
+        QVERIFY(!button(*page, "restoreButton")->isEnabled());
+        QVERIFY(!button(*page, "purgeButton")->isEnabled());
 
         // The arrow keys choose as a click does.
         QApplication::setActiveWindow(page.get());
-        sizeRadio(*page, 0)->setFocus();
-        QTest::keyClick(sizeRadio(*page, 0), Qt::Key_Down);
-        QVERIFY(sizeRadio(*page, 1)->isChecked());
+        sizeTypeButton(*page, 0)->setFocus();
+        QTest::keyClick(sizeTypeButton(*page, 0), Qt::Key_Down);
+        QVERIFY(sizeTypeButton(*page, 1)->isChecked());
         QCOMPARE(page->sizeIndex(), 1);
 
-        sizeRadio(*page, 3)->click();
+        sizeTypeButton(*page, 3)->click();
         QCOMPARE(page->sizeIndex(), 3);
         QVERIFY(page->resizing());
         QVERIFY(!groupShown(*page));
-        QCOMPARE(button(*page, "proceedBut")->text(), QStringLiteral("New Size"));
-        QVERIFY(button(*page, "proceedBut")->isEnabled());
+        QCOMPARE(button(*page, "proceedButton")->text(), QStringLiteral("New Size"));
+        QVERIFY(button(*page, "proceedButton")->isEnabled());
 
         // A previous version turns up meanwhile: going back finds it.
         const auto kept = fixture.folder() / "vtx$bk";
         std::filesystem::create_directory(kept);
         for (const char* name : {"Person.dat", "Person.ind", "Person.spc", "Family.dat", "Family.ind", "Family.spc"})
             writeFile(kept / name, std::string("x"));
-        sizeRadio(*page, 0)->click();
+        sizeTypeButton(*page, 0)->click();
         QVERIFY(!page->resizing());
         QVERIFY(groupShown(*page));
-        QCOMPARE(button(*page, "proceedBut")->text(), QStringLiteral("Reorganize"));
-        QCOMPARE(prevState(*page), QStringLiteral(" complete"));
-        QVERIFY(!button(*page, "proceedBut")->isEnabled());
-        QVERIFY(button(*page, "restoreBut")->isEnabled());
-        QVERIFY(button(*page, "purgeBut")->isEnabled());
+        QCOMPARE(button(*page, "proceedButton")->text(), QStringLiteral("Reorganize"));
+        QCOMPARE(previousStatus(*page), QStringLiteral(" complete"));
+        QVERIFY(!button(*page, "proceedButton")->isEnabled());
+        QVERIFY(button(*page, "restoreButton")->isEnabled());
+        QVERIFY(button(*page, "purgeButton")->isEnabled());
 
         // Partial: only Purge is offered.
         std::filesystem::remove(kept / "Family.spc");
-        sizeRadio(*page, 1)->click();
-        sizeRadio(*page, 0)->click();
-        QCOMPARE(prevState(*page), QStringLiteral(" partial"));
-        QVERIFY(!button(*page, "restoreBut")->isEnabled());
-        QVERIFY(button(*page, "purgeBut")->isEnabled());
-        QVERIFY(!button(*page, "proceedBut")->isEnabled());
+        sizeTypeButton(*page, 1)->click();
+        sizeTypeButton(*page, 0)->click();
+        QCOMPARE(previousStatus(*page), QStringLiteral(" partial"));
+        QVERIFY(!button(*page, "restoreButton")->isEnabled());
+        QVERIFY(button(*page, "purgeButton")->isEnabled());
+        QVERIFY(!button(*page, "proceedButton")->isEnabled());
     }
 
     void aDatabaseWithErrorsMayBeResizedButNotReorganised()
@@ -379,12 +380,12 @@ private slots:
         fixture.open();
         QVERIFY(fixture.session.hasErrors());
         auto page = fixture.page();
-        QCOMPARE(prevState(*page), QStringLiteral("none"));
-        QVERIFY(!button(*page, "proceedBut")->isEnabled());
-        sizeRadio(*page, 1)->click();
-        QVERIFY(button(*page, "proceedBut")->isEnabled());
-        sizeRadio(*page, 0)->click();
-        QVERIFY(!button(*page, "proceedBut")->isEnabled());
+        QCOMPARE(previousStatus(*page), QStringLiteral("none"));
+        QVERIFY(!button(*page, "proceedButton")->isEnabled());
+        sizeTypeButton(*page, 1)->click();
+        QVERIFY(button(*page, "proceedButton")->isEnabled());
+        sizeTypeButton(*page, 0)->click();
+        QVERIFY(!button(*page, "proceedButton")->isEnabled());
     }
 
     void helpButtonShowsTheMaintenanceTopic()
@@ -394,10 +395,10 @@ private slots:
         auto page = fixture.page();
         vaultix::gui::HelpWindow viewer;
         vaultix::gui::HelpHook hook(&viewer);
-        button(*page, "helpBut")->click();
+        button(*page, "helpButton")->click();
         QVERIFY(viewer.isVisible());
         QVERIFY(viewer.currentPage().toString().endsWith(QStringLiteral("html/vxma01.htm")));
-        QCOMPARE(vaultix::gui::HelpHook::contextOf(button(*page, "proceedBut")), 30);
+        QCOMPARE(vaultix::gui::HelpHook::contextOf(button(*page, "proceedButton")), 30);
     }
 
     void reorganisingInPlaceCompactsAndKeepsThePreviousVersion()
@@ -425,7 +426,7 @@ private slots:
                 QCOMPARE(bar->maximum(), 3);
             }
         });
-        button(*page, "proceedBut")->click();
+        button(*page, "proceedButton")->click();
 
         QCOMPARE(steps, QList<int>({0, 1, 2, 3}));
         QCOMPARE(personRows, QStringList(steps.size(), QStringLiteral("Person")));
@@ -448,19 +449,19 @@ private slots:
         QCOMPARE(indexEntry(index, 3), 0xFFFFu);
         for (const char* name : {"Person.dat", "Person.ind", "Person.spc", "Family.dat", "Family.ind", "Family.spc"})
             QVERIFY(Fixture::files(fixture.folder() / "vtx$bk")[name] == before.at(name));
-        QVERIFY(prevState(*page).endsWith(QStringLiteral(" complete")));
-        QVERIFY(!button(*page, "proceedBut")->isEnabled());
-        QVERIFY(button(*page, "restoreBut")->isEnabled());
+        QVERIFY(previousStatus(*page).endsWith(QStringLiteral(" complete")));
+        QVERIFY(!button(*page, "proceedButton")->isEnabled());
+        QVERIFY(button(*page, "restoreButton")->isEnabled());
 
         // The reorganised database scans clean with the same records.
         RecordingUi ui;
-        Session again(ui);
+        Session again(fixture.disk, ui);
         QCOMPARE(again.openFolder(fixture.folder()), vaultix::OpenResult::Open);
         QVERIFY(!again.hasErrors());
         QCOMPARE(again.recordCounts().recordCount(0), 2);
 
         // The figures come back with the next choice of size-type.
-        sizeRadio(*page, 0)->click();
+        sizeTypeButton(*page, 0)->click();
         QCOMPARE(rowTexts(*page, 1).mid(0, 2), QStringList({"Person", "2"}));
     }
 
@@ -478,17 +479,17 @@ private slots:
         fixture.openWithAGap();
         const auto before = Fixture::files(fixture.folder());
         auto page = fixture.page();
-        button(*page, "proceedBut")->click();
+        button(*page, "proceedButton")->click();
         const auto reorganised = Fixture::files(fixture.folder());
         QVERIFY(reorganised != before);
 
-        button(*page, restore ? "restoreBut" : "purgeBut")->click();
+        button(*page, restore ? "restoreButton" : "purgeButton")->click();
         QVERIFY(!std::filesystem::exists(fixture.folder() / "vtx$bk"));
         QVERIFY(Fixture::files(fixture.folder()) == (restore ? before : reorganised));
-        QCOMPARE(prevState(*page), QStringLiteral("none"));
-        QVERIFY(!button(*page, "restoreBut")->isEnabled());
-        QVERIFY(!button(*page, "purgeBut")->isEnabled());
-        QVERIFY(button(*page, "proceedBut")->isEnabled());
+        QCOMPARE(previousStatus(*page), QStringLiteral("none"));
+        QVERIFY(!button(*page, "restoreButton")->isEnabled());
+        QVERIFY(!button(*page, "purgeButton")->isEnabled());
+        QVERIFY(button(*page, "proceedButton")->isEnabled());
         QVERIFY(fixture.boxes.shownMessages.empty());
     }
 
@@ -498,22 +499,22 @@ private slots:
         fixture.openWithAGap();
         const auto before = Fixture::files(fixture.folder());
         auto page = fixture.page();
-        button(*page, "proceedBut")->click();
+        button(*page, "proceedButton")->click();
 
         // A folder where the index goes back makes its rename fail.
         std::filesystem::remove(fixture.folder() / "Person.ind");
         std::filesystem::create_directories(fixture.folder() / "Person.ind" / "in the way");
-        button(*page, "restoreBut")->click();
+        button(*page, "restoreButton")->click();
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(fixture.boxes.shownMessages[0].kind, vaultix::MessageKind::Error);
         QVERIFY(fixture.boxes.shownMessages[0].text.contains(QStringLiteral("not wholly restored")));
-        QVERIFY2(button(*page, "restoreBut")->isEnabled(), "an unfinished restore is offered again");
+        QVERIFY2(button(*page, "restoreButton")->isEnabled(), "an unfinished restore is offered again");
 
         std::filesystem::remove_all(fixture.folder() / "Person.ind");
-        button(*page, "restoreBut")->click();
+        button(*page, "restoreButton")->click();
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
         QVERIFY(Fixture::files(fixture.folder()) == before);
-        QCOMPARE(prevState(*page), QStringLiteral("none"));
+        QCOMPARE(previousStatus(*page), QStringLiteral("none"));
     }
 
     void aFailingRecordTypeIsReportedAndTheRunGoesOn()
@@ -524,7 +525,7 @@ private slots:
         auto page = fixture.page();
         QSignalSpy finished(page.get(), &MaintenancePage::reorganised);
         std::filesystem::remove(fixture.folder() / "Family.dat");
-        button(*page, "proceedBut")->click();
+        button(*page, "proceedButton")->click();
 
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(fixture.boxes.shownMessages[0].kind, MessageKind::Error);
@@ -536,7 +537,7 @@ private slots:
         QCOMPARE(finished.front().front().toBool(), false);
         QVERIFY(!fixture.session.reorganised());
         QCOMPARE(fixture.session.statusLine(), std::string("Reorganisation failed"));
-        QVERIFY2(prevState(*page).endsWith(QStringLiteral(" partial")), qPrintable(prevState(*page)));
+        QVERIFY2(previousStatus(*page).endsWith(QStringLiteral(" partial")), qPrintable(previousStatus(*page)));
     }
 
     void resizingAsksAgainWhileTheFolderExists()
@@ -550,7 +551,7 @@ private slots:
         std::filesystem::create_directory(fixture.dir / "Test.sth");
         auto page = fixture.page();
         QSignalSpy finished(page.get(), &MaintenancePage::reorganised);
-        sizeRadio(*page, 2)->click();
+        sizeTypeButton(*page, 2)->click();
 
         const QString parent = canonicalFolder(fixture.dir.path());
         AnsweredNameDialog dialog({
@@ -565,7 +566,7 @@ private slots:
             },
             [](SetNameDialog& shown) { return okAs(shown, QStringLiteral("Big")); },
         });
-        button(*page, "proceedBut")->click();
+        button(*page, "proceedButton")->click();
 
         QCOMPARE(dialog.calls, std::size_t{2});
         QCOMPARE(dialog.names, QStringList({"Test", "Test"}));
@@ -589,7 +590,7 @@ private slots:
         QVERIFY(std::filesystem::exists(big / "lists.dat"));
         QCOMPARE(vaultix::readWholeFile(big / "Person.dat").size(), std::size_t{8064});
         RecordingUi ui;
-        Session resized(ui);
+        Session resized(fixture.disk, ui);
         QCOMPARE(resized.openFolder(big), vaultix::OpenResult::Open);
         QVERIFY(!resized.hasErrors());
         QCOMPARE(resized.database().sizeType, 2);
@@ -618,7 +619,7 @@ private slots:
         const auto before = Fixture::files(fixture.folder());
         auto page = fixture.page();
         QSignalSpy finished(page.get(), &MaintenancePage::reorganised);
-        sizeRadio(*page, 1)->click();
+        sizeTypeButton(*page, 1)->click();
         const QStringList figures = rowTexts(*page, 1);
 
         std::vector<AnsweredNameDialog::Answer> answers;
@@ -629,7 +630,7 @@ private slots:
             return SetNameDialog::ResultCancel;
         });
         AnsweredNameDialog dialog(answers);
-        button(*page, "proceedBut")->click();
+        button(*page, "proceedButton")->click();
 
         QCOMPARE(dialog.calls, answers.size());
         QCOMPARE(fixture.boxes.shownMessages.size(), std::size_t{afterExisting ? 1u : 0u});

@@ -22,7 +22,7 @@ class PageSwitchingTest : public QObject {
 private:
     struct Window {
         vaultix::support::DatabaseWindow db;
-        std::unique_ptr<vaultix::gui::MainWindow> form;
+        std::unique_ptr<vaultix::gui::MainWindow> window;
         QPushButton* maintenance = nullptr;
         QPushButton* backup = nullptr;
         QTabWidget* pages = nullptr;
@@ -31,10 +31,10 @@ private:
         {
             db.person(1);
             db.person(2);
-            form = db.open();
-            maintenance = control<QPushButton>(*form, "maintenancebut");
-            backup = control<QPushButton>(*form, "backupBut");
-            pages = control<QTabWidget>(*form, "pageControl1");
+            window = db.open();
+            maintenance = control<QPushButton>(*window, "maintenanceButton");
+            backup = control<QPushButton>(*window, "backupButton");
+            pages = control<QTabWidget>(*window, "pages");
         }
         void enterSummary() { pages->setCurrentIndex(0); }
     };
@@ -44,43 +44,43 @@ private slots:
     {
         Window w;
         QVERIFY(w.maintenance->isEnabled());
-        QCOMPARE(w.form->recordTypePages().size(), std::size_t{1});
+        QCOMPARE(w.window->recordTypePages().size(), std::size_t{1});
 
         w.maintenance->click();
-        QVERIFY(w.form->recordTypePages().empty());
-        QVERIFY(w.form->maintenancePage());
-        QCOMPARE(w.pages->currentWidget(), w.form->maintenancePage());
+        QVERIFY(w.window->recordTypePages().empty());
+        QVERIFY(w.window->maintenancePage());
+        QCOMPARE(w.pages->currentWidget(), w.window->maintenancePage());
         QCOMPARE(w.maintenance->text(), QStringLiteral("Re-scan"));
-        QCOMPARE(control<QLabel>(*w.form, "message")->text(), QStringLiteral("Re-scan to update summary"));
+        QCOMPARE(control<QLabel>(*w.window, "statusLabel")->text(), QStringLiteral("Re-scan to update summary"));
 
         w.maintenance->click();
-        QVERIFY(!w.form->maintenancePage());
+        QVERIFY(!w.window->maintenancePage());
         QCOMPARE(w.maintenance->text(), QStringLiteral("Maintenance"));
-        QCOMPARE(w.form->recordTypePages().size(), std::size_t{1});
+        QCOMPARE(w.window->recordTypePages().size(), std::size_t{1});
     }
 
     void backupPageAndBack()
     {
         Window w;
         w.backup->click();
-        QVERIFY(w.form->recordTypePages().empty());
-        QVERIFY(w.form->backupPage());
-        QCOMPARE(w.pages->currentWidget(), w.form->backupPage());
+        QVERIFY(w.window->recordTypePages().empty());
+        QVERIFY(w.window->backupPage());
+        QCOMPARE(w.pages->currentWidget(), w.window->backupPage());
         QCOMPARE(w.pages->tabText(w.pages->currentIndex()), QStringLiteral("Backup and Restore"));
         QVERIFY(!w.maintenance->isEnabled());
 
-        auto* frame = w.form->backupPage();
+        auto* frame = w.window->backupPage();
         w.backup->click();  // nothing while the page is there
-        QCOMPARE(w.form->backupPage(), frame);
+        QCOMPARE(w.window->backupPage(), frame);
 
         w.enterSummary();
-        QVERIFY(!w.form->backupPage());
+        QVERIFY(!w.window->backupPage());
         QCOMPARE(w.backup->text(), QStringLiteral("Re-scan"));
-        QVERIFY(w.form->recordTypePages().empty());
+        QVERIFY(w.window->recordTypePages().empty());
 
         w.backup->click();
         QCOMPARE(w.backup->text(), QStringLiteral("Back-up"));
-        QCOMPARE(w.form->recordTypePages().size(), std::size_t{1});
+        QCOMPARE(w.window->recordTypePages().size(), std::size_t{1});
         QVERIFY(w.maintenance->isEnabled());
     }
 
@@ -89,8 +89,8 @@ private slots:
         Window w;
         w.maintenance->click();
         w.backup->click();
-        QVERIFY(!w.form->maintenancePage());
-        QVERIFY(w.form->backupPage());
+        QVERIFY(!w.window->maintenancePage());
+        QVERIFY(w.window->backupPage());
         QCOMPARE(w.pages->count(), 2);
         QVERIFY(!w.maintenance->isEnabled());
 
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(w.maintenance->text(), QStringLiteral("Maintenance"));
         QVERIFY(w.maintenance->isEnabled());
         w.maintenance->click();
-        QVERIFY(w.form->maintenancePage());
+        QVERIFY(w.window->maintenancePage());
         QCOMPARE(w.backup->text(), QStringLiteral("Back-up"));
     }
 
@@ -119,10 +119,10 @@ private slots:
         copy.indexed = false;
         copy.deleted = true;
         vaultix::support::AnsweredBoxes boxes;
-        auto form = db.open(true);
-        auto* maintenance = control<QPushButton>(*form, "maintenancebut");
-        auto* backup = control<QPushButton>(*form, "backupBut");
-        auto* pages = control<QTabWidget>(*form, "pageControl1");
+        auto window = db.open(true);
+        auto* maintenance = control<QPushButton>(*window, "maintenanceButton");
+        auto* backup = control<QPushButton>(*window, "backupButton");
+        auto* pages = control<QTabWidget>(*window, "pages");
         QVERIFY(maintenance->isEnabled());
 
         maintenance->click();
@@ -131,20 +131,20 @@ private slots:
         pages->setCurrentIndex(0);
         QCOMPARE(backup->text(), QStringLiteral("Re-scan"));
         backup->click();
-        QVERIFY(!form->maintenancePage());
-        QVERIFY(!form->backupPage());
+        QVERIFY(!window->maintenancePage());
+        QVERIFY(!window->backupPage());
         QCOMPARE(pages->count(), 2);  // Summary and Person only
         QCOMPARE(maintenance->text(), QStringLiteral("Maintenance"));
 
         // Whatever rewrites the files behind a page's back (another program,
         // or a job), its rows are checked before anything is written.
-        vaultix::gui::RecordTypePage* page = vaultix::support::sheet(*form);
+        vaultix::gui::RecordTypePage* page = vaultix::support::recordTypePage(*window);
         auto* list = vaultix::support::recordList(page);
         const int row = vaultix::support::rowWithStatus(list, QStringLiteral("spare"));
         QVERIFY(row >= 0);
         vaultix::support::clickRow(list, row);
-        auto* useBut = vaultix::support::eraseBut(page);
-        QCOMPARE(useBut->text(), QStringLiteral("&Use Record"));
+        auto* useButton = vaultix::support::eraseButton(page);
+        QCOMPARE(useButton->text(), QStringLiteral("&Use Record"));
         const int key = list->model()->index(row, 3).data().toString().chopped(1).toInt(nullptr, 16);
         std::filesystem::resize_file(db.file("Person.dat"), static_cast<std::uintmax_t>(key));
         const std::string index = vaultix::support::fileText(db.file("Person.ind"));
@@ -152,14 +152,14 @@ private slots:
         const auto rows = vaultix::support::cells(list);
         boxes.shownMessages.clear();
 
-        QTest::mouseClick(useBut, Qt::LeftButton);
+        QTest::mouseClick(useButton, Qt::LeftButton);
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(boxes.shownMessages[0].kind, vaultix::MessageKind::Error);
         QVERIFY(boxes.shownMessages[0].text.contains(QStringLiteral("Re-scan")));
         QCOMPARE(vaultix::support::fileText(db.file("Person.ind")), index);
         QCOMPARE(vaultix::support::fileText(db.file("Person.dat")), data);
         QCOMPARE(vaultix::support::cells(list), rows);
-        QVERIFY(!form->session().recordsChanged());
+        QVERIFY(!window->session().recordsChanged());
     }
 
     // A double-click on a button that changes the page does what one click
@@ -172,8 +172,8 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QRect>("under");  // on the new page, as designed
         QTest::addColumn<QString>("control");
-        QTest::newRow("Maintenance") << "maintenancebut" << QRect(450, 60, 75, 25) << "proceedBut";
-        QTest::newRow("Back-up") << "backupBut" << QRect(458, 58, 75, 19) << "radioButDate";
+        QTest::newRow("Maintenance") << "maintenanceButton" << QRect(450, 60, 75, 25) << "proceedButton";
+        QTest::newRow("Back-up") << "backupButton" << QRect(458, 58, 75, 19) << "byDateButton";
     }
 
     void aDoubleClickOnAPageButtonIsOneClick()
@@ -183,25 +183,25 @@ private slots:
         QFETCH(QString, control);
         Window w;
         vaultix::support::AnsweredBoxes boxes;
-        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         const std::string index = vaultix::support::fileText(w.db.file("Person.ind"));
-        auto* pageButton = vaultix::support::control<QPushButton>(*w.form, button);
+        auto* pageButton = vaultix::support::control<QPushButton>(*w.window, button);
         const QRect overlap = pageButton->geometry().intersected(under);
         QVERIFY(!overlap.isEmpty());
-        const QPoint at = pageButton->parentWidget()->mapTo(w.form.get(), overlap.center());
+        const QPoint at = pageButton->parentWidget()->mapTo(w.window.get(), overlap.center());
 
-        QTest::mouseDClick(w.form->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w.window->windowHandle(), Qt::LeftButton, {}, at);
         QWidget* page = w.pages->currentWidget();
-        QVERIFY(page == w.form->maintenancePage() || page == w.form->backupPage());
-        QCOMPARE(w.form->childAt(at)->objectName(), control);
+        QVERIFY(page == w.window->maintenancePage() || page == w.window->backupPage());
+        QCOMPARE(w.window->childAt(at)->objectName(), control);
         QVERIFY(boxes.shownMessages.empty());
         QVERIFY(!std::filesystem::exists(w.db.folder() / "vtx$bk"));
         QCOMPARE(vaultix::support::fileText(w.db.file("Person.ind")), index);
-        if (auto* backup = w.form->backupPage())
+        if (auto* backup = w.window->backupPage())
             QVERIFY(backup->alphaOrder());
 
-        QTest::mouseClick(w.form->windowHandle(), Qt::LeftButton, {}, at);
-        if (auto* backup = w.form->backupPage())
+        QTest::mouseClick(w.window->windowHandle(), Qt::LeftButton, {}, at);
+        if (auto* backup = w.window->backupPage())
             QVERIFY(!backup->alphaOrder());
         else
             QVERIFY(std::filesystem::exists(w.db.folder() / "vtx$bk"));
@@ -229,44 +229,44 @@ private slots:
         db.db.gap("Person", 2, false);
         db.person(2);
         vaultix::support::AnsweredBoxes boxes;
-        auto form = db.open();
-        auto* message = control<QLabel>(*form, "message");
+        auto window = db.open();
+        auto* message = control<QLabel>(*window, "statusLabel");
         QCOMPARE(message->text(), QStringLiteral("Reorganise to clear space warnings"));
-        control<QPushButton>(*form, "maintenancebut")->click();
-        vaultix::gui::MaintenancePage* page = form->maintenancePage();
+        control<QPushButton>(*window, "maintenanceButton")->click();
+        vaultix::gui::MaintenancePage* page = window->maintenancePage();
         vaultix::gui::dialogResponders().setName = [](vaultix::gui::SetNameDialog& dialog) {
             dialog.setDatabaseName(QStringLiteral("Big"));
             return vaultix::gui::SetNameDialog::ResultOk;
         };
         const auto forget = qScopeGuard([] { vaultix::gui::dialogResponders().setName = {}; });
         if (run == QLatin1String("resize"))
-            control<QRadioButton>(*page, "sizeRadio2")->click();
+            control<QRadioButton>(*page, "sizeTypeButton2")->click();
         if (run == QLatin1String("failed"))
             std::filesystem::remove(db.file("Person.dat"));
-        control<QPushButton>(*page, "proceedBut")->click();
+        control<QPushButton>(*page, "proceedButton")->click();
         QCOMPARE(message->text(), status);
-        QCOMPARE(form->session().reorganised(), run != QLatin1String("failed"));
+        QCOMPARE(window->session().reorganised(), run != QLatin1String("failed"));
     }
 
     void aRestoreOpensTheDatabaseAgain()
     {
         Window w;
         w.backup->click();
-        w.form->session().setRescanNeeded();
+        w.window->session().setRescanNeeded();
         w.enterSummary();
-        QVERIFY(!w.form->backupPage());
+        QVERIFY(!w.window->backupPage());
         QCOMPARE(w.backup->text(), QStringLiteral("Back-up"));
-        QCOMPARE(w.form->recordTypePages().size(), std::size_t{1});
+        QCOMPARE(w.window->recordTypePages().size(), std::size_t{1});
     }
 
     void openingAnotherFolderFreesTheMaintenancePage()
     {
         Window w;
         w.maintenance->click();
-        QVERIFY(w.form->maintenancePage());
-        control<vaultix::gui::DirectoryListBox>(*w.form, "folderOutline")
+        QVERIFY(w.window->maintenancePage());
+        control<vaultix::gui::DirectoryListBox>(*w.window, "folderList")
             ->setDirectory(QString::fromStdString(w.db.dir.path().string()));
-        QVERIFY(!w.form->maintenancePage());
+        QVERIFY(!w.window->maintenancePage());
         QCOMPARE(w.maintenance->text(), QStringLiteral("Maintenance"));
         QVERIFY(!w.maintenance->isEnabled());
     }
@@ -280,7 +280,7 @@ private slots:
         const auto shoot = [&](const QString& name, const QString& page, bool driveList) {
             Window w;
             const QString file = vaultix::support::qPath(shots / (name.toStdString() + ".png"));
-            return vaultix::gui::saveScreenshot(*w.form, {file, page, driveList}) ? QImage(file) : QImage();
+            return vaultix::gui::saveScreenshot(*w.window, {file, page, driveList}) ? QImage(file) : QImage();
         };
         const QImage summary = shoot(QStringLiteral("summary"), {}, false);
         const QImage person = shoot(QStringLiteral("person"), QStringLiteral("Person"), false);

@@ -96,9 +96,9 @@ private slots:
         DatabaseWindow w;
         w.person(1);
         AnsweredBoxes boxes;
-        auto form = w.open(advanced);
-        RecordTypePage* page = sheet(*form);
-        QCOMPARE(control<QTabWidget>(*form, "pageControl1")->tabText(1), QStringLiteral("Person"));
+        auto window = w.open(advanced);
+        RecordTypePage* page = recordTypePage(*window);
+        QCOMPARE(control<QTabWidget>(*window, "pages")->tabText(1), QStringLiteral("Person"));
         QCOMPARE(page->property("helpContext").toInt(), 20);
 
         struct Control {
@@ -108,9 +108,9 @@ private slots:
         };
         const Control controls[] = {
             {"recordList", advanced ? QRect(30, 16, 360, 233) : QRect(130, 16, 130, 233), nullptr},
-            {"groupBox", {420, 16, 137, 65}, "&Show in List"},
-            {"reScanBut", {420, 104, 89, 25}, "Re-scan"},
-            {"eraseBut", {420, 144, 89, 25}, "&Erase Record"},
+            {"listChoiceBox", {420, 16, 137, 65}, "&Show in List"},
+            {"rescanButton", {420, 104, 89, 25}, "Re-scan"},
+            {"eraseButton", {420, 144, 89, 25}, "&Erase Record"},
             {"totalLabel0", {420, 180, 50, 20}, "Records"},
             {"totalLabel1", {420, 200, 50, 20}, "Last RIN"},
             {"totalLabel2", {420, 220, 50, 20}, "Errors"},
@@ -131,25 +131,25 @@ private slots:
         QCOMPARE(control<QLabel>(*page, "totalValue0")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         QVERIFY(!fieldListShown(page));
         QVERIFY(control<QProgressBar>(*page, "progressBar")->isHidden());
-        QVERIFY(!eraseBut(page)->isEnabled());
-        QVERIFY(control<QPushButton>(*page, "reScanBut")->isEnabled());
+        QVERIFY(!eraseButton(page)->isEnabled());
+        QVERIFY(control<QPushButton>(*page, "rescanButton")->isEnabled());
 
-        auto* errorOnly = control<QRadioButton>(*page, "errorOnly");
-        auto* allRecs = control<QRadioButton>(*page, "allRecs");
-        QCOMPARE(errorOnly->text(), advanced ? QStringLiteral("Exceptions only") : QStringLiteral("Errors only"));
-        QCOMPARE(allRecs->text(), QStringLiteral("All Records"));
-        QVERIFY(errorOnly->isChecked());
-        QCOMPARE(errorOnly->parentWidget(), control<QWidget>(*page, "groupBox"));
-        const QPoint inBox = vaultix::gui::boxClientOrigin(*control<QGroupBox>(*page, "groupBox"));
-        QCOMPARE(errorOnly->geometry().topLeft(), inBox + QPoint(8, 0));
-        QCOMPARE(allRecs->geometry().topLeft(), inBox + QPoint(8, 24));
-        QVERIFY(errorOnly->width() >= 73);
+        auto* errorsOnly = control<QRadioButton>(*page, "errorsOnlyButton");
+        auto* allRecords = control<QRadioButton>(*page, "allRecordsButton");
+        QCOMPARE(errorsOnly->text(), advanced ? QStringLiteral("Exceptions only") : QStringLiteral("Errors only"));
+        QCOMPARE(allRecords->text(), QStringLiteral("All Records"));
+        QVERIFY(errorsOnly->isChecked());
+        QCOMPARE(errorsOnly->parentWidget(), control<QWidget>(*page, "listChoiceBox"));
+        const QPoint inBox = vaultix::gui::boxClientOrigin(*control<QGroupBox>(*page, "listChoiceBox"));
+        QCOMPARE(errorsOnly->geometry().topLeft(), inBox + QPoint(8, 0));
+        QCOMPARE(allRecords->geometry().topLeft(), inBox + QPoint(8, 24));
+        QVERIFY(errorsOnly->width() >= 73);
 
         QCOMPARE(recordList(page)->toolTip(),
                  QStringLiteral("Click to select and display record, double-click to save text, Ctrl+C to clipboard"));
 
         // The field list, as a record's fields show it.
-        allRecs->click();
+        allRecords->click();
         clickRow(recordList(page), 0);
         QVERIFY(fieldListShown(page));
         QVERIFY(placedAsDesigned(*fieldList(page), advanced ? QRect(30, 264, 500, 150) : QRect(30, 264, 400, 150)));
@@ -182,7 +182,7 @@ private slots:
         }
 
         QStringList order;
-        const QStringList named = {"recordList", "errorOnly", "allRecs", "reScanBut", "eraseBut", "fieldList"};
+        const QStringList named = {"recordList", "errorsOnlyButton", "allRecordsButton", "rescanButton", "eraseButton", "fieldList"};
         QWidget* widget = recordList(page);
         do {
             if (named.contains(widget->objectName()))
@@ -198,12 +198,12 @@ private slots:
         for (int rin = 1; rin <= 32767; ++rin)
             w.db.add("Person", rin, {{"Name", "x"}});
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
         // Few RINs are left: the warning row comes after every numbered one.
         QCOMPARE(cells(recordList(page)), (QList<QStringList>{{"RINs", "0 left"}}));
         QCOMPARE(control<QLabel>(*page, "totalValue0")->text(), QStringLiteral("32767"));
-        control<QRadioButton>(*page, "allRecs")->click();
+        control<QRadioButton>(*page, "allRecordsButton")->click();
         auto* list = recordList(page);
         QCOMPARE(list->model()->rowCount(), 32768);
         QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("    1"));
@@ -222,9 +222,9 @@ private slots:
         w.db.indexEntry("Person", 41, 0x7000);
         w.db.withoutSpaceFile("Person");
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
-        control<QRadioButton>(*page, "allRecs")->click();
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
+        control<QRadioButton>(*page, "allRecordsButton")->click();
         auto* list = recordList(page);
         // The list lays itself out, then shows its scroll bars, each in an
         // event of its own.
@@ -251,9 +251,9 @@ private slots:
         w.person(1);
         w.person(2, "Bob");
         w.person(3, "Cy");
-        auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
-        control<QRadioButton>(*page, "allRecs")->click();
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
+        control<QRadioButton>(*page, "allRecordsButton")->click();
         auto* list = recordList(page);
         QCOMPARE(rowWithStatus(list, QStringLiteral("OK")), 0);
         // Another program empties the data file behind the page's back.
@@ -295,8 +295,8 @@ private slots:
         w.person(32760);
         w.db.withoutSpaceFile("Person");
         AnsweredBoxes boxes;
-        auto form = w.open(true);
-        RecordTypePage* page = sheet(*form);
+        auto window = w.open(true);
+        RecordTypePage* page = recordTypePage(*window);
         auto* list = recordList(page);
 
         struct Step {
@@ -321,8 +321,8 @@ private slots:
             const int row = rowWithStatus(list, QString::fromLatin1(s.status));
             QVERIFY2(row >= 0, s.status);
             clickRow(list, row);
-            QVERIFY2(eraseBut(page)->text() == QString::fromLatin1(s.caption), s.status);
-            QVERIFY2(eraseBut(page)->isEnabled() == s.enabled, s.status);
+            QVERIFY2(eraseButton(page)->text() == QString::fromLatin1(s.caption), s.status);
+            QVERIFY2(eraseButton(page)->isEnabled() == s.enabled, s.status);
             QVERIFY2(page->useMode() == s.useMode, s.status);
             QVERIFY2(fieldListShown(page) == s.fieldsShown, s.status);
             if (s.fieldsShown) {
@@ -340,9 +340,9 @@ private slots:
         w.person(1, "Ann /Ingham/");
         w.db.indexEntry("Person", 2, 0x7000);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
-        control<QRadioButton>(*page, "allRecs")->click();
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
+        control<QRadioButton>(*page, "allRecordsButton")->click();
         // A row carries its Start and Size though the plain list has no
         // columns for them.
         QCOMPARE(copied(recordList(page)), QStringLiteral("Stirpex Vaultix: Test.stx: Person\r\n\r\nRIN\tStatus\r\n"
@@ -363,9 +363,9 @@ private slots:
         const auto folder = w.dir / vaultix::gui::stdPath(name);
         w.db.write(folder, 0);
         AnsweredBoxes boxes;
-        auto form = w.window(false, folder);
-        QCOMPARE(form->windowTitle(), QStringLiteral("Stirpex Vaultix: ") + name);
-        const QStringList lines = copied(recordList(sheet(*form))).split(QStringLiteral("\r\n"));
+        auto window = w.window(false, folder);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Stirpex Vaultix: ") + name);
+        const QStringList lines = copied(recordList(recordTypePage(*window))).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.front(), QStringLiteral("Stirpex Vaultix: ") + name + QStringLiteral(": Person"));
     }
 
@@ -374,8 +374,8 @@ private slots:
         DatabaseWindow w;
         w.person(1);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
         const auto saved = w.dir / "Person list.txt";
         {
             ChosenFiles chosen(qPath(saved));
@@ -405,8 +405,8 @@ private slots:
         w.person(1);
         w.db.indexEntry("Person", 2, 0x7000);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
         clickRow(recordList(page), 0);
         const auto rows = cells(recordList(page));
         {
@@ -420,7 +420,7 @@ private slots:
                  qPrintable(boxes.shownMessages[0].text));
         QCOMPARE(cells(recordList(page)), rows);
         QVERIFY(fieldList(page)->isVisible());
-        QVERIFY(eraseBut(page)->isEnabled());
+        QVERIFY(eraseButton(page)->isEnabled());
     }
 
     void erasingARecord_data()
@@ -447,9 +447,9 @@ private slots:
         const int rin = status == QLatin1String("OK") ? 2 : 4;
 
         AnsweredBoxes boxes;
-        auto form = w.window(false);
-        RecordTypePage* page = sheet(*form);
-        control<QRadioButton>(*page, "allRecs")->click();
+        auto window = w.window(false);
+        RecordTypePage* page = recordTypePage(*window);
+        control<QRadioButton>(*page, "allRecordsButton")->click();
         auto* list = recordList(page);
         const int row = rin - 1;
         QCOMPARE(list->model()->index(row, 1).data().toString(), status);
@@ -465,7 +465,7 @@ private slots:
             title = shown ? headerText(fieldList(page), 2) : QString();
             return confirm ? Answer::Ok : Answer::Cancel;
         };
-        QTest::mouseClick(eraseBut(page), Qt::LeftButton);
+        QTest::mouseClick(eraseButton(page), Qt::LeftButton);
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         const auto& question = boxes.shownMessages[0];
         QCOMPARE(question.text, QStringLiteral("Erase record RIN %1?\n(Note: Re-scan to update record-counts)").arg(rin));
@@ -479,7 +479,7 @@ private slots:
         if (!confirm) {
             QCOMPARE(fileText(w.file("Person.ind")), index);
             QCOMPARE(cells(list), rowsBefore);
-            QVERIFY(!form->session().recordsChanged());
+            QVERIFY(!window->session().recordsChanged());
             return;
         }
         QCOMPARE(fileText(w.file("Person.ind")), withEntry(index, rin, 0xFFFF));
@@ -487,15 +487,15 @@ private slots:
         rowsAfter.removeAt(row);
         QCOMPARE(cells(list), rowsAfter);
         QVERIFY(!fieldListShown(page));
-        QVERIFY(!eraseBut(page)->isEnabled());
+        QVERIFY(!eraseButton(page)->isEnabled());
         QVERIFY(list->selectionModel()->selectedRows().isEmpty());
         // The totals stay as scanned until the user scans again.
         QCOMPARE(control<QLabel>(*page, "totalValue0")->text(), QStringLiteral("4"));
-        QVERIFY(form->session().recordsChanged());
+        QVERIFY(window->session().recordsChanged());
 
         // Leaving the database tells what was done (it still has the error
         // of RIN 4 as far as the scan knows).
-        control<vaultix::gui::DirectoryListBox>(*form, "folderOutline")->setDirectory(qPath(w.dir.path()));
+        control<vaultix::gui::DirectoryListBox>(*window, "folderList")->setDirectory(qPath(w.dir.path()));
         QCOMPARE(boxes.shownMessages.back().text, QStringLiteral("Record(s) have been erased or added, but you needed\n"
                                                                  "to remove all errors before proceeding."));
     }
@@ -506,9 +506,9 @@ private slots:
         w.person(1);
         w.person(2);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
-        control<QRadioButton>(*page, "allRecs")->click();
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
+        control<QRadioButton>(*page, "allRecordsButton")->click();
         // Another program frees the RIN after the scan.
         const std::string index = withEntry(fileText(w.file("Person.ind")), 2, 0xFFFF);
         writeFile(w.file("Person.ind"), index);
@@ -516,7 +516,7 @@ private slots:
         const auto rows = cells(recordList(page));
 
         clickRow(recordList(page), 1);
-        QTest::mouseClick(eraseBut(page), Qt::LeftButton);
+        QTest::mouseClick(eraseButton(page), Qt::LeftButton);
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(boxes.shownMessages[0].text, QStringLiteral("Record already erased"));
         QCOMPARE(boxes.shownMessages[0].kind, MessageKind::Error);
@@ -524,7 +524,7 @@ private slots:
         QCOMPARE(fileText(w.file("Person.ind")), index);
         QCOMPARE(fileText(w.file("Person.dat")), data);
         QCOMPARE(cells(recordList(page)), rows);
-        QVERIFY(!form->session().recordsChanged());
+        QVERIFY(!window->session().recordsChanged());
     }
 
     void reusingASpareRecord_data()
@@ -550,14 +550,14 @@ private slots:
         copy.indexed = false;
         copy.deleted = true;
         AnsweredBoxes boxes;
-        auto form = w.open(true);
-        RecordTypePage* page = sheet(*form);
+        auto window = w.open(true);
+        RecordTypePage* page = recordTypePage(*window);
         auto* list = recordList(page);
-        control<QRadioButton>(*page, "allRecs")->click();
+        control<QRadioButton>(*page, "allRecordsButton")->click();
 
         if (erasedFirst) {
             clickRow(list, rowWithStatus(list, QStringLiteral("OK")));
-            QTest::mouseClick(eraseBut(page), Qt::LeftButton);
+            QTest::mouseClick(eraseButton(page), Qt::LeftButton);
             boxes.shownMessages.clear();
         }
         const std::string index = fileText(w.file("Person.ind"));
@@ -571,10 +571,10 @@ private slots:
         QVERIFY(ok);
         const auto rowsBefore = cells(list);
         clickRow(list, row);
-        QCOMPARE(eraseBut(page)->text(), QStringLiteral("&Use Record"));
+        QCOMPARE(eraseButton(page)->text(), QStringLiteral("&Use Record"));
 
         boxes.answers.assign(answers.begin(), answers.end());
-        QTest::mouseClick(eraseBut(page), Qt::LeftButton);
+        QTest::mouseClick(eraseButton(page), Qt::LeftButton);
         QStringList texts;
         for (const auto& box : boxes.shownMessages)
             texts << box.text;
@@ -604,11 +604,11 @@ private slots:
         auto rowsAfter = rowsBefore;
         rowsAfter.removeAt(row);
         QCOMPARE(cells(list), rowsAfter);
-        QVERIFY(form->session().recordsChanged());
+        QVERIFY(window->session().recordsChanged());
 
         // Scanned again, RIN 1 is the copy and sound.
         boxes.shownMessages.clear();
-        QTest::mouseClick(control<QPushButton>(*page, "reScanBut"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*page, "rescanButton"), Qt::LeftButton);
         const int first = rowWithStatus(list, QStringLiteral("OK"));
         QCOMPARE(list->model()->index(first, 0).data().toString(), QStringLiteral("    1"));
         QCOMPARE(list->model()->index(first, 3).data().toString(), QString::number(key, 16).toUpper() + 'h');
@@ -621,24 +621,24 @@ private slots:
         w.person(1);
         w.person(2);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
         auto* list = recordList(page);
         QCOMPARE(list->model()->rowCount(), 0);
-        QVERIFY(control<QPushButton>(*form, "maintenancebut")->isEnabled());
+        QVERIFY(control<QPushButton>(*window, "maintenanceButton")->isEnabled());
 
         // Another program points RIN 2 past the end of the data file.
         writeFile(w.file("Person.ind"), withEntry(fileText(w.file("Person.ind")), 2, 0x7000));
-        QTest::mouseClick(control<QPushButton>(*page, "reScanBut"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*page, "rescanButton"), Qt::LeftButton);
         QCOMPARE(cells(list), (QList<QStringList>{{"    2", "missing"}, {"space", "end wrong"}, {"space", "50% lost"}}));
         QCOMPARE(control<QLabel>(*page, "totalValue2")->text(), QStringLiteral("1"));
         // The summary follows the page's own scans.
-        QCOMPARE(control<QLabel>(*form, "message")->text(), QStringLiteral("Errors must be removed"));
+        QCOMPARE(control<QLabel>(*window, "statusLabel")->text(), QStringLiteral("Errors must be removed"));
 
-        control<QRadioButton>(*page, "allRecs")->click();
+        control<QRadioButton>(*page, "allRecordsButton")->click();
         QCOMPARE(cells(list).size(), 4);
         QCOMPARE(cells(list)[0], (QStringList{"    1", "OK"}));
-        control<QRadioButton>(*page, "errorOnly")->click();
+        control<QRadioButton>(*page, "errorsOnlyButton")->click();
         QCOMPARE(cells(list).size(), 3);
         QVERIFY(boxes.shownMessages.empty());
     }
@@ -648,9 +648,9 @@ private slots:
         DatabaseWindow w;
         w.person(1);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
-        control<QRadioButton>(*page, "allRecs")->click();
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
+        control<QRadioButton>(*page, "allRecordsButton")->click();
         clickRow(recordList(page), 0);
         QVERIFY(fieldList(page)->isVisible());
 
@@ -670,13 +670,13 @@ private slots:
         } watch;
         watch.fields = fieldList(page);
         bar->installEventFilter(&watch);
-        QTest::mouseClick(control<QPushButton>(*page, "reScanBut"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*page, "rescanButton"), Qt::LeftButton);
         QCOMPARE(watch.shown, 1);
         QVERIFY(!watch.fieldsVisible);
         QVERIFY(bar->isHidden());
         // The list was scanned again: nothing is selected, nothing shown.
         QVERIFY(fieldList(page)->isHidden());
-        QVERIFY(!eraseBut(page)->isEnabled());
+        QVERIFY(!eraseButton(page)->isEnabled());
         bar->removeEventFilter(&watch);
     }
 
@@ -689,9 +689,9 @@ private slots:
         for (int rin = 1; rin <= 2000; ++rin)
             w.person(rin);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        RecordTypePage* page = sheet(*form);
+        auto window = w.open(false);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        RecordTypePage* page = recordTypePage(*window);
         auto* bar = control<QProgressBar>(*page, "progressBar");
         struct Watch : QObject {
             QProgressBar* bar = nullptr;
@@ -714,14 +714,14 @@ private slots:
         // Wine, beside other tests, even this one may not be).
         QElapsedTimer took;
         took.start();
-        QTest::mouseClick(control<QPushButton>(*page, "reScanBut"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*page, "rescanButton"), Qt::LeftButton);
         if (took.elapsed() < vaultix::gui::PaintPacer::IntervalMs)
             QVERIFY(watch.painted.empty());
         watch.painted.clear();
         QVERIFY(bar->isHidden());
 
         watch.slow = true;
-        QTest::mouseClick(control<QPushButton>(*page, "reScanBut"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*page, "rescanButton"), Qt::LeftButton);
         bar->removeEventFilter(&watch);
         QVERIFY(!watch.painted.empty());
         QVERIFY(std::is_sorted(watch.painted.begin(), watch.painted.end()));
@@ -742,8 +742,8 @@ private slots:
             w.person(rin);
         w.db.add("Family", 1, {{"Husband", 1}});
         AnsweredBoxes boxes;
-        auto form = w.open(true);
-        auto* tabs = control<QTabWidget>(*form, "pageControl1");
+        auto window = w.open(true);
+        auto* tabs = control<QTabWidget>(*window, "pages");
         auto shownAndScrollable = [&](RecordTypePage* page) {
             tabs->setCurrentWidget(page);
             auto* list = recordList(page);
@@ -751,17 +751,17 @@ private slots:
                    list->indexAt(QPoint(1, 1)) == list->model()->index(0, 0);
         };
         // Rows that came with the walk.
-        form->session().setShowAllRecords(true);
-        control<QCheckBox>(*form, "expertBox")->setChecked(false);
+        window->session().setShowAllRecords(true);
+        control<QCheckBox>(*window, "advancedBox")->setChecked(false);
         QCOMPARE(tabs->currentIndex(), 0);
-        QVERIFY(shownAndScrollable(form->recordTypePages().at(0)));
+        QVERIFY(shownAndScrollable(window->recordTypePages().at(0)));
         // Rows of a scan of the page shown, which then went behind another.
-        control<QCheckBox>(*form, "expertBox")->setChecked(true);
-        RecordTypePage* person = form->recordTypePages().at(0);
+        control<QCheckBox>(*window, "advancedBox")->setChecked(true);
+        RecordTypePage* person = window->recordTypePages().at(0);
         tabs->setCurrentWidget(person);
-        control<QRadioButton>(*person, "errorOnly")->click();
-        control<QRadioButton>(*person, "allRecs")->click();
-        tabs->setCurrentWidget(form->recordTypePages().at(1));
+        control<QRadioButton>(*person, "errorsOnlyButton")->click();
+        control<QRadioButton>(*person, "allRecordsButton")->click();
+        tabs->setCurrentWidget(window->recordTypePages().at(1));
         QVERIFY(shownAndScrollable(person));
     }
 
@@ -770,16 +770,16 @@ private slots:
         DatabaseWindow w;
         w.person(1);
         AnsweredBoxes boxes;
-        auto form = w.open(false);
-        RecordTypePage* page = sheet(*form);
+        auto window = w.open(false);
+        RecordTypePage* page = recordTypePage(*window);
         std::filesystem::remove(w.file("Person.dat"));
-        QTest::mouseClick(control<QPushButton>(*page, "reScanBut"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*page, "rescanButton"), Qt::LeftButton);
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(boxes.shownMessages[0].kind, MessageKind::Error);
         QVERIFY2(boxes.shownMessages[0].text.contains(QStringLiteral("Person.dat")),
                  qPrintable(boxes.shownMessages[0].text));
         QVERIFY(control<QProgressBar>(*page, "progressBar")->isHidden());
-        QCOMPARE(form->recordTypePages().size(), std::size_t{1});
+        QCOMPARE(window->recordTypePages().size(), std::size_t{1});
     }
 };
 

@@ -2,7 +2,7 @@
 // draws itself is drawn at the screen's own pixels, never magnified.
 
 #include "database_window.h"
-#include "gui/window/summary_image.h"
+#include "gui/window/summary_table.h"
 
 #include <QApplication>
 
@@ -24,9 +24,9 @@ private slots:
     {
         DatabaseWindow w;
         w.person(1);
-        auto form = w.open();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        vaultix::gui::SummaryImage* table = form->summaryTable();
+        auto window = w.open();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        vaultix::gui::SummaryTable* table = window->summaryTable();
         QCOMPARE(table->devicePixelRatioF(), kScale);
         QCOMPARE(table->image().devicePixelRatio(), kScale);
         QCOMPARE(table->image().size(), table->size() * kScale);

@@ -104,8 +104,8 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("result");
-        QTest::newRow("OK") << QStringLiteral("okBut") << 1;
-        QTest::newRow("Cancel") << QStringLiteral("cancelBut") << 2;
+        QTest::newRow("OK") << QStringLiteral("okButton") << 1;
+        QTest::newRow("Cancel") << QStringLiteral("cancelButton") << 2;
         QTest::newRow("close request") << QString() << 2;
         QTest::newRow("Escape") << QStringLiteral("escape") << 2;
     }
@@ -138,7 +138,7 @@ private slots:
         dialog.setDatabaseName(QString());
         dialog.open();
         QApplication::setActiveWindow(&dialog);
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okBut")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
         QVERIFY(dialog.isVisible());
         QCOMPARE(boxes.shownMessages.size(), std::size_t{1});
         QCOMPARE(boxes.shownMessages[0].kind, vaultix::MessageKind::Information);
@@ -170,8 +170,8 @@ private slots:
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("extension"))->text(), QStringLiteral(".sth"));
         QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("directoryList"))->geometry(), QRect(16, 25, 358, 226));
         QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("nameEdit"))->geometry(), QRect(16, 286, 359, 23));
-        QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("okBut"))->geometry(), QRect(224, 323, 72, 25));
-        QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("cancelBut"))->geometry(), QRect(315, 323, 73, 26));
+        QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("okButton"))->geometry(), QRect(224, 323, 72, 25));
+        QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("cancelButton"))->geometry(), QRect(315, 323, 73, 26));
     }
 };
 

@@ -65,15 +65,16 @@ struct Fixture {
         options.settingsLocation.appdata = appdata.path().string();
         options.programFile = "vaultix";
         options.startFolder = qPath(home.path());
-        auto form = std::make_unique<MainWindow>(options);
-        form->show();
-        return form;
+        auto opened = std::make_unique<MainWindow>(options);
+        opened->show();
+        return opened;
     }
 
     [[nodiscard]] long saved(const char* key) const
     {
         std::ostringstream quiet;
-        return vaultix::Settings(appdata / "Stirpex Software" / "vaultix.INI", quiet).readInteger("Form", key, -1);
+        vaultix::RealFileSystem files;
+        return vaultix::Settings(files, appdata / "Stirpex Software" / "vaultix.INI", quiet).readInteger("Form", key, -1);
     }
 };
 
@@ -94,19 +95,19 @@ private slots:
         Fixture fixture;
         QPoint shown[3];
         for (QPoint& clientArea : shown) {
-            auto form = fixture.window();
-            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-            QTRY_VERIFY(form->started());
-            QTRY_VERIFY(framed(*form));
+            auto window = fixture.window();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QTRY_VERIFY(window->started());
+            QTRY_VERIFY(framed(*window));
             // Start-up places it at the saved position, centred at first;
             // the window manager moves it there in its own time.
-            const QRect screen = form->screen()->geometry();
+            const QRect screen = window->screen()->geometry();
             const QPoint placed = fixture.saved("Left") < 0
-                                      ? QPoint((screen.width() - form->width()) / 2, (screen.height() - form->height()) / 2)
+                                      ? QPoint((screen.width() - window->width()) / 2, (screen.height() - window->height()) / 2)
                                       : QPoint(int(fixture.saved("Left")), int(fixture.saved("Top")));
-            QTRY_COMPARE(form->mapToGlobal(QPoint(0, 0)), placed);
+            QTRY_COMPARE(window->mapToGlobal(QPoint(0, 0)), placed);
             clientArea = placed;
-            form->close();
+            window->close();
         }
         // Every start shows it where the last one left it.
         QCOMPARE(shown[1], shown[0]);
@@ -116,9 +117,9 @@ private slots:
     void theSetNameDialogAsksForNeitherMinimiseNorMaximise()
     {
         Fixture fixture;
-        auto form = fixture.window();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        vaultix::gui::SetNameDialog dialog(form.get());
+        auto window = fixture.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        vaultix::gui::SetNameDialog dialog(window.get());
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -13,7 +13,8 @@ namespace vaultix::support {
 
 // The real file system, but the n-th operation fails or stops the program.
 //   FailOnce, FailFromThen: the n-th operation that can fail (read,
-//     create, write, fsync, rename, delete, create or remove a folder)
+//     create, write, fsync, rename, delete, create or remove a folder,
+//     set a file's time or limit its access)
 //     throws, and with FailFromThen so does every one after it. A create
 //     that fails leaves half of its bytes behind, as a full disk would.
 //   Crash: at the n-th operation that changes anything the process ends at
@@ -127,6 +128,16 @@ public:
     {
         step("fsync folder", path);
         RealFileSystem::syncFolder(path);
+    }
+    void setModificationTime(const std::filesystem::path& path, std::chrono::system_clock::time_point time) override
+    {
+        step("set time", path);
+        RealFileSystem::setModificationTime(path, time);
+    }
+    void limitToOwner(const std::filesystem::path& path) override
+    {
+        step("limit access", path);
+        RealFileSystem::limitToOwner(path);
     }
 
     std::vector<FolderEntry> listFolder(const std::filesystem::path& folder) override

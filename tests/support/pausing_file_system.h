@@ -14,7 +14,9 @@ namespace vaultix::support {
 // as the test looks at what the window does meanwhile.
 class PausingFileSystem : public RealFileSystem {
 public:
-    enum class Operation { Look, Read, Create, Sync, Write, Rename, Replace, Delete, CreateFolder, RemoveFolder };
+    enum class Operation {
+        Look, Read, Create, Sync, Write, Rename, Replace, Delete, CreateFolder, RemoveFolder, SetTime, LimitAccess
+    };
 
     // Nothing waits for the disk: the tests' files are thrown away.
     PausingFileSystem() : RealFileSystem(false) {}
@@ -95,6 +97,16 @@ public:
     {
         step(Operation::Sync);
         RealFileSystem::syncFolder(path);
+    }
+    void setModificationTime(const std::filesystem::path& path, std::chrono::system_clock::time_point time) override
+    {
+        step(Operation::SetTime);
+        RealFileSystem::setModificationTime(path, time);
+    }
+    void limitToOwner(const std::filesystem::path& path) override
+    {
+        step(Operation::LimitAccess);
+        RealFileSystem::limitToOwner(path);
     }
     [[nodiscard]] EntryKind kind(const std::filesystem::path& path) const override
     {

@@ -101,6 +101,22 @@ void LoggingFileSystem::syncFolder(const fs::path& path)
     add({Kind::SyncFolder, path});
 }
 
+void LoggingFileSystem::setModificationTime(const fs::path& path, std::chrono::system_clock::time_point time)
+{
+    next(path);
+    RealFileSystem::setModificationTime(path, time);
+    Operation operation{Kind::SetTime, path};
+    operation.time = time;
+    add(std::move(operation));
+}
+
+void LoggingFileSystem::limitToOwner(const fs::path& path)
+{
+    next(path);
+    RealFileSystem::limitToOwner(path);
+    add({Kind::LimitAccess, path});
+}
+
 namespace {
 
 fs::path normal(const fs::path& path)
@@ -122,7 +138,10 @@ std::vector<fs::path> foldersChanged(const LoggingFileSystem::Operation& op)
     case Kind::Replace:
         return {normal(op.path.parent_path()), normal(op.to.parent_path())};
     default:
-        return {};  // written and synced at once, or a sync itself
+        // Written and synced at once, or a sync itself; or a file's time or
+        // access, which live with the file and not in its folder's entries
+        // (and whose loss would lose no byte): kept as the file is.
+        return {};
     }
 }
 
@@ -214,6 +233,13 @@ void PowerCut::make(int state, const fs::path& baseline, const fs::path& root, c
         case Kind::RemoveFolder:
             if (fs::is_directory(path) && fs::is_empty(path))
                 fs::remove(path, ec);
+            break;
+        case Kind::SetTime:
+        case Kind::LimitAccess:
+            if (fs::exists(path)) {
+                RealFileSystem again(false);
+                op.kind == Kind::SetTime ? again.setModificationTime(path, op.time) : again.limitToOwner(path);
+            }
             break;
         case Kind::SyncFile:
         case Kind::SyncFolder:

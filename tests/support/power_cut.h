@@ -2,6 +2,7 @@
 
 #include "core/platform/file_system.h"
 
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -16,7 +17,7 @@ class LoggingFileSystem : public RealFileSystem {
 public:
     struct Operation {
         enum class Kind { Create, CreateUnsynced, SyncFile, WriteAt, Rename, Replace, Remove, CreateFolder,
-                          RemoveFolder, SyncFolder };
+                          RemoveFolder, SyncFolder, SetTime, LimitAccess };
         Operation(Kind k, std::filesystem::path p, std::filesystem::path t = {}, Bytes b = {}, std::int64_t at = 0)
             : kind(k), path(std::move(p)), to(std::move(t)), bytes(std::move(b)), offset(at)
         {
@@ -26,6 +27,7 @@ public:
         std::filesystem::path to;  // a rename's new name
         Bytes bytes;               // what a create or a write put there
         std::int64_t offset = 0;
+        std::chrono::system_clock::time_point time{};  // what a SetTime gave
     };
 
     explicit LoggingFileSystem(int stopAt) : RealFileSystem(false), stopAt_(stopAt) {}
@@ -43,6 +45,8 @@ public:
     void createFolder(const std::filesystem::path& path) override;
     bool removeEmptyFolder(const std::filesystem::path& path) override;
     void syncFolder(const std::filesystem::path& path) override;
+    void setModificationTime(const std::filesystem::path& path, std::chrono::system_clock::time_point time) override;
+    void limitToOwner(const std::filesystem::path& path) override;
 
 private:
     // Counts the operation; throws when it is at or past the stop.

@@ -26,10 +26,10 @@ ArchiveChoice::Shown ArchiveChoice::choose(const std::string& entry, const std::
     verdict_ = Verdict::NotValid;
     faultySafetyArchive_ = false;
     try {
-        shown.restoreFile = entryDisplayText(parsed, months);
+        shown.chosenEntryText = entryDisplayText(parsed, months);
     } catch (const InvalidStamp& error) {
         ui.message(MessageKind::Error, error.what(), Buttons::Ok, HelpContext::None);
-        shown.restoreFile = parsed.name;
+        shown.chosenEntryText = parsed.name;
         shown.judgement = "Not valid to Restore.";
         return shown;
     }
@@ -68,12 +68,6 @@ std::optional<RestoreMode> ArchiveChoice::restoreMode(bool controlGedOnly, UserI
         break;
     }
     return std::nullopt;
-}
-
-bool ArchiveChoice::restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui)
-{
-    RealFileSystem fs;
-    return restore(databaseFolder, controlGedOnly, ui, fs);
 }
 
 bool ArchiveChoice::restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui,

@@ -19,7 +19,7 @@ class UserInterface;
 class ArchiveChoice {
 public:
     struct Shown {
-        std::string restoreFile;     // the chosen-archive panel
+        std::string chosenEntryText; // the chosen-archive panel
         std::string judgement;       // the judgement panel
         bool restoreEnabled = false;
         // Delete acts on the highlighted list entry only: enabled when that
@@ -50,10 +50,8 @@ public:
     [[nodiscard]] std::optional<RestoreMode> restoreMode(bool controlGedOnly, UserInterface& ui) const;
 
     // Restores the chosen archive into the open database folder, through
-    // `fs` (the machine's own without it). After a success nothing more may
-    // be restored until another archive is chosen. Throws IoError as
-    // restoreArchive does.
-    bool restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui);
+    // `fs`. After a success nothing more may be restored until another
+    // archive is chosen. Throws IoError as restoreArchive does.
     bool restore(const std::filesystem::path& databaseFolder, bool controlGedOnly, UserInterface& ui,
                  FileSystem& fs);
 

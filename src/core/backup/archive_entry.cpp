@@ -31,10 +31,6 @@ ArchiveEntry parseArchiveEntry(std::string_view fileName)
 
 namespace {
 
-struct Stamp {
-    int year, month, day, hour, minute;
-};
-
 int daysInMonth(int year, int month)
 {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -42,27 +38,32 @@ int daysInMonth(int year, int month)
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
-Stamp readStamp(const ArchiveEntry& entry)
+[[noreturn]] void refuseStamp(const ArchiveEntry& entry)
 {
+    throw InvalidStamp("Not a valid date and time in the archive's name: " + entry.date + entry.marker + entry.time);
+}
+
+}  // namespace
+
+ArchiveStamp archiveStamp(const ArchiveEntry& entry)
+{
+    if (entry.date.size() != 6 || entry.time.size() != 4)
+        refuseStamp(entry);
     const std::string digits = entry.date + entry.time;
     int parts[5] = {};
     for (int i = 0; i < 5; ++i) {
         const char high = digits[static_cast<std::size_t>(2 * i)];
         const char low = digits[static_cast<std::size_t>(2 * i + 1)];
         if (high < '0' || high > '9' || low < '0' || low > '9')
-            throw InvalidStamp("Not a valid date and time in the archive's name: " + entry.date + entry.marker +
-                               entry.time);
+            refuseStamp(entry);
         parts[i] = (high - '0') * 10 + (low - '0');
     }
-    const Stamp stamp{2000 + parts[0], parts[1], parts[2], parts[3], parts[4]};
+    const ArchiveStamp stamp{2000 + parts[0], parts[1], parts[2], parts[3], parts[4]};
     if (stamp.month < 1 || stamp.month > 12 || stamp.day < 1 || stamp.day > daysInMonth(stamp.year, stamp.month) ||
         stamp.hour > 23 || stamp.minute > 59)
-        throw InvalidStamp("Not a valid date and time in the archive's name: " + entry.date + entry.marker +
-                           entry.time);
+        refuseStamp(entry);
     return stamp;
 }
-
-}  // namespace
 
 std::string entryDisplayText(const ArchiveEntry& entry, const MonthNames& months)
 {
@@ -70,7 +71,7 @@ std::string entryDisplayText(const ArchiveEntry& entry, const MonthNames& months
         return entry.name + " " + entry.other;
     if (entry.date.empty() || entry.time.empty())
         return entry.name;
-    const Stamp stamp = readStamp(entry);
+    const ArchiveStamp stamp = archiveStamp(entry);
     char day[16], rest[48];
     std::snprintf(day, sizeof day, " %02d ", stamp.day);
     std::snprintf(rest, sizeof rest, " %04d %02d:%02d", stamp.year, stamp.hour, stamp.minute);

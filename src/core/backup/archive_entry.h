@@ -33,6 +33,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The date and time a stamp's characters give: the year is 2000 plus its
+// two digits, as the chosen-archive panel reads it.
+struct ArchiveStamp {
+    int year, month, day, hour, minute;
+};
+
+// Throws InvalidStamp unless the six date and four time characters are
+// digits of a valid date and time.
+[[nodiscard]] ArchiveStamp archiveStamp(const ArchiveEntry& entry);
+
 // What the chosen-archive panel shows: the name, then the stamp as
 // " dd mmm yyyy hh:mm" when there is one, or the name, a space and the
 // other text. Throws InvalidStamp.

@@ -1,5 +1,6 @@
 #include "core/backup/archive_judgement.h"
 
+#include "core/backup/archive_name.h"
 #include "core/backup/folder_listing.h"
 
 namespace vaultix {
@@ -22,6 +23,15 @@ Judgement judgeArchive(const ArchiveEntry& entry, std::string_view databaseName,
     // Also another database of another size-type with the box checked,
     // which has no outcome of its own: it is not restorable either.
     return {Verdict::NotValid, "Not valid to Restore."};
+}
+
+bool isArchiveOf(std::string_view fileName, std::string_view databaseName)
+{
+    ArchiveEntry entry = parseArchiveEntry(fileName);
+    if (!entry.matched)
+        entry = parseWrittenArchiveName(fileName).value_or(entry);
+    const Verdict verdict = judgeArchive(entry, databaseName, false).verdict;
+    return verdict == Verdict::Valid || verdict == Verdict::WithFaults;
 }
 
 }  // namespace vaultix

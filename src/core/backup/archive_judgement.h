@@ -29,4 +29,9 @@ struct Judgement {
 // chosen. Names are compared ignoring case.
 [[nodiscard]] Judgement judgeArchive(const ArchiveEntry& entry, std::string_view databaseName, bool controlGedOnly);
 
+// Whether an archive's file name (as the list has it, also a name of any
+// characters as a backup writes it) names the database folder
+// `databaseName`: an archive of that database, with or without faults.
+[[nodiscard]] bool isArchiveOf(std::string_view fileName, std::string_view databaseName);
+
 }  // namespace vaultix

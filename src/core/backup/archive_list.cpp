@@ -36,23 +36,28 @@ int compareKeys(const IxKeys& a, const IxKeys& b)
 
 }  // namespace
 
-std::vector<std::string> sortArchiveNames(const std::vector<std::string>& listing, ArchiveOrder order)
+std::optional<ListedName> readListedName(std::string_view fileName)
 {
     static const Pattern listPattern(R"(^(?i)(\w[\w.\d]+)\((\d+)[-x](\d+)\))");
+    if (const auto groups = listPattern.match(fileName))
+        return ListedName{(*groups)[1], (*groups)[2], (*groups)[3]};
+    if (const auto written = parseWrittenArchiveName(fileName))
+        return ListedName{written->name, written->date, written->time};
+    return std::nullopt;
+}
+
+std::vector<std::string> sortArchiveNames(const std::vector<std::string>& listing, ArchiveOrder order)
+{
     std::vector<IxKeys> records;
     for (std::size_t i = 0; i < listing.size(); ++i) {
-        std::array<std::string, 3> parts;  // name, date digits, time digits
-        if (const auto groups = listPattern.match(listing[i])) {
-            parts = {(*groups)[1], (*groups)[2], (*groups)[3]};
-        } else if (const auto written = parseWrittenArchiveName(listing[i])) {
-            parts = {written->name, written->date, written->time};
-        } else {
+        auto listed = readListedName(listing[i]);
+        if (!listed)
             continue;
-        }
         IxKeys record;
         record.index = i;
-        record.keys = order == ArchiveOrder::Alphabetic ? std::array{parts[0], parts[1], parts[2]}
-                                                        : std::array{parts[1], parts[2], parts[0]};
+        record.keys = order == ArchiveOrder::Alphabetic
+                          ? std::array{std::move(listed->name), std::move(listed->date), std::move(listed->time)}
+                          : std::array{std::move(listed->date), std::move(listed->time), std::move(listed->name)};
         // Straight insertion: the new record goes before every placed record
         // whose keys are greater or equal, so equal ones end up reversed.
         auto at = records.begin();
@@ -72,12 +77,6 @@ std::vector<std::string> listArchives(FileSystem& fs, const std::filesystem::pat
     if (fs.kind(backupFolder) == EntryKind::Missing)
         return {};
     return sortArchiveNames(normalFilesWithExtension(fs, backupFolder, ".zip"), order);
-}
-
-std::vector<std::string> listArchives(const std::filesystem::path& backupFolder, ArchiveOrder order)
-{
-    RealFileSystem fs;
-    return listArchives(fs, backupFolder, order);
 }
 
 }  // namespace vaultix

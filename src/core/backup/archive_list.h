@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vaultix {
@@ -18,6 +20,17 @@ struct IxKeys {
     std::size_t index = 0;
 };
 
+// What the list reads in an archive's file name: the database folder's
+// name, the date digits and the time digits of its stamp.
+struct ListedName {
+    std::string name;
+    std::string date;
+    std::string time;
+};
+
+// Nothing for a name that the list does not show.
+[[nodiscard]] std::optional<ListedName> readListedName(std::string_view fileName);
+
 // The archive names among `listing` (file names in the folder listing's
 // order) that fit the backup pattern, sorted by name, date and time
 // (alphabetic) or by date, time and name. Archives with equal keys end up
@@ -31,6 +44,5 @@ class FileSystem;
 // IoError.
 [[nodiscard]] std::vector<std::string> listArchives(FileSystem& fs, const std::filesystem::path& backupFolder,
                                                     ArchiveOrder order);
-[[nodiscard]] std::vector<std::string> listArchives(const std::filesystem::path& backupFolder, ArchiveOrder order);
 
 }  // namespace vaultix

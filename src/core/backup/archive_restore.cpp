@@ -498,10 +498,4 @@ bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMo
     }
 }
 
-bool restoreArchive(const fs::path& archive, const fs::path& database, RestoreMode mode, UserInterface& ui)
-{
-    RealFileSystem files;
-    return restoreArchive(archive, database, mode, ui, files);
-}
-
 }  // namespace vaultix

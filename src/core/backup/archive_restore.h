@@ -28,8 +28,6 @@ enum class RestoreMode {
 // the next opening.
 bool restoreArchive(const std::filesystem::path& archive, const std::filesystem::path& databaseFolder,
                     RestoreMode mode, UserInterface& ui, FileSystem& fs);
-bool restoreArchive(const std::filesystem::path& archive, const std::filesystem::path& databaseFolder,
-                    RestoreMode mode, UserInterface& ui);
 
 // Finishes a restore that was stopped after the database began to change.
 // Gives what it did, or nothing when no restore was under way. Throws

@@ -5,6 +5,7 @@
 #include "core/backup/folder_listing.h"
 #include "core/backup/memory_archive.h"
 #include "core/backup/pattern.h"
+#include "core/backup/safety_note.h"
 #include "core/definitions/database_definitions.h"
 #include "core/platform/database_lock.h"
 #include "core/platform/file_facts.h"
@@ -107,13 +108,6 @@ std::vector<std::string> backupMemberFiles(FileSystem& fileSystem, const fs::pat
 }
 
 fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFolder, const std::tm& localTime,
-                        char marker)
-{
-    RealFileSystem files;
-    return backUpDatabase(databaseFolder, backupFolder, localTime, marker, files);
-}
-
-fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFolder, const std::tm& localTime,
                         char marker, FileSystem& fileSystem, BackupScope scope)
 {
     // No other program changes the files while they are read.
@@ -122,6 +116,12 @@ fs::path backUpDatabase(const fs::path& databaseFolder, const fs::path& backupFo
     // user typed it in.
     const std::string name = utf8Of(nameOnDisk(databaseFolder));
     const fs::path archive = backupFolder / pathFromUtf8(archiveFileName(name, localTime, marker));
+    // A backup of the same minute replaces an archive, but never the one
+    // that holds the database as it was before the last restore.
+    if (fileSystem.exists(archive) && isSafetyArchive(archive, name))
+        throw IoError("Cannot write the archive " + utf8Of(archive) +
+                      ": an archive of that name holds the database as it was before the last restore. "
+                      "Back up again in a minute.");
     std::vector<std::string> files = backupMemberFiles(fileSystem, databaseFolder);
     if (scope == BackupScope::EveryFile)
         requireEveryRecordType(databaseFolder, files);

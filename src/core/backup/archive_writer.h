@@ -33,8 +33,6 @@ enum class BackupScope {
 // nothing of the database. With BackupScope::WhatIsThere a file that is
 // missing or cannot be read is left out instead.
 std::filesystem::path backUpDatabase(const std::filesystem::path& databaseFolder,
-                                     const std::filesystem::path& backupFolder, const std::tm& localTime, char marker);
-std::filesystem::path backUpDatabase(const std::filesystem::path& databaseFolder,
                                      const std::filesystem::path& backupFolder, const std::tm& localTime, char marker,
                                      FileSystem& fs, BackupScope scope = BackupScope::EveryFile);
 

@@ -56,7 +56,11 @@ void noteSafetyArchive(FileSystem& fs, const std::filesystem::path& archive, con
 {
     const std::string text = noteText(archive, fs.readFile(archive));
     const auto note = notePath(archive, databaseName);
-    replaceFile(fs, note, Bytes(text.begin(), text.end()), withExtension(note, "$"));
+    try {
+        replaceFile(fs, note, Bytes(text.begin(), text.end()), withExtension(note, "$"));
+    } catch (const IoError& error) {
+        throw IoError("Cannot note " + utf8Of(archive) + " as the safety archive: " + error.reason(), error.reason());
+    }
 }
 
 bool isSafetyArchive(const std::filesystem::path& archive, const std::string& databaseName)

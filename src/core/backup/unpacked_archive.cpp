@@ -1,5 +1,6 @@
 #include "core/backup/unpacked_archive.h"
 
+#include "core/platform/environment.h"
 #include "core/platform/file_system.h"
 #include "core/platform/io_error.h"
 #include "core/platform/path_text.h"
@@ -11,10 +12,7 @@ namespace vaultix {
 
 std::filesystem::path makePrivateTemporaryFolder(FileSystem& fs, const std::string& purpose)
 {
-    std::error_code failed;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(failed);
-    if (failed)
-        throw IoError("Cannot find the system's temporary folder: " + failed.message());
+    const std::filesystem::path base = scratchFolder();
     std::random_device random;
     std::uniform_int_distribution<std::uint32_t> digits;
     // A name another program took first is tried again with another number.
@@ -25,6 +23,13 @@ std::filesystem::path makePrivateTemporaryFolder(FileSystem& fs, const std::stri
         if (fs.exists(folder) && attempt < 16)
             continue;
         fs.createFolder(folder);
+        try {
+            fs.limitToOwner(folder);
+        } catch (...) {
+            // Never left open to others, nor left behind.
+            removeFolderTree(fs, folder);
+            throw;
+        }
         return folder;
     }
 }

@@ -13,9 +13,10 @@ class FileSystem;
 
 // A backup archive unpacked for reading: every member it takes read to its
 // end with its CRC checked, every refusal of the restore applied, into a
-// fresh folder of the system's temporary folder that only this program's
-// user may enter, and removed again when this goes. Nothing is ever written
-// into a database folder. The throw-away files wait for no disk.
+// fresh folder of the scratch folder (in memory where the system has one,
+// see scratchFolder) that only this program's user may enter, removed again
+// when this goes. Nothing is ever written into a database folder. The
+// throw-away files wait for no disk.
 class UnpackedArchive {
 public:
     // Throws FaultyArchive for the archive's faults (one that holds no
@@ -40,8 +41,9 @@ private:
     std::vector<ArchivedFile> files_;
 };
 
-// Makes a new folder only this program's user may enter, in the system's
-// temporary folder, named after `purpose` and a random part. Throws IoError.
+// Makes a new folder only this program's user may enter, in the scratch
+// folder (see scratchFolder), named after `purpose` and a random part.
+// Throws IoError.
 [[nodiscard]] std::filesystem::path makePrivateTemporaryFolder(FileSystem& fs, const std::string& purpose);
 
 // Deletes a folder the program made and everything in it, links as links,

@@ -1,10 +1,16 @@
 #include "core/platform/environment.h"
 
+#include "core/platform/io_error.h"
 #include "core/platform/path_text.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace vaultix {
 
@@ -18,6 +24,22 @@ std::string environmentText(const char* name)
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
 #endif
+}
+
+std::filesystem::path scratchFolder()
+{
+#ifndef _WIN32
+    const std::filesystem::path memory = "/dev/shm";
+    std::error_code notThere;
+    if (environmentText("TMPDIR").empty() && std::filesystem::is_directory(memory, notThere) &&
+        ::access(memory.c_str(), W_OK | X_OK) == 0)
+        return memory;
+#endif
+    std::error_code failed;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
+    if (failed)
+        throw IoError("Cannot find the system's temporary folder: " + failed.message());
+    return folder;
 }
 
 }  // namespace vaultix

@@ -41,6 +41,12 @@ bool isRegularFile(const fs::path& path)
     return statOf(path, Follow::Links, info) && S_ISREG(info.st_mode);
 }
 
+bool isFolder(const fs::path& path)
+{
+    struct stat info {};
+    return statOf(path, Follow::Links, info) && S_ISDIR(info.st_mode);
+}
+
 std::optional<std::uint64_t> fileSize(const fs::path& path)
 {
     struct stat info {};
@@ -132,6 +138,12 @@ bool isRegularFile(const fs::path& path)
 {
     const auto file = opened(path, Follow::Links);
     return file && isPlainFile(*file);
+}
+
+bool isFolder(const fs::path& path)
+{
+    const auto file = opened(path, Follow::Links);
+    return file && (file->info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::optional<std::uint64_t> fileSize(const fs::path& path)

@@ -29,6 +29,8 @@ enum class Follow { Links, NoLinks };
 [[nodiscard]] EntryKind entryKind(const std::filesystem::path& path);
 // A regular file, or a link that leads to one.
 [[nodiscard]] bool isRegularFile(const std::filesystem::path& path);
+// A folder, or a link that leads to one.
+[[nodiscard]] bool isFolder(const std::filesystem::path& path);
 // The length of a regular file, a link followed.
 [[nodiscard]] std::optional<std::uint64_t> fileSize(const std::filesystem::path& path);
 [[nodiscard]] std::optional<std::chrono::system_clock::time_point> modificationTime(const std::filesystem::path& path);

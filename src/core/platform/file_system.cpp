@@ -1,6 +1,7 @@
 #include "core/platform/file_system.h"
 
 #include "core/platform/database_lock.h"
+#include "core/platform/file_metadata.h"
 #include "core/platform/io_error.h"
 #include "core/platform/path_text.h"
 
@@ -36,6 +37,16 @@ void checkFolders(const fs::path& from, const fs::path& to)
 EntryKind FileSystem::kind(const fs::path& path) const
 {
     return entryKind(path);
+}
+
+bool FileSystem::isFolder(const fs::path& path) const
+{
+    return vaultix::isFolder(path);
+}
+
+bool FileSystem::isRegularFile(const fs::path& path) const
+{
+    return vaultix::isRegularFile(path);
 }
 
 std::optional<std::chrono::system_clock::time_point> FileSystem::modificationTime(const fs::path& path) const
@@ -480,6 +491,18 @@ void RealFileSystem::syncFolder(const fs::path&)
 }
 
 #endif
+
+void RealFileSystem::setModificationTime(const fs::path& path, std::chrono::system_clock::time_point time)
+{
+    DatabaseLock::checkFolderOf(path);
+    setFileTime(path, time);
+}
+
+void RealFileSystem::limitToOwner(const fs::path& path)
+{
+    DatabaseLock::checkFolderOf(path);
+    limitAccessToOwner(path);
+}
 
 Bytes RealFileSystem::readAt(const fs::path& path, std::int64_t offset, std::size_t size)
 {

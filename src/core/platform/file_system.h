@@ -66,6 +66,14 @@ public:
     virtual bool removeEmptyFolder(const std::filesystem::path& path) = 0;
     // Makes the folder's renames and new entries reach the disk.
     virtual void syncFolder(const std::filesystem::path& path) = 0;
+    // Gives a file or folder this modification time (what a link leads
+    // to, as modificationTime reads it); the time it was last read stays.
+    virtual void setModificationTime(const std::filesystem::path& path,
+                                     std::chrono::system_clock::time_point time) = 0;
+    // Lets only the user who owns a file or folder (what a link leads to)
+    // at it: read and write, and for a folder enter. Windows has no such
+    // bits to narrow: nothing happens there.
+    virtual void limitToOwner(const std::filesystem::path& path) = 0;
 
     // Every entry of a folder, "." and ".." aside, in the order the system
     // gives them. Throws IoError when the folder cannot be listed: a listing
@@ -74,6 +82,9 @@ public:
 
     [[nodiscard]] virtual EntryKind kind(const std::filesystem::path& path) const;
     [[nodiscard]] bool exists(const std::filesystem::path& path) const { return kind(path) != EntryKind::Missing; }
+    // What a name leads to, a link followed: a folder, a regular file.
+    [[nodiscard]] virtual bool isFolder(const std::filesystem::path& path) const;
+    [[nodiscard]] virtual bool isRegularFile(const std::filesystem::path& path) const;
     [[nodiscard]] virtual std::optional<std::chrono::system_clock::time_point> modificationTime(
         const std::filesystem::path& path) const;
     // The identity of what has the name now, a link itself taken as it is.
@@ -106,6 +117,8 @@ public:
     void createFolder(const std::filesystem::path& path) override;
     bool removeEmptyFolder(const std::filesystem::path& path) override;
     void syncFolder(const std::filesystem::path& path) override;
+    void setModificationTime(const std::filesystem::path& path, std::chrono::system_clock::time_point time) override;
+    void limitToOwner(const std::filesystem::path& path) override;
 
 private:
     bool syncs_;

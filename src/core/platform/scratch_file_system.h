@@ -47,11 +47,21 @@ public:
     void createFolder(const std::filesystem::path& path) override { files_.createFolder(path); }
     bool removeEmptyFolder(const std::filesystem::path& path) override { return files_.removeEmptyFolder(path); }
     void syncFolder(const std::filesystem::path&) override {}
+    void setModificationTime(const std::filesystem::path& path, std::chrono::system_clock::time_point time) override
+    {
+        files_.setModificationTime(path, time);
+    }
+    void limitToOwner(const std::filesystem::path& path) override { files_.limitToOwner(path); }
     [[nodiscard]] std::vector<FolderEntry> listFolder(const std::filesystem::path& folder) override
     {
         return files_.listFolder(folder);
     }
     [[nodiscard]] EntryKind kind(const std::filesystem::path& path) const override { return files_.kind(path); }
+    [[nodiscard]] bool isFolder(const std::filesystem::path& path) const override { return files_.isFolder(path); }
+    [[nodiscard]] bool isRegularFile(const std::filesystem::path& path) const override
+    {
+        return files_.isRegularFile(path);
+    }
     [[nodiscard]] std::optional<std::chrono::system_clock::time_point> modificationTime(
         const std::filesystem::path& path) const override
     {

@@ -22,12 +22,11 @@ void DatabaseCheck::ScanProgress::scanProgress(int code, int position, int maxim
 
 DatabaseCheck::DatabaseCheck(FileSystem& fs, const std::filesystem::path& folder, UserInterface& ui,
                              Progress progress)
-    : session_(std::make_unique<Session>(ui, &scanProgress_))
+    : session_(std::make_unique<Session>(fs, ui, &scanProgress_))
 {
     scanProgress_.progress = std::move(progress);
     scanProgress_.session = session_.get();
     Session& session = *session_;
-    session.useFileSystem(fs);
     session.setAdvanced(true);
     session.setCheckListsFile(false);
     const OpenResult opened = session.openFolder(folder);

@@ -14,8 +14,8 @@
 
 namespace vaultix {
 
-Session::Session(UserInterface& ui, SessionObserver* observer)
-    : ui_(ui), observer_(observer ? observer : &noObserver_)
+Session::Session(FileSystem& fs, UserInterface& ui, SessionObserver* observer)
+    : fs_(fs), ui_(ui), observer_(observer ? observer : &noObserver_)
 {
 }
 
@@ -33,7 +33,7 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
         defs_.reset();
         buttons_.backup = false;
     }
-    freeSheets();
+    freeScanners();
     clearSummary();
     statusLine_.clear();
     caption_ = "Stirpex Vaultix";
@@ -42,7 +42,8 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
     FolderMatch match = matchDatabaseFolder(folder);
     if (match.kind == FolderKind::PlainFolder)
         return OpenResult::PlainFolder;
-    const std::optional<RecoveryReport> recovery = recoverOrWait(folder);
+    const std::optional<RecoveryReport> recovery =
+        options_.mendOnOpening ? recoverOrWait(folder) : std::optional<RecoveryReport>(RecoveryReport{});
     if (!recovery) {
         reportBusy();
         return OpenResult::Busy;
@@ -93,13 +94,13 @@ OpenResult Session::openFolder(const std::filesystem::path& folder)
     }
     observer_->stateChanged();
     if (options_.checkListsFileOnOpen)
-        findings_.listsFileMissing = checkListsFile(database_, ui_, *fs_);
+        findings_.listsFileMissing = checkListsFile(database_, ui_, fs_);
     return scanned ? OpenResult::Open : OpenResult::ScanStopped;
 }
 
 bool Session::scanRecordTypes()
 {
-    freeSheets();
+    freeScanners();
     clearSummary();
     observer_->walkStarted();
     findings_.spaceFileMissing = false;
@@ -158,7 +159,7 @@ std::optional<RecoveryReport> Session::recoverOrWait(const std::filesystem::path
     // opened the database); a job that writes is waited for a moment.
     const auto deadline = std::chrono::steady_clock::now() + DatabaseLock::ReaderPatience;
     for (bool told = false;; told = true) {
-        RecoveryReport recovery = recoverInterruptedJobs(*fs_, folder);
+        RecoveryReport recovery = recoverInterruptedJobs(fs_, folder);
         if (!recovery.busy)
             return recovery;
         try {
@@ -261,10 +262,10 @@ void Session::showAdvice()
     work_.reorganised = false;
 }
 
-void Session::freeSheets()
+void Session::freeScanners()
 {
     if (!scanners_.empty())
-        observer_->sheetsFreed();
+        observer_->aboutToFreeScanners();
     while (!scanners_.empty())
         scanners_.pop_back();
 }

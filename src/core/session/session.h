@@ -36,7 +36,7 @@ public:
     virtual void walkEnded(bool restorePage) { (void)restorePage; }
     // Every record type's scanner is about to be freed: pages showing them
     // must go first.
-    virtual void sheetsFreed() {}
+    virtual void aboutToFreeScanners() {}
     // A record type's scan is about to start.
     virtual void recordTypeStarted(int code) { (void)code; }
     // A record type's scan ended: kept (its scanner stays) or left out.
@@ -64,7 +64,9 @@ enum class OpenResult {
 // leaves, the status line and the advice given when it is left.
 class Session : public ScanHost {
 public:
-    explicit Session(UserInterface& ui, SessionObserver* observer = nullptr);
+    // Every job of the session reads and writes through `fs`, which
+    // outlives it.
+    Session(FileSystem& fs, UserInterface& ui, SessionObserver* observer = nullptr);
     ~Session() override;
 
     // Leaves the open database (with its advice) and opens `folder` when it
@@ -83,7 +85,7 @@ public:
     void showAdvice();
     [[nodiscard]] std::string adviceText() const;
 
-    void freeSheets();
+    void freeScanners();
 
     // A record type's lists as text, as saving or copying them gives it:
     // titled with the window's caption and the record type's name.
@@ -97,10 +99,7 @@ public:
     [[nodiscard]] int sizeType() const override { return database_.sizeType; }
     RecordCounts& recordCounts() override { return recordCounts_; }
     UserInterface& ui() override { return ui_; }
-    FileSystem& fileSystem() override { return *fs_; }
-    // Where the session's jobs read and write; the machine's own unless a
-    // test gives another.
-    void useFileSystem(FileSystem& fs) { fs_ = &fs; }
+    FileSystem& fileSystem() override { return fs_; }
     void showSummaryRow(const SummaryRow& row) override;
     void setSpaceFileMissing() override { findings_.spaceFileMissing = true; }
     void scanProgress(int recordType, int position, int maximum) override;
@@ -154,6 +153,10 @@ public:
     // Whether to ask about a missing lists file while opening; the command
     // line leaves it to its own option.
     void setCheckListsFile(bool check) { options_.checkListsFileOnOpen = check; }
+    // Whether opening first puts right what an interrupted job left. A job
+    // that keeps the database exactly as it is (the safety archive of a
+    // restore) looks at it without mending anything.
+    void setMendOnOpening(bool mend) { options_.mendOnOpening = mend; }
 
 private:
     // What opening puts right; nothing when another program's job was at
@@ -164,9 +167,8 @@ private:
     void clearSummary();
     void updateStatusLine();
 
+    FileSystem& fs_;
     UserInterface& ui_;
-    RealFileSystem realFs_;
-    FileSystem* fs_ = &realFs_;
     SessionObserver* observer_;
     SessionObserver noObserver_;
     DatabaseDefinitions emptyDefs_;
@@ -187,6 +189,7 @@ private:
         bool advanced = false;
         bool showAllRecords = false;
         bool checkListsFileOnOpen = true;
+        bool mendOnOpening = true;
     } options_;
     // What the scans of the open database found, record type by record
     // type (bit n: record type n).

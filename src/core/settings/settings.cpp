@@ -33,13 +33,13 @@ struct Settings::Ini {
     CSimpleIniA data{false, false, false};
 };
 
-Settings::Settings(std::filesystem::path file, std::ostream& errors)
-    : ini_(std::make_unique<Ini>()), file_(std::move(file)), errors_(errors)
+Settings::Settings(FileSystem& fs, std::filesystem::path file, std::ostream& errors)
+    : fs_(fs), ini_(std::make_unique<Ini>()), file_(std::move(file)), errors_(errors)
 {
     ini_->data.SetSpaces(false);
     // A file that is missing or unreadable simply reads as empty.
     try {
-        const Bytes bytes = readWholeFile(file_, kLargestSettingsFile);
+        const Bytes bytes = fs_.readFile(file_, kLargestSettingsFile);
         (void)ini_->data.LoadData(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     } catch (const IoError&) {
     }
@@ -98,40 +98,37 @@ std::filesystem::path Settings::pathFor(const SettingsLocation& where, const std
     return pathFromUtf8(base + "/Stirpex Software" + "/" + name);
 }
 
-std::unique_ptr<Settings> Settings::openForProgram(const SettingsLocation& where, const std::string& programFile,
-                                                   std::ostream& errors)
+std::unique_ptr<Settings> Settings::openForProgram(FileSystem& fs, const SettingsLocation& where,
+                                                   const std::string& programFile, std::ostream& errors)
 {
     const auto file = pathFor(where, programFile);
     if (where.appdata.empty()) {
         const auto base = file.parent_path().parent_path();
-        RealFileSystem files;
-        if (files.kind(base) == EntryKind::Missing) {
+        if (fs.kind(base) == EntryKind::Missing) {
             try {
-                files.createFolder(base);
-                std::error_code ignored;
-                std::filesystem::permissions(base, std::filesystem::perms::owner_all, ignored);
+                fs.createFolder(base);
+                fs.limitToOwner(base);
             } catch (const IoError&) {
-                // Said when the folder below it cannot be made.
+                // Said when the folder below it cannot be made; a folder
+                // that others may read keeps the settings all the same.
             }
         }
     }
-    return open(file, errors);
+    return open(fs, file, errors);
 }
 
-std::unique_ptr<Settings> Settings::open(const std::filesystem::path& file, std::ostream& errors)
+std::unique_ptr<Settings> Settings::open(FileSystem& fs, const std::filesystem::path& file, std::ostream& errors)
 {
     std::string failure;
     const auto folder = file.parent_path();
-    std::error_code ec;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+    if (!folder.empty() && !fs.isFolder(folder)) {
         try {
-            RealFileSystem files;
-            files.createFolder(folder);
+            fs.createFolder(folder);
         } catch (const IoError& error) {
             failure = "cannot create the folder " + utf8Of(folder) + " (" + error.what() + ")";
         }
     }
-    auto settings = std::make_unique<Settings>(file, errors);
+    auto settings = std::make_unique<Settings>(fs, file, errors);
     settings->folderFailure_ = std::move(failure);
     return settings;
 }
@@ -184,10 +181,9 @@ void Settings::save()
     // Written whole beside the file and renamed over it: a failure midway
     // never leaves half a settings file.
     try {
-        RealFileSystem files;
         auto temporary = file_;
         temporary += "$";
-        replaceFile(files, file_, Bytes(text.begin(), text.end()), temporary);
+        replaceFile(fs_, file_, Bytes(text.begin(), text.end()), temporary);
     } catch (const IoError& error) {
         reportOnce(!folderFailure_.empty() ? folderFailure_ : error.what());
     }

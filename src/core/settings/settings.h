@@ -7,6 +7,8 @@
 
 namespace vaultix {
 
+class FileSystem;
+
 // Where the settings file lives, from the environment as the program sees it.
 struct SettingsLocation {
     std::string appdata;        // the "appdata" variable; empty when not set
@@ -18,10 +20,10 @@ struct SettingsLocation {
 // C:\Stirpex\ is not escaped), a missing file reads as empty and every write
 // reaches the disk at once. Saving can fail (a read-only or missing folder);
 // the program goes on without its settings and says so once on the error
-// stream.
+// stream. The file is read and written through `fs`, which outlives it.
 class Settings {
 public:
-    explicit Settings(std::filesystem::path file, std::ostream& errors);
+    Settings(FileSystem& fs, std::filesystem::path file, std::ostream& errors);
     ~Settings();
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
@@ -42,12 +44,12 @@ public:
     // The program's own settings. Where "appdata" is not set, the user's
     // configuration folder is created first when missing, as that folder's
     // convention asks of every program that writes to it.
-    [[nodiscard]] static std::unique_ptr<Settings> openForProgram(const SettingsLocation& where,
+    [[nodiscard]] static std::unique_ptr<Settings> openForProgram(FileSystem& fs, const SettingsLocation& where,
                                                                   const std::string& programFile,
                                                                   std::ostream& errors);
 
     // Creates the file's folder (one level) when missing and reads the file.
-    [[nodiscard]] static std::unique_ptr<Settings> open(const std::filesystem::path& file,
+    [[nodiscard]] static std::unique_ptr<Settings> open(FileSystem& fs, const std::filesystem::path& file,
                                                         std::ostream& errors);
 
     [[nodiscard]] std::string readString(const std::string& section, const std::string& key,
@@ -65,6 +67,7 @@ private:
     void reportOnce(const std::string& what);
 
     struct Ini;
+    FileSystem& fs_;
     std::unique_ptr<Ini> ini_;
     std::filesystem::path file_;
     std::ostream& errors_;

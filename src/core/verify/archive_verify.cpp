@@ -8,6 +8,7 @@
 #include "core/platform/scratch_file_system.h"
 #include "core/platform/user_interface.h"
 #include "core/session/session.h"
+#include "core/text/ascii_case.h"
 #include "core/text/display_text.h"
 
 #include <new>
@@ -48,8 +49,7 @@ std::string checkUnpacked(FileSystem& fs, const std::filesystem::path& database,
 {
     CheckWitness witness(ui);
     ScratchFileSystem scratch(fs);
-    Session session(witness);
-    session.useFileSystem(scratch);
+    Session session(scratch, witness);
     session.setAdvanced(true);
     session.setCheckListsFile(false);
     const OpenResult opened = session.openFolder(database);
@@ -117,7 +117,8 @@ ArchiveVerification verifyArchive(FileSystem& fs, const std::filesystem::path& a
         result.marker = entry.marker;
     try {
         const UnpackedArchive unpacked(fs, archive);
-        result.problem = checkUnpacked(fs, unpacked.databaseFolder(), ui, result);
+        if (const std::string why = checkUnpacked(fs, unpacked.databaseFolder(), ui, result); !why.empty())
+            result.problem = "not checked: " + why;
     } catch (const FaultyArchive& fault) {
         result.problem = "not readable: " + firstLine(fault.what());
     } catch (const IoError& error) {
@@ -128,19 +129,42 @@ ArchiveVerification verifyArchive(FileSystem& fs, const std::filesystem::path& a
     return result;
 }
 
-std::string verificationLine(const ArchiveVerification& verification)
+std::string verificationSummary(const ArchiveVerification& verification)
 {
-    std::string line = visibleText(utf8Of(verification.archive.filename()));
+    switch (verification.outcome()) {
+    case ArchiveVerification::Outcome::Sound:
+        return "Verified: sound.";
+    case ArchiveVerification::Outcome::Warnings:
+        return "Verified: warnings only.";
+    case ArchiveVerification::Outcome::Errors:
+        return "Verified: the database holds errors.";
+    case ArchiveVerification::Outcome::MarkerDisagrees:
+        return "Verified: its marker disagrees.";
+    case ArchiveVerification::Outcome::Unreadable:
+        break;
+    }
+    std::string text = visibleText(verification.problem);
+    text.front() = asciiUpper(text.front());
+    return text + '.';
+}
+
+std::string verificationDetail(const ArchiveVerification& verification)
+{
     if (!verification.readable())
-        return line + '\t' + visibleText(verification.problem);
-    line += "\treadable\t" + std::to_string(verification.recordTypes) + " record types\t" +
-            std::to_string(verification.records) + " records\t" + std::to_string(verification.errors) + " errors\t" +
-            std::to_string(verification.warnings) + " warnings";
+        return visibleText(verification.problem);
+    std::string line = "readable\t" + std::to_string(verification.recordTypes) + " record types\t" +
+                       std::to_string(verification.records) + " records\t" + std::to_string(verification.errors) +
+                       " errors\t" + std::to_string(verification.warnings) + " warnings";
     if (verification.spaceFileMissing)
         line += "\tspace file missing";
     if (!verification.marker.empty())
         line += verification.markerAgrees() ? "\tmarker agrees" : "\tmarker disagrees";
     return line;
+}
+
+std::string verificationLine(const ArchiveVerification& verification)
+{
+    return visibleText(utf8Of(verification.archive.filename())) + '\t' + verificationDetail(verification);
 }
 
 }  // namespace vaultix

@@ -49,8 +49,15 @@ struct ArchiveVerification {
 [[nodiscard]] ArchiveVerification verifyArchive(FileSystem& fs, const std::filesystem::path& archive,
                                                 UserInterface& ui);
 
+// What the verify found, in a few words for the place the judgement is
+// shown: "Verified: sound.", "Not readable: …".
+[[nodiscard]] std::string verificationSummary(const ArchiveVerification& verification);
+
 // One line: the name, "readable" or why not, then the counts and whether the
-// marker agrees. Control characters in the name are shown visibly.
+// marker agrees, tab-separated. Control characters in the name are shown
+// visibly.
 [[nodiscard]] std::string verificationLine(const ArchiveVerification& verification);
+// The same without the name.
+[[nodiscard]] std::string verificationDetail(const ArchiveVerification& verification);
 
 }  // namespace vaultix

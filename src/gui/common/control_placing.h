@@ -1,5 +1,12 @@
 #pragma once
 
+// The main window and its pages keep their controls at fixed pixels, set
+// here in code rather than by layouts: that layout is how the windows look,
+// where users find each control, and where the tests check it. What cannot
+// be fixed is the width a caption takes in the font at hand, so labels,
+// radio buttons and check boxes are measured and grow to their captions
+// (caption_width.h), each from its fixed place to the right.
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPoint>

@@ -31,13 +31,13 @@ Widget* placed(Widget* widget, const char* name, int left, int top, int width, i
 SetNameDialog::SetNameDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName(QStringLiteral("SetName"));
+    setObjectName(QStringLiteral("setNameDialog"));
     setWindowTitle(QStringLiteral("Set Database Name"));
     setFont(windowFont());
     setFixedSize(404, 368);
     setProperty("helpContext", helpContextNumber(HelpContext::SetNameDialog));
 
-    directoryLabel = placed(new QLabel(QStringLiteral("Directory"), this), "label1", 16, 8, 48, 15);
+    directoryLabel = placed(new QLabel(QStringLiteral("Directory"), this), "directoryLabel", 16, 8, 48, 15);
     directoryList = placed(new DirectoryListBox(this), "directoryList", 16, 25, 358, 226);
     // Two columns: the list flows down and wraps into the next one.
     directoryList->setFlow(QListView::TopToBottom);
@@ -46,13 +46,13 @@ SetNameDialog::SetNameDialog(QWidget* parent)
     fitColumns();
     connect(directoryList, &DirectoryListBox::changed, this, &SetNameDialog::fitColumns);
     growToCaption(directoryLabel);
-    nameLabel = placed(new QLabel(QStringLiteral("Name"), this), "label2", 16, 269, 32, 15);
+    nameLabel = placed(new QLabel(QStringLiteral("Name"), this), "nameLabel", 16, 269, 32, 15);
     nameEdit = placed(new QLineEdit(this), "nameEdit", 16, 286, 359, 23);
     nameEdit->setMaxLength(MaxNameLength);
-    extensionLabel = placed(new QLabel(QStringLiteral("New extension"), this), "label3", 16, 325, 78, 15);
+    extensionLabel = placed(new QLabel(QStringLiteral("New extension"), this), "extensionLabel", 16, 325, 78, 15);
     extension = placed(new QLabel(QStringLiteral(".stg"), this), "extension", 96, 325, 24, 15);
-    okButton = placed(new QPushButton(QStringLiteral("OK"), this), "okBut", 224, 323, 72, 25);
-    cancelButton = placed(new QPushButton(QStringLiteral("Cancel"), this), "cancelBut", 315, 323, 73, 26);
+    okButton = placed(new QPushButton(QStringLiteral("OK"), this), "okButton", 224, 323, 72, 25);
+    cancelButton = placed(new QPushButton(QStringLiteral("Cancel"), this), "cancelButton", 315, 323, 73, 26);
     okButton->setDefault(true);
     directoryLabel->setBuddy(directoryList);
     nameLabel->setBuddy(nameEdit);

@@ -9,6 +9,7 @@
 #include "gui/dialogs/file_dialogs.h"
 #include "gui/help/help_hook.h"
 
+#include "core/backup/archive_files.h"
 #include "core/backup/archive_list.h"
 #include "core/backup/archive_name.h"
 #include "core/backup/archive_writer.h"
@@ -16,9 +17,9 @@
 #include "core/platform/local_time.h"
 #include "core/platform/path_text.h"
 #include "core/platform/user_interface.h"
-#include "core/records/record_files.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
+#include "core/verify/safe_restore.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -33,7 +34,6 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include <system_error>
 #include <utility>
 
 namespace vaultix::gui {
@@ -78,7 +78,7 @@ QString BackupPage::defaultBackupFolder()
 BackupPage::BackupPage(Session& session, Settings& settings, QWidget* parent)
     : QWidget(parent), session_(session), settings_(settings)
 {
-    setObjectName(QStringLiteral("bkFrame"));
+    setObjectName(QStringLiteral("backupPage"));
     setWindowTitle(QStringLiteral("Backup and Restore"));
     setFont(windowFont());
     resize(kWindowClientSize);
@@ -106,7 +106,7 @@ BackupPage::~BackupPage()
 
 void BackupPage::buildControls()
 {
-    archiveHeading = placedLabel(this, "archivLabel", "Backup to Archive", 18, 20, 103, 17);
+    archiveHeading = placedLabel(this, "archiveHeading", "Backup to Archive", 18, 20, 103, 17);
     archiveHeading->setFont(fixedPitchFont());
     growToCaption(archiveHeading, 328);
     QPalette black = archiveHeading->palette();
@@ -125,15 +125,15 @@ void BackupPage::buildControls()
     // The only way to the folder dialog: the keyboard reaches it too.
     directoryButton->setFocusPolicy(Qt::StrongFocus);
 
-    backupButton = placedButton(this, "backupBut", "Do Back-up", 208, 88, 75, 25);
+    backupButton = placedButton(this, "backupButton", "Do Back-up", 208, 88, 75, 25);
     backupButton->setToolTip(QStringLiteral("Backup the current database."));
 
     sortBox = placed(new QGroupBox(QStringLiteral("List of Backup Entries"), this), "sortBox", 328, 40, 213, 40);
-    alphabeticalButton = inBox(placed(new QRadioButton(QStringLiteral("Alphabetic order"), sortBox), "radioButAlpha", 0,
+    alphabeticalButton = inBox(placed(new QRadioButton(QStringLiteral("Alphabetic order"), sortBox), "alphabeticalButton", 0,
                                  0, 106, 19),
                           16, 0);
     byDateButton =
-        inBox(placed(new QRadioButton(QStringLiteral("Date Order"), sortBox), "radioButDate", 0, 0, 75, 19), 128, 0);
+        inBox(placed(new QRadioButton(QStringLiteral("Date Order"), sortBox), "byDateButton", 0, 0, 75, 19), 128, 0);
     growToCaption(alphabeticalButton, byDateButton->x());
     growToCaption(byDateButton, sortBox->width() - kBoxClientOrigin.x());
 
@@ -143,29 +143,29 @@ void BackupPage::buildControls()
     backupList->setToolTip(QStringLiteral("Click to select a ZIP Archive for Restore.\n"
                                           "Double-click to export a copy ZIP Archive."));
 
-    helpButton = placedButton(this, "helpBut", "Help", 368, 360, 75, 25);
-    deleteArchiveButton = placedButton(this, "delArchBut", "Delete archive entry", 40, 88, 123, 25);
+    helpButton = placedButton(this, "helpButton", "Help", 368, 360, 75, 25);
+    deleteArchiveButton = placedButton(this, "deleteArchiveButton", "Delete archive entry", 40, 88, 123, 25);
     deleteArchiveButton->setEnabled(false);
 
     restoreBox = placed(new QGroupBox(QStringLiteral("Restore Database"), this), "restoreBox", 8, 136, 291, 258);
     // The box's caption is in the fixed-pitch face; what it holds keeps the
     // page's own font, in which every caption and judgement fits its panel.
     restoreBox->setFont(fixedPitchFont());
-    chosenEntryHeading = inBox(panel(restoreBox, "panel2", "Chosen back-up entry", 0, 0, 170, 13), 16, 0);
-    chosenEntryLabel = inBox(panel(restoreBox, "restoreFile", "", 0, 0, 256, 21), 15, 24);
+    chosenEntryHeading = inBox(panel(restoreBox, "chosenEntryHeading", "Chosen back-up entry", 0, 0, 170, 13), 16, 0);
+    chosenEntryLabel = inBox(panel(restoreBox, "chosenEntryLabel", "", 0, 0, 256, 21), 15, 24);
     chosenEntryLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
     chosenEntryLabel->setLineWidth(1);
-    restoreButton = inBox(placedButton(restoreBox, "restoreBut", "Restore Database", 0, 0, 112, 25), 160, 136);
+    restoreButton = inBox(placedButton(restoreBox, "restoreButton", "Restore Database", 0, 0, 112, 25), 160, 136);
     restoreButton->setEnabled(false);
-    browseHeading = inBox(panel(restoreBox, "panel3", "or browse for other archive", 0, 0, 170, 18), 16, 64);
-    judgementLabel = inBox(panel(restoreBox, "panel4", "", 0, 0, 257, 23), 15, 104);
-    browseButton = inBox(placedButton(restoreBox, "browseBut", "", 0, 0, 32, 18), 192, 64);
+    browseHeading = inBox(panel(restoreBox, "browseHeading", "or browse for other archive", 0, 0, 170, 18), 16, 64);
+    judgementLabel = inBox(panel(restoreBox, "judgementLabel", "", 0, 0, 257, 23), 15, 104);
+    browseButton = inBox(placedButton(restoreBox, "browseButton", "", 0, 0, 32, 18), 192, 64);
     browseButton->setText(QStringLiteral(u"\u00B7\u00B7\u00B7"));
     browseButton->setToolTip(QStringLiteral("Look for a ZIP archive not in the right-hand list."));
-    controlGedOnlyBox = inBox(placed(new QCheckBox(QStringLiteral("Control.ged only"), restoreBox), "ctrlGed", 0, 0, 115, 21),
+    controlGedOnlyBox = inBox(placed(new QCheckBox(QStringLiteral("Control.ged only"), restoreBox), "controlGedOnlyBox", 0, 0, 115, 21),
                     15, 136);
     controlGedOnlyBox->setToolTip(QStringLiteral("Check this to restore only file control.ged."));
-    restoreResultLabel = inBox(panel(restoreBox, "copyRes", "", 0, 0, 257, 28), 15, 199);
+    restoreResultLabel = inBox(panel(restoreBox, "restoreResultLabel", "", 0, 0, 257, 28), 15, 199);
 
     for (QWidget* child : {static_cast<QWidget*>(chosenEntryHeading), static_cast<QWidget*>(chosenEntryLabel),
                            static_cast<QWidget*>(restoreButton), static_cast<QWidget*>(browseHeading),
@@ -175,6 +175,7 @@ void BackupPage::buildControls()
     QFont bold = windowFont();
     bold.setBold(true);
     judgementLabel->setFont(bold);
+    buildVerifyControls();
 }
 
 void BackupPage::setTabOrder()
@@ -184,7 +185,8 @@ void BackupPage::setTabOrder()
          {static_cast<QWidget*>(directoryButton), static_cast<QWidget*>(backupButton),
           static_cast<QWidget*>(alphabeticalButton), static_cast<QWidget*>(byDateButton),
           static_cast<QWidget*>(backupList), static_cast<QWidget*>(helpButton), static_cast<QWidget*>(deleteArchiveButton),
-          static_cast<QWidget*>(restoreButton), static_cast<QWidget*>(browseButton), static_cast<QWidget*>(controlGedOnlyBox)}) {
+          static_cast<QWidget*>(restoreButton), static_cast<QWidget*>(browseButton), static_cast<QWidget*>(controlGedOnlyBox),
+          static_cast<QWidget*>(verifyButton), static_cast<QWidget*>(verifyAllButton)}) {
         QWidget::setTabOrder(previous, next);
         previous = next;
     }
@@ -215,6 +217,8 @@ void BackupPage::connectHandlers()
     connectGuarded(browseButton, &QPushButton::clicked, this, &BackupPage::browseClicked);
     connectGuarded(restoreButton, &QPushButton::clicked, this, &BackupPage::restoreClicked);
     connectGuarded(helpButton, &QPushButton::clicked, this, &BackupPage::helpClicked);
+    connectGuarded(verifyButton, &QPushButton::clicked, this, &BackupPage::verifyClicked);
+    connectGuarded(verifyAllButton, &QPushButton::clicked, this, &BackupPage::verifyAllClicked);
 }
 
 std::filesystem::path BackupPage::typedFolder() const
@@ -247,8 +251,8 @@ void BackupPage::forgetChoice()
 
 void BackupPage::fillList()
 {
-    const std::vector<std::string> names =
-        listArchives(listedFolder_, alphaOrder_ ? ArchiveOrder::Alphabetic : ArchiveOrder::Date);
+    const std::vector<std::string> names = listArchives(session_.fileSystem(), listedFolder_,
+                                                        alphaOrder_ ? ArchiveOrder::Alphabetic : ArchiveOrder::Date);
     filling_ = true;
     backupList->clear();
     for (const std::string& name : names) {
@@ -257,17 +261,20 @@ void BackupPage::fillList()
         item->setData(Qt::UserRole, QByteArray::fromStdString(name));
     }
     filling_ = false;
+    verifyAllButton->setEnabled(!names.empty());
 }
 
 void BackupPage::displayListEntry(const std::string& entry, const std::filesystem::path& archive, bool fromList)
 {
     const ArchiveChoice::Shown shown = choice_.choose(entry, archive, fromList, session_.database().name(),
                                                       controlGedOnlyBox->isChecked(), userInterface_, userMonthNames());
-    chosenEntryLabel->setText(QString::fromStdString(shown.restoreFile));
+    chosenEntryLabel->setText(QString::fromStdString(shown.chosenEntryText));
     tipWhenClipped(*chosenEntryLabel);
     judgementLabel->setText(QString::fromStdString(shown.judgement));
+    judgementLabel->setToolTip({});
     restoreButton->setEnabled(shown.restoreEnabled);
     deleteArchiveButton->setEnabled(shown.enableDelete);
+    verifyButton->setEnabled(!choice_.chosenArchive().empty());
     chosenFromList_ = fromList;
 }
 
@@ -288,8 +295,7 @@ void BackupPage::backupFolderTyped()
     if (folder == listedFolder_)
         return;
     listFolder(folder);
-    std::error_code failed;
-    if (std::filesystem::is_directory(folder, failed))
+    if (isBackupFolder(session_.fileSystem(), folder))
         return;
     // Said once the focus has gone where the user sent it: a box in the
     // middle of the change would swallow the click that left the field.
@@ -301,8 +307,7 @@ void BackupPage::backupFolderTyped()
 void BackupPage::tellMissingFolder()
 {
     const QString folder = std::exchange(missingFolder_, QString());
-    std::error_code failed;
-    if (folder.isEmpty() || stdPath(folder) != listedFolder_ || std::filesystem::is_directory(listedFolder_, failed))
+    if (folder.isEmpty() || stdPath(folder) != listedFolder_ || isBackupFolder(session_.fileSystem(), listedFolder_))
         return;
     MessageBoxes::show(this, MessageKind::Information,
                        QStringLiteral("The backup folder %1 does not exist: no archive is listed.").arg(folder),
@@ -335,24 +340,16 @@ void BackupPage::archiveDoubleClicked(const QListWidgetItem* item)
     settings_.writeString(kExport, kFolder, folder.toStdString());
     const std::string entry = item->data(Qt::UserRole).toByteArray().toStdString();
     // The archive the list shows, in the folder it was read from.
-    const std::filesystem::path source = listedFolder_ / pathFromUtf8(entry);
-    // A root folder ends in its separator already; the join adds none then.
-    const std::filesystem::path destination = stdPath(folder) / pathFromUtf8(entry);
+    const std::filesystem::path archive = listedFolder_ / pathFromUtf8(entry);
+    ArchiveCopy copy = ArchiveCopy::Complete;
     try {
-        FileSystem& fs = session_.fileSystem();
-        WindowJobs::of(this).run(
-            [&] { replaceFile(fs, destination, fs.readFile(source), withExtension(destination, "$")); });
+        WindowJobs::of(this).run([&] { copy = exportArchive(session_.fileSystem(), archive, stdPath(folder)); });
     } catch (const std::exception& error) {
         MessageBoxes::show(this, MessageKind::Warning, messageText(error.what()), Buttons::Ok, HelpContext::None);
         return;
     }
-    // The copy keeps the archive's time, which the date order does not
-    // read but the user's own file manager does.
-    std::error_code failed;
-    const auto time = std::filesystem::last_write_time(source, failed);
-    if (!failed)
-        std::filesystem::last_write_time(destination, time, failed);
-    restoreResultLabel->setText(failed ? QStringLiteral("Copy failed ") : QStringLiteral("Copy complete"));
+    restoreResultLabel->setText(copy == ArchiveCopy::Complete ? QStringLiteral("Copy complete")
+                                                              : QStringLiteral("Copy failed "));
 }
 
 void BackupPage::backupClicked()
@@ -363,8 +360,7 @@ void BackupPage::backupClicked()
     if (typedFolder() != listedFolder_)
         listFolder(typedFolder());
     const std::filesystem::path folder = listedFolder_;
-    std::error_code failed;
-    if (!std::filesystem::is_directory(folder, failed)) {
+    if (!isBackupFolder(session_.fileSystem(), folder)) {
         // The default folder does not exist before the first backup; any
         // folder is created only when the user says so, one level deep.
         if (MessageBoxes::show(this, MessageKind::Confirmation,
@@ -372,7 +368,7 @@ void BackupPage::backupClicked()
                                    .arg(directoryEdit->text()),
                                Buttons::OkCancel, HelpContext::BackupPage) != Answer::Ok)
             return;
-        session_.fileSystem().createFolder(folder);
+        ensureBackupFolder(session_.fileSystem(), folder);
     }
     const char marker = faultMarker(session_.hasErrors(), session_.hasWarnings(), session_.spaceFileMissing());
     const std::tm now = localTimeNow();
@@ -403,17 +399,7 @@ void BackupPage::deleteArchiveClicked()
     if (MessageBoxes::show(this, MessageKind::Confirmation, QStringLiteral("Delete archive %1?").arg(qtPath(archive)),
                            Buttons::OkCancel, HelpContext::BackupPage) != Answer::Ok)
         return;
-    std::error_code failed;
-    // Only an archive file goes, never a folder of that name.
-    bool removed = std::filesystem::is_regular_file(archive, failed);
-    if (removed) {
-        try {
-            session_.fileSystem().remove(archive);
-        } catch (const std::exception&) {
-            removed = false;
-        }
-    }
-    if (!removed) {
+    if (!deleteArchive(session_.fileSystem(), archive)) {
         MessageBoxes::show(this, MessageKind::Information, QStringLiteral("Delete failed"), Buttons::Ok, HelpContext::None);
         return;
     }
@@ -440,8 +426,7 @@ void BackupPage::browseClicked()
 
 void BackupPage::restoreClicked()
 {
-    std::error_code failed;
-    if (!std::filesystem::is_regular_file(choice_.chosenArchive(), failed)) {
+    if (!session_.fileSystem().isRegularFile(choice_.chosenArchive())) {
         // Deleted, moved or renamed since it was chosen.
         restoreButton->setEnabled(false);
         MessageBoxes::show(this, MessageKind::Information,
@@ -456,22 +441,30 @@ void BackupPage::restoreClicked()
     // The archive is named as the panel shows it, with its date.
     const QString archive = chosenEntryLabel->text().isEmpty() ? qtName(choice_.chosenEntry()) : chosenEntryLabel->text();
     const QString database = qtName(session_.database().name());
-    const QString question =
+    QString question =
         *mode == RestoreMode::Full
-            ? QStringLiteral("Restore database %1 from the backup %2?\nEvery file of the database is replaced.")
+            ? QStringLiteral("Restore database %1 from the backup %2?\nEvery file of the database is replaced; "
+                             "the database as it is now is kept in an archive of the backup folder first.")
                   .arg(database, archive)
             : QStringLiteral("Replace control.ged of database %1 with the one in the backup %2?")
                   .arg(database, archive);
+    if (choice_.faultySafetyArchive())
+        question += QStringLiteral("\nThis archive holds the database as it was before the last restore; its "
+                                   "check found faults in it then.");
     if (MessageBoxes::show(this, MessageKind::Confirmation, question, Buttons::OkCancel, HelpContext::BackupPage) !=
         Answer::Ok)
         return;
     const bool controlGedOnly = controlGedOnlyBox->isChecked();
-    bool replaced = false;
+    const std::filesystem::path safetyFolder = safetyArchiveFolder();
+    const std::tm now = localTimeNow();
+    SafeRestore result;
     WindowJobs::of(this).run([&] {
-        replaced = choice_.restore(session_.database().path, controlGedOnly, userInterface_, session_.fileSystem());
+        result = restoreWithSafetyArchive(choice_, session_.database().path, controlGedOnly, safetyFolder, now,
+                                          userInterface_, session_.fileSystem());
     });
-    if (!replaced)
+    if (!result.restored)
         return;
+    fillList();
     restoreButton->setEnabled(false);
     // The check's findings, which name the next archive, were about the
     // files just replaced.
@@ -480,10 +473,13 @@ void BackupPage::restoreClicked()
                                             "next backup."));
     session_.setRescanNeeded();
     emit restored();
+    const QString kept = result.safetyArchive
+                             ? QStringLiteral("; the database as it was is in %1").arg(qtPath(*result.safetyArchive))
+                             : QString();
     MessageBoxes::show(this, MessageKind::Information,
-                       QStringLiteral("Database %1 restored from %2.\nGo back to the Summary page to check it; it "
+                       QStringLiteral("Database %1 restored from %2%3.\nGo back to the Summary page to check it; it "
                                       "can be backed up again once it is checked.")
-                           .arg(database, archive),
+                           .arg(database, archive, kept),
                        Buttons::Ok, HelpContext::BackupPage);
 }
 

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -31,13 +32,15 @@ namespace vaultix::gui {
 // database up into it, the folder's archives in alphabetic or date order
 // (delete one, or export a copy by double-click), and the restore group
 // that judges the chosen archive and restores the database from it, whole
-// or its control.ged only.
+// or its control.ged only (a full restore keeps the database as it was in a
+// safety archive first); the chosen archive, or all, can be verified by
+// what they hold.
 //
 // Hosting it: free the record-type pages first (they hold the record files
 // that a restore overwrites), disable the Maintenance button, then
-//     auto* page = new BackupPage(session(), *settings(), pageControl1);
-//     pageControl1->addTab(page, page->windowTitle());  // "Backup and Restore"
-//     pageControl1->setCurrentWidget(page);
+//     auto* page = new BackupPage(session(), *settings(), pages);
+//     pages->addTab(page, page->windowTitle());  // "Backup and Restore"
+//     pages->setCurrentWidget(page);
 //     connect(page, &BackupPage::restored, this, [this] { ... });  // optional
 // Each showing is a new page: delete it when the Summary page is entered,
 // then reopen the database folder when `session().rescanNeeded()` (a
@@ -85,6 +88,17 @@ private:
     void browseClicked();
     void restoreClicked();
     void helpClicked();
+    // Verifying archives by what they hold (backup_page_checks.cpp): the
+    // chosen one, or every one the list shows, off the window's thread with
+    // the bar showing how far it got.
+    void verifyClicked();
+    void verifyAllClicked();
+    void buildVerifyControls();
+    void showVerifyProgress(int position, int maximum);
+    // Where a full restore keeps the database as it was: the listed folder,
+    // or the chosen archive's own when the list shows a folder that is not
+    // there.
+    [[nodiscard]] std::filesystem::path safetyArchiveFolder() const;
 
     // Shows the chosen archive and its judgement, and which buttons it
     // allows; `entry` is the archive's file name as stored.
@@ -125,6 +139,9 @@ private:
     QPushButton* browseButton;
     QCheckBox* controlGedOnlyBox;
     QLabel* restoreResultLabel;
+    QPushButton* verifyButton;
+    QPushButton* verifyAllButton;
+    QProgressBar* verifyProgress;
 };
 
 }  // namespace vaultix::gui

@@ -52,7 +52,7 @@ constexpr int kFigureWidths[MaintenancePage::FigureColumns] = {70, 55, 25, 55, 2
 MaintenancePage::MaintenancePage(Session& session, QWidget* parent)
     : QWidget(parent), session_(session), ownSizeIndex_(session.database().sizeType), sizeIndex_(ownSizeIndex_)
 {
-    setObjectName(QStringLiteral("cmpctSh"));
+    setObjectName(QStringLiteral("maintenancePage"));
     setWindowTitle(QStringLiteral("Maintenance"));
     setFont(windowFont());
     buildControls();
@@ -77,13 +77,13 @@ MaintenancePage::~MaintenancePage() = default;
 
 void MaintenancePage::buildControls()
 {
-    sizeTypeBox = placed(new QGroupBox(QStringLiteral("Database Size"), this), "dbSizeGroup", 100, 10, 120, 140);
+    sizeTypeBox = placed(new QGroupBox(QStringLiteral("Database Size"), this), "sizeTypeBox", 100, 10, 120, 140);
     for (int i = 0; i < SizeTypeCount; ++i) {
         const int capacity = SizeTypes[static_cast<std::size_t>(i)].capacityMb;
         // The mark stays on the database's own size-type whichever is chosen.
         const QString caption = i == ownSizeIndex_ ? QStringLiteral("%1 Mb <<").arg(capacity)
                                                    : QStringLiteral("%1 Mb").arg(capacity);
-        const QByteArray name = "sizeRadio" + QByteArray::number(i);
+        const QByteArray name = "sizeTypeButton" + QByteArray::number(i);
         const QPoint inBox = boxClientOrigin(*sizeTypeBox);
         auto* radio =
             placed(new QRadioButton(caption, sizeTypeBox), name.constData(), inBox.x() + 8, inBox.y() + 24 * i, 70, 17);
@@ -92,12 +92,12 @@ void MaintenancePage::buildControls()
         sizeTypeButtons[static_cast<std::size_t>(i)] = radio;
     }
 
-    previousVersionBox = placed(new QGroupBox(QStringLiteral("Previous Version"), this), "groupBox", 228, 10, 200, 129);
+    previousVersionBox = placed(new QGroupBox(QStringLiteral("Previous Version"), this), "previousVersionBox", 228, 10, 200, 129);
     const QPoint inBox = boxClientOrigin(*previousVersionBox);
-    previousStatus = placedLabel(previousVersionBox, "prevState", "previous status", inBox.x() + 10, inBox.y() + 4, 90, 25);
-    restoreButton = placedButton(previousVersionBox, "restoreBut", "Restore", inBox.x() + 32, inBox.y() + 72, 75, 25);
+    previousStatus = placedLabel(previousVersionBox, "previousStatus", "previous status", inBox.x() + 10, inBox.y() + 4, 90, 25);
+    restoreButton = placedButton(previousVersionBox, "restoreButton", "Restore", inBox.x() + 32, inBox.y() + 72, 75, 25);
     restoreButton->setEnabled(false);
-    purgeButton = placedButton(previousVersionBox, "purgeBut", "Purge", inBox.x() + 32, inBox.y() + 32, 75, 25);
+    purgeButton = placedButton(previousVersionBox, "purgeButton", "Purge", inBox.x() + 32, inBox.y() + 32, 75, 25);
     purgeButton->setEnabled(false);
 
     for (int r = 0; r < FigureRows; ++r) {
@@ -119,8 +119,8 @@ void MaintenancePage::buildControls()
     progressBar->setTextVisible(false);
     progressBar->hide();
 
-    proceedButton = placedButton(this, "proceedBut", "Reorganize", 450, 60, 75, 25);
-    helpButton = placedButton(this, "helpBut", "Help", 450, 100, 75, 25);
+    proceedButton = placedButton(this, "proceedButton", "Reorganize", 450, 60, 75, 25);
+    helpButton = placedButton(this, "helpButton", "Help", 450, 100, 75, 25);
 }
 
 void MaintenancePage::setTabOrder()

@@ -30,9 +30,9 @@ class SetNameDialog;
 //
 // Hosting it: free the record-type pages first (they hold the record files),
 // then
-//     auto* page = new MaintenancePage(session(), pageControl1);
-//     pageControl1->addTab(page, page->windowTitle());  // "Maintenance"
-//     pageControl1->setCurrentWidget(page);
+//     auto* page = new MaintenancePage(session(), pages);
+//     pages->addTab(page, page->windowTitle());  // "Maintenance"
+//     pages->setCurrentWidget(page);
 //     connect(page, &MaintenancePage::reorganised, this, [this] { showSessionState(); });
 // and after `reorganised` show `session.statusLine()` again ("Reorganisation
 // failed" after a failed run). The page reads the session's database,

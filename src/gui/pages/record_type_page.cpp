@@ -75,7 +75,7 @@ QRadioButton* radioButton(QGroupBox* box, const char* name, const QString& capti
 RecordTypePage::RecordTypePage(Session& session, PaintPacer& pacer, int recordType, QWidget* parent)
     : QWidget(parent), session_(session), pacer_(pacer), recordType_(recordType), advanced_(session.advanced())
 {
-    setObjectName(QStringLiteral("recTabSh%1").arg(recordType));
+    setObjectName(QStringLiteral("recordTypePage%1").arg(recordType));
     setProperty("helpContext", helpContextNumber(HelpContext::RecordTypePage));
     setFont(windowFont());
 }
@@ -143,14 +143,14 @@ void RecordTypePage::buildControls()
     recordList->setToolTip(
         QStringLiteral("Click to select and display record, double-click to save text, Ctrl+C to clipboard"));
 
-    listChoiceBox = placed(new QGroupBox(QStringLiteral("&Show in List"), this), "groupBox", 420, 16, 137, 65);
-    errorsOnlyButton = radioButton(listChoiceBox, "errorOnly",
+    listChoiceBox = placed(new QGroupBox(QStringLiteral("&Show in List"), this), "listChoiceBox", 420, 16, 137, 65);
+    errorsOnlyButton = radioButton(listChoiceBox, "errorsOnlyButton",
                             advanced_ ? QStringLiteral("Exceptions only") : QStringLiteral("Errors only"), 8, 0, 73, 17);
     errorsOnlyButton->setChecked(true);
-    allRecordsButton = radioButton(listChoiceBox, "allRecs", QStringLiteral("All Records"), 8, 24, 81, 17);
+    allRecordsButton = radioButton(listChoiceBox, "allRecordsButton", QStringLiteral("All Records"), 8, 24, 81, 17);
 
-    rescanButton = placedButton(this, "reScanBut", "Re-scan", 420, 104, 89, 25);
-    eraseButton = placedButton(this, "eraseBut", "&Erase Record", 420, 144, 89, 25);
+    rescanButton = placedButton(this, "rescanButton", "Re-scan", 420, 104, 89, 25);
+    eraseButton = placedButton(this, "eraseButton", "&Erase Record", 420, 144, 89, 25);
     eraseButton->setEnabled(false);
 
     const char* const captions[] = {"Records", "Last RIN", "Errors", "Warnings"};
@@ -402,8 +402,7 @@ void RecordTypePage::saveListAsText(const ReportListView* list)
     const std::string text = savedListText(listText(list));
     try {
         const std::filesystem::path path = stdPath(file);
-        RealFileSystem fs;
-        replaceFile(fs, path, Bytes(text.begin(), text.end()), withExtension(path, "$"));
+        replaceFile(session_.fileSystem(), path, Bytes(text.begin(), text.end()), withExtension(path, "$"));
     } catch (const std::exception& error) {
         MessageBoxes::show(this, MessageKind::Error,
                            QStringLiteral("The list was not saved.\n") + messageText(error.what()), Buttons::Ok,

@@ -14,7 +14,7 @@
 #include "gui/pickers/directory_list_box.h"
 #include "gui/pickers/drive_combo_box.h"
 #include "gui/window/double_click_guard.h"
-#include "gui/window/summary_image.h"
+#include "gui/window/summary_table.h"
 #include "gui/window/window_buttons.h"
 
 #include "core/text/display_text.h"
@@ -78,11 +78,12 @@ MainWindow::MainWindow(Options options, QWidget* parent)
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
       options_(std::move(options)),
+      fileSystem_(options_.fileSystem ? *options_.fileSystem : realFileSystem_),
       helpWindow_(std::make_unique<HelpWindow>()),
       observerRelay_(*this, this),
-      session_(std::make_unique<Session>(userInterface_, &observerRelay_))
+      session_(std::make_unique<Session>(fileSystem_, userInterface_, &observerRelay_))
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Stirpex Vaultix"));
     setFont(windowFont());
     setBackgroundRole(QPalette::Button);
@@ -90,10 +91,10 @@ MainWindow::MainWindow(Options options, QWidget* parent)
     move(336, 110);
     setFixedSize(kWindowClientSize);
 
-    pages = placed(new QTabWidget(this), "pageControl1", 0, 0, kWindowClientSize.width(), kWindowClientSize.height());
+    pages = placed(new QTabWidget(this), "pages", 0, 0, kWindowClientSize.width(), kWindowClientSize.height());
     pages->setProperty("helpContext", 10);
     summaryPage = new QWidget;
-    summaryPage->setObjectName(QStringLiteral("tabSheet1"));
+    summaryPage->setObjectName(QStringLiteral("summaryPage"));
     pages->addTab(summaryPage, QStringLiteral("Summary"));
     buildSummaryPage();
     setTabOrder();
@@ -133,18 +134,18 @@ MainWindow::~MainWindow()
 void MainWindow::buildSummaryPage()
 {
     QWidget* page = summaryPage;
-    databaseBox = placed(new QGroupBox(QStringLiteral("Database"), page), "groupBox1", 20, 16, 256, 386);
+    databaseBox = placed(new QGroupBox(QStringLiteral("Database"), page), "databaseBox", 20, 16, 256, 386);
     const QPoint inBox = boxClientOrigin(*databaseBox);
-    driveBox = placed(new DriveComboBox(databaseBox), "driveComboBox1", inBox.x() + 106, inBox.y() + 7, 116, 21);
-    folderList = placed(new DirectoryListBox(databaseBox), "folderOutline", inBox.x() + 11, inBox.y() + 47, 211, 307);
+    driveBox = placed(new DriveComboBox(databaseBox), "driveBox", inBox.x() + 106, inBox.y() + 7, 116, 21);
+    folderList = placed(new DirectoryListBox(databaseBox), "folderList", inBox.x() + 11, inBox.y() + 47, 211, 307);
     driveBox->setDirList(folderList);
 
-    maintenanceButton = button(page, "maintenancebut", "Maintenance", 416, 64, 83, 25);
+    maintenanceButton = button(page, "maintenanceButton", "Maintenance", 416, 64, 83, 25);
     maintenanceButton->setToolTip(QStringLiteral("Click to go to maitenace."));
-    backupButton = button(page, "backupBut", "Back-up", 512, 64, 75, 25);
+    backupButton = button(page, "backupButton", "Back-up", 512, 64, 75, 25);
     backupButton->setToolTip(QStringLiteral("Open the backup and Restore Sheet."));
 
-    advancedBox = placed(new QCheckBox(QStringLiteral("Advanced"), page), "expertBox", 318, 70, 68, 19);
+    advancedBox = placed(new QCheckBox(QStringLiteral("Advanced"), page), "advancedBox", 318, 70, 68, 19);
     // The box keeps its fixed width; a narrower gap after the tick keeps
     // its caption whole in styles with wide indicators.
     advancedBox->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
@@ -154,21 +155,21 @@ void MainWindow::buildSummaryPage()
     helpButton = button(page, "helpButton", "&Help", 316, 104, 75, 25);
     exitButton = button(page, "exitButton", "E&xit", 416, 104, 83, 25);
 
-    summaryHeading = label(page, "label3", "Summary", 308, 154, 51, 15);
-    typeHeading = label(page, "label1", "Type", 308, 176, 24, 15);
-    recordsHeading = label(page, "label2", "Records", 372, 176, 44, 15);
+    summaryHeading = label(page, "summaryHeading", "Summary", 308, 154, 51, 15);
+    typeHeading = label(page, "typeHeading", "Type", 308, 176, 24, 15);
+    recordsHeading = label(page, "recordsHeading", "Records", 372, 176, 44, 15);
     recordsHeading->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    errorsHeading = label(page, "label5", "Errors", 424, 176, 34, 15);
-    warningsHeading = label(page, "label4", "Warnings", 468, 176, 62, 14);
+    errorsHeading = label(page, "errorsHeading", "Errors", 424, 176, 34, 15);
+    warningsHeading = label(page, "warningsHeading", "Warnings", 468, 176, 62, 14);
     // The headings share one line: each text stands at its label's top,
     // whatever the label's height ("Warnings" is a pixel lower).
     for (QLabel* heading : {typeHeading, errorsHeading, warningsHeading})
         heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     growToCaption(typeHeading, recordsHeading->x());
-    summaryTable_ = placed(new SummaryImage(page), "image1", 308, 199, 298, 171);
+    summaryTable_ = placed(new SummaryTable(page), "summaryTable", 308, 199, 298, 171);
     summaryTable_->setSummaryFont(summaryFont());
     summaryTable_->clearSummary();
-    statusLabel = label(page, "message", "Message", 311, 389, 292, 15);
+    statusLabel = label(page, "statusLabel", "Message", 311, 389, 292, 15);
 }
 
 void MainWindow::setTabOrder()
@@ -209,7 +210,7 @@ void MainWindow::startUp()
     session_->setAdvanced(false);
     showButtons();
 
-    settings_ = Settings::openForProgram(options_.settingsLocation, options_.programFile, std::cerr);
+    settings_ = Settings::openForProgram(fileSystem_, options_.settingsLocation, options_.programFile, std::cerr);
 
     // Left and Top are the client area's, on both sides: a window manager
     // may not have framed the window yet, and a frame position read at close
@@ -260,10 +261,10 @@ void MainWindow::folderListChanged()
     dbFolder_ = folderList->directory();
     // An error while opening (control.ged unreadable) still leaves the
     // window showing how far the opening came.
-    struct ShowState {
-        MainWindow* form;
-        ~ShowState() { form->showSessionState(); }
-    } showState{this};
+    struct StateShownAtEnd {
+        MainWindow* window;
+        ~StateShownAtEnd() { window->showSessionState(); }
+    } stateShownAtEnd{this};
     backupLeft_ = false;
     delete backupPage_;
     deleteMaintenancePage();
@@ -333,7 +334,7 @@ void MainWindow::backupButtonClicked()
 
 void MainWindow::leaveRecordTypePages()
 {
-    session_->freeSheets();
+    session_->freeScanners();
     backupLeft_ = false;
 }
 
@@ -405,7 +406,7 @@ void MainWindow::walkEnded(bool restorePage)
         pages->setCurrentIndex(pages->count() - 1);  // where the walk stopped
 }
 
-void MainWindow::sheetsFreed()
+void MainWindow::aboutToFreeScanners()
 {
     deleteRecordTypePages();
 }
@@ -454,9 +455,9 @@ RecordTypePage* MainWindow::recordTypePageOf(int code) const
 {
     if (scanning_ && scanning_->recordType() == code)
         return scanning_;
-    for (RecordTypePage* sheet : recordTypePages_)
-        if (sheet->recordType() == code)
-            return sheet;
+    for (RecordTypePage* page : recordTypePages_)
+        if (page->recordType() == code)
+            return page;
     return nullptr;
 }
 
@@ -474,7 +475,7 @@ void MainWindow::stateChanged()
 
 void MainWindow::drawSummary()
 {
-    std::vector<SummaryImage::Row> rows;
+    std::vector<SummaryTable::Row> rows;
     for (const auto& row : session_->summaryRows()) {
         if (!row)
             continue;
@@ -487,8 +488,8 @@ void MainWindow::drawSummary()
 
 void MainWindow::scanProgress(int code, int position, int maximum)
 {
-    if (RecordTypePage* sheet = recordTypePageOf(code))
-        sheet->showProgress(position, maximum);
+    if (RecordTypePage* page = recordTypePageOf(code))
+        page->showProgress(position, maximum);
 }
 
 void MainWindow::exitButtonClicked()
@@ -559,7 +560,7 @@ void MainWindow::closeDatabase()
         settings_->writeInteger(kForm, kAdvanced, session_->advanced() ? 1 : 0);
     }
     settings_.reset();
-    session_->freeSheets();
+    session_->freeScanners();
 }
 
 }  // namespace vaultix::gui

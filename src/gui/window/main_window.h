@@ -31,7 +31,7 @@ class DriveComboBox;
 class HelpHook;
 class HelpWindow;
 class RecordTypePage;
-class SummaryImage;
+class SummaryTable;
 
 // The program's main window: the Summary page with the folder pickers, the
 // buttons that switch between the kinds of pages, and the summary table;
@@ -44,6 +44,9 @@ public:
         SettingsLocation settingsLocation;
         std::string programFile;  // names the settings file
         QString startFolder;  // from the command line; empty: the saved one
+        // Where every job and the settings read and write: the machine's
+        // own unless a test gives another, which outlives the window.
+        FileSystem* fileSystem = nullptr;
     };
 
     explicit MainWindow(Options options, QWidget* parent = nullptr);
@@ -58,7 +61,7 @@ public:
     [[nodiscard]] Settings* settings() const { return settings_.get(); }
     [[nodiscard]] const QString& dbFolder() const { return dbFolder_; }
     [[nodiscard]] HelpWindow* helpWindow() const { return helpWindow_.get(); }
-    [[nodiscard]] SummaryImage* summaryTable() const { return summaryTable_; }
+    [[nodiscard]] SummaryTable* summaryTable() const { return summaryTable_; }
     // How the core asks the user from this window.
     [[nodiscard]] UserInterface& userInterface() { return userInterface_; }
     // The open database, and the record-type pages that show it.
@@ -117,7 +120,7 @@ private:
     void startFolderChanged(const std::string& folder) override;
     void walkStarted() override;
     void walkEnded(bool restorePage) override;
-    void sheetsFreed() override;
+    void aboutToFreeScanners() override;
     void recordTypeStarted(int code) override;
     void recordTypeFinished(int code, bool kept) override;
     void summaryChanged() override;
@@ -125,6 +128,10 @@ private:
     void scanProgress(int code, int position, int maximum) override;
 
     Options options_;
+    // The program's one file system, handed down to the session and the
+    // settings, and through the session to the pages.
+    RealFileSystem realFileSystem_;
+    FileSystem& fileSystem_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<HelpWindow> helpWindow_;
     std::unique_ptr<HelpHook> helpHook_;
@@ -163,7 +170,7 @@ private:
     QLabel* summaryHeading;
     QLabel* warningsHeading;
     QLabel* errorsHeading;
-    SummaryImage* summaryTable_;
+    SummaryTable* summaryTable_;
     QLabel* statusLabel;
 };
 

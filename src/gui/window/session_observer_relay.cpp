@@ -19,9 +19,9 @@ void SessionObserverRelay::walkEnded(bool restorePage)
     onWindowThread([&] { window_.walkEnded(restorePage); });
 }
 
-void SessionObserverRelay::sheetsFreed()
+void SessionObserverRelay::aboutToFreeScanners()
 {
-    onWindowThread([&] { window_.sheetsFreed(); });
+    onWindowThread([&] { window_.aboutToFreeScanners(); });
 }
 
 void SessionObserverRelay::recordTypeStarted(int code)

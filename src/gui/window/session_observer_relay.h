@@ -19,7 +19,7 @@ public:
     void startFolderChanged(const std::string& folder) override;
     void walkStarted() override;
     void walkEnded(bool restorePage) override;
-    void sheetsFreed() override;
+    void aboutToFreeScanners() override;
     void recordTypeStarted(int code) override;
     void recordTypeFinished(int code, bool kept) override;
     void summaryChanged() override;

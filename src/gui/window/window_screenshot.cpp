@@ -40,7 +40,7 @@ bool showPage(MainWindow& window, const QString& caption)
 {
     if (caption.isEmpty())
         return true;
-    auto* pages = window.findChild<QTabWidget*>(QStringLiteral("pageControl1"));
+    auto* pages = window.findChild<QTabWidget*>(QStringLiteral("pages"));
     for (int i = 0; pages && i < pages->count(); ++i) {
         if (pages->tabText(i).remove(QLatin1Char('&')) == caption) {
             pages->setCurrentIndex(i);
@@ -54,7 +54,7 @@ bool showPage(MainWindow& window, const QString& caption)
 // The window, with the drive picker's open list drawn where it stands.
 QPixmap windowWithDriveList(MainWindow& window)
 {
-    auto* drives = window.findChild<QComboBox*>(QStringLiteral("driveComboBox1"));
+    auto* drives = window.findChild<QComboBox*>(QStringLiteral("driveBox"));
     drives->showPopup();
     QApplication::processEvents();
     QWidget* popup = drives->view()->window();

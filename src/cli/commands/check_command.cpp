@@ -1,48 +1,22 @@
-#include "cli/check_command.h"
-
 #include "cli/command.h"
 #include "cli/exit_codes.h"
 #include "cli/opened_database.h"
-#include "cli/options.h"
 #include "core/platform/file_system.h"
 #include "core/platform/io_error.h"
 #include "core/platform/path_text.h"
 #include "core/records/record_files.h"
 #include "core/text/display_text.h"
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <limits>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 
 namespace vaultix::cli {
 
 namespace {
-
-struct CheckOptions {
-    bool advanced = false;
-    bool all = false;
-    bool json = false;
-    bool recreateLists = false;
-    std::optional<std::filesystem::path> saveLists;
-    std::vector<std::string> operands;
-};
-
-// Throws UsageProblem when the words do not fit.
-CheckOptions parse(const std::vector<std::string>& args)
-{
-    ParsedArgs parsed = parseArgs(args, {"--advanced", "--all", "--json", "--recreate-lists"}, {"--save-lists"});
-    CheckOptions options;
-    options.advanced = parsed.has("--advanced");
-    options.all = parsed.has("--all");
-    options.json = parsed.has("--json");
-    options.recreateLists = parsed.has("--recreate-lists");
-    if (const std::string* folder = parsed.value("--save-lists"))
-        options.saveLists = pathFromUtf8(*folder);
-    options.operands = std::move(parsed.operands);
-    return options;
-}
 
 // Writes each record type's list to DIR/<record type>.txt, making the
 // folders that are missing.
@@ -132,53 +106,64 @@ nlohmann::json jsonOf(const Session& session, const std::string& advice)
             {"advice", advice}};
 }
 
+class Check final : public CommandAction {
+public:
+    void declare(CLI::App& app) override
+    {
+        app.add_flag("--advanced", advanced_, "the Advanced setting: remarks, size-type check, spare copies");
+        app.add_flag("--all", all_, "list all records, not only those with findings");
+        app.add_option("--save-lists", saveLists_, "write each record type's list to DIR/<record type>.txt")
+            ->type_name("DIR");
+        app.add_flag("--json", json_, "print one JSON document instead of the table");
+        app.add_flag("--recreate-lists", recreateLists_,
+                     "re-create a missing lists.dat (and reset control.ged's sizes)");
+        app.add_option("DBFOLDER", folder_)->required();
+    }
+
+    int run(CommandIo& io) override
+    {
+        OpenedDatabase opened(io.files, io.err, advanced_, all_, recreateLists_ ? Answer::Yes : Answer::No);
+        opened.open(pathFromUtf8(folder_), recreateLists_);
+        Session& session = opened.session();
+
+        if (session.defs().typeName(0).empty())
+            throw CommandFailure(exitcode::OperationalError,
+                                 "control.ged defines no record type: nothing was checked");
+        const bool listsFileMissing = !recreateLists_ && !io.files.exists(session.database().listsFile());
+        if (listsFileMissing)
+            io.err << "warning: File Lists.dat missing (--recreate-lists re-creates it)\n";
+        if (saveLists_)
+            saveLists(session, pathFromUtf8(*saveLists_));
+
+        int code = exitCodeOf(opened);
+        if (listsFileMissing && code == exitcode::Clean)
+            code = exitcode::Warnings;
+        if (json_)
+            io.out << jsonOf(session, session.adviceText())
+                          .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                   << '\n';
+        else
+            printSummary(session, io.out);
+        return code;
+    }
+
+private:
+    bool advanced_ = false;
+    bool all_ = false;
+    bool json_ = false;
+    bool recreateLists_ = false;
+    std::optional<std::string> saveLists_;
+    std::string folder_;
+};
+
 }  // namespace
 
-int runCheck(const std::vector<std::string>& args, CommandIo& io)
+Command checkCommand()
 {
-    const CheckOptions options = parse(args);
-    if (options.operands.size() != 1)
-        throw UsageProblem("check takes one database folder");
-
-    OpenedDatabase opened(io.err, options.advanced, options.all,
-                          options.recreateLists ? Answer::Yes : Answer::No);
-    opened.open(pathFromUtf8(options.operands[0]), options.recreateLists);
-    Session& session = opened.session();
-
-    if (session.defs().typeName(0).empty())
-        throw CommandFailure(exitcode::OperationalError, "control.ged defines no record type: nothing was checked");
-    const bool listsFileMissing = !options.recreateLists && !session.fileSystem().exists(session.database().listsFile());
-    if (listsFileMissing)
-        io.err << "warning: File Lists.dat missing (--recreate-lists re-creates it)\n";
-    if (options.saveLists)
-        saveLists(session, *options.saveLists);
-
-    int code = exitCodeOf(opened);
-    if (listsFileMissing && code == exitcode::Clean)
-        code = exitcode::Warnings;
-    if (options.json)
-        io.out << jsonOf(session, session.adviceText()).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    else
-        printSummary(session, io.out);
-    return code;
-}
-
-int runFields(const std::vector<std::string>& args, CommandIo& io)
-{
-    const CheckOptions options = parse(args);
-    if (options.all || options.json || options.recreateLists || options.saveLists)
-        throw UsageProblem("fields takes only --advanced");
-    if (options.operands.size() != 3)
-        throw UsageProblem("fields takes a database folder, a record type and a RIN");
-    const auto rin = parseNumber(options.operands[2]);
-    if (!rin || *rin < 1 || *rin > std::numeric_limits<int>::max())
-        throw UsageProblem("RIN must be a whole number from 1 up");
-
-    OpenedDatabase opened(io.err, options.advanced, false, Answer::No);
-    opened.open(pathFromUtf8(options.operands[0]), false);
-    Session& session = opened.session();
-    printFieldList(io.out, opened.scanner(options.operands[1]).displayRin(static_cast<int>(*rin)), session.advanced());
-    return exitcode::Clean;
+    return {.name = "check",
+            .summary = "check every record type and print the summary",
+            .takes = "check takes one database folder",
+            .makeAction = makeAction<Check>};
 }
 
 }  // namespace vaultix::cli

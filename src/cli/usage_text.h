@@ -7,7 +7,8 @@ namespace vaultix::cli {
 
 struct Command;
 
-// The usage text: every command with its options.
+// The usage text: every command with its options, made from their
+// declarations, the program's own options and the exit codes.
 void printUsage(std::ostream& out);
 // One command's usage, as `COMMAND --help` prints it.
 void printCommandUsage(const Command& command, std::ostream& out);

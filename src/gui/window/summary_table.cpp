@@ -1,4 +1,4 @@
-#include "gui/window/summary_image.h"
+#include "gui/window/summary_table.h"
 
 #include <QPainter>
 
@@ -16,19 +16,19 @@ constexpr int kRemarkX = 230;
 
 }  // namespace
 
-SummaryImage::SummaryImage(QWidget* parent) : QWidget(parent)
+SummaryTable::SummaryTable(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void SummaryImage::setSummaryFont(const QFont& font)
+void SummaryTable::setSummaryFont(const QFont& font)
 {
     if (font != font_)
         forgetDrawnRows();
     font_ = font;
 }
 
-void SummaryImage::clearSummary()
+void SummaryTable::clearSummary()
 {
     image_.fill(Qt::white);
     drawn_.clear();
@@ -36,7 +36,7 @@ void SummaryImage::clearSummary()
     update();
 }
 
-void SummaryImage::showRows(const std::vector<Row>& rows)
+void SummaryTable::showRows(const std::vector<Row>& rows)
 {
     if (palette().color(QPalette::WindowText) != drawnInk_)
         forgetDrawnRows();
@@ -66,14 +66,14 @@ void SummaryImage::showRows(const std::vector<Row>& rows)
     }
 }
 
-void SummaryImage::forgetDrawnRows()
+void SummaryTable::forgetDrawnRows()
 {
     for (auto& [typeCode, row] : drawn_)
         row.reset();
 }
 
 // A row's drawing stays within its band, which it first paints white.
-void SummaryImage::drawRow(const Row& row)
+void SummaryTable::drawRow(const Row& row)
 {
     const int top = row.typeCode * RowHeight;
     QPainter p(&image_);
@@ -99,7 +99,7 @@ void SummaryImage::drawRow(const Row& row)
     update();
 }
 
-void SummaryImage::paintEvent(QPaintEvent*)
+void SummaryTable::paintEvent(QPaintEvent*)
 {
     // The window went to a screen of another scale: the rows are drawn
     // again at its pixels, not magnified.
@@ -109,7 +109,7 @@ void SummaryImage::paintEvent(QPaintEvent*)
     p.drawImage(0, 0, image_);
 }
 
-void SummaryImage::resizeEvent(QResizeEvent*)
+void SummaryTable::resizeEvent(QResizeEvent*)
 {
     QImage resized = blankImage();
     QPainter(&resized).drawImage(0, 0, image_);
@@ -118,7 +118,7 @@ void SummaryImage::resizeEvent(QResizeEvent*)
     forgetDrawnRows();
 }
 
-QImage SummaryImage::blankImage() const
+QImage SummaryTable::blankImage() const
 {
     // As many pixels as the screen has under the widget (150 % on many a
     // laptop), so that the text is as sharp as the rest of the window.
@@ -129,7 +129,7 @@ QImage SummaryImage::blankImage() const
     return image;
 }
 
-void SummaryImage::drawAtScreenScale()
+void SummaryTable::drawAtScreenScale()
 {
     image_ = blankImage();
     drawn_.clear();

@@ -15,7 +15,7 @@ namespace vaultix::gui {
 // The summary table of the Summary page: one 15-pixel row per record type,
 // at the type code x 15, its columns under the labels above it. Drawn at
 // the screen's device pixels, at any scale.
-class SummaryImage : public QWidget {
+class SummaryTable : public QWidget {
     Q_OBJECT
 
 public:
@@ -33,7 +33,7 @@ public:
         bool operator==(const Row&) const = default;
     };
 
-    explicit SummaryImage(QWidget* parent = nullptr);
+    explicit SummaryTable(QWidget* parent = nullptr);
 
     void setSummaryFont(const QFont& font);
     void clearSummary();
