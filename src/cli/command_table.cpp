@@ -22,6 +22,7 @@ namespace vaultix::cli {
     COMMAND(backupCommand)            \
     COMMAND(backupsCommand)           \
     COMMAND(restoreCommand)           \
+    COMMAND(rescueCommand)            \
     COMMAND(verifyCommand)            \
     COMMAND(typesCommand)
 

@@ -5,6 +5,7 @@
 #include "core/platform/path_text.h"
 #include "core/text/display_text.h"
 
+#include <iomanip>
 #include <ostream>
 
 namespace vaultix::cli {
@@ -56,6 +57,24 @@ RecordScanner& OpenedDatabase::scanner(const std::string& recordTypeName)
         return *found;
     throw CommandFailure(exitcode::OperationalError,
                          "no record type '" + recordTypeName + "' was scanned in this database");
+}
+
+void printSummary(const Session& session, std::ostream& out)
+{
+    out << "Database  " << visibleText(session.database().name()) << "\n\n";
+    out << std::left << std::setw(20) << "Type" << std::right << std::setw(9) << "Records"
+        << std::setw(8) << "Errors" << std::setw(10) << "Warnings" << "  Remark\n";
+    const auto& rows = session.summaryRows();
+    for (std::size_t code = 0; code < rows.size(); ++code) {
+        if (!rows[code])
+            continue;
+        const SummaryRow& row = *rows[code];
+        out << std::left << std::setw(20) << displayText(session.defs().typeName(static_cast<int>(code)))
+            << std::right << std::setw(9) << row.records << std::setw(8) << row.errors << std::setw(10)
+            << row.warnings << "  " << row.remark << '\n';
+    }
+    if (!session.statusLine().empty())
+        out << '\n' << session.statusLine() << '\n';
 }
 
 void printFieldList(std::ostream& out, const RecordDisplay& display, bool advanced)

@@ -42,6 +42,10 @@ private:
     std::vector<int> failed_;
 };
 
+// The check's summary: the database, one line per record type and the
+// status line.
+void printSummary(const Session& session, std::ostream& out);
+
 // A record's field list as lines: the title, an empty line, the column
 // captions (the text column carrying the title) and one line per field,
 // tab-separated, shown as UTF-8.

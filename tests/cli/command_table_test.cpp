@@ -21,8 +21,9 @@ namespace {
 
 TEST(CommandTable, EveryCommandPrintsItsUsageForHelp)
 {
-    const std::vector<std::string> names{"check",    "fields", "erase",   "reuse",   "reorganise", "resize",
-                                         "previous", "backup", "backups", "restore", "verify", "types"};
+    const std::vector<std::string> names{"check",   "fields",  "erase",  "reuse",  "reorganise",
+                                         "resize",  "previous", "backup", "backups", "restore",
+                                         "rescue",  "verify",   "types"};
     ASSERT_EQ(cli::commands().size(), names.size());
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

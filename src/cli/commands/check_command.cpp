@@ -10,7 +10,6 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <iomanip>
 #include <optional>
 #include <ostream>
 
@@ -47,24 +46,6 @@ int exitCodeOf(OpenedDatabase& opened)
     if (session.hasWarnings())
         return exitcode::Warnings;
     return exitcode::Clean;
-}
-
-void printSummary(const Session& session, std::ostream& out)
-{
-    out << "Database  " << visibleText(session.database().name()) << "\n\n";
-    out << std::left << std::setw(20) << "Type" << std::right << std::setw(9) << "Records"
-        << std::setw(8) << "Errors" << std::setw(10) << "Warnings" << "  Remark\n";
-    const auto& rows = session.summaryRows();
-    for (std::size_t code = 0; code < rows.size(); ++code) {
-        if (!rows[code])
-            continue;
-        const SummaryRow& row = *rows[code];
-        out << std::left << std::setw(20) << displayText(session.defs().typeName(static_cast<int>(code)))
-            << std::right << std::setw(9) << row.records << std::setw(8) << row.errors << std::setw(10)
-            << row.warnings << "  " << row.remark << '\n';
-    }
-    if (!session.statusLine().empty())
-        out << '\n' << session.statusLine() << '\n';
 }
 
 nlohmann::json jsonOf(const Session& session, const std::string& advice)
