@@ -4,7 +4,6 @@
 #include "cli/console_ui.h"
 #include "cli/exit_codes.h"
 #include "cli/opened_database.h"
-#include "core/backup/archive_entry.h"
 #include "core/platform/local_time.h"
 #include "core/platform/path_text.h"
 #include "core/rescue/database_rescue.h"
@@ -23,14 +22,8 @@ namespace {
 // shows them.
 std::string archiveText(const ArchivedCopy& copy)
 {
-    std::string text = visibleText(utf8Of(copy.archive.filename()));
-    try {
-        const std::string shown = entryDisplayText(copy.entry);
-        if (shown.size() > copy.entry.name.size() + 1)
-            text += " (" + shown.substr(copy.entry.name.size() + 1) + ")";
-    } catch (const InvalidStamp&) {
-    }
-    return text;
+    const std::string date = copy.dateText();
+    return visibleText(utf8Of(copy.archive.filename())) + (date.empty() ? "" : " (" + date + ")");
 }
 
 std::string quoted(const std::string& storedText)

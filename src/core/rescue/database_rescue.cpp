@@ -159,12 +159,4 @@ RescueResult DatabaseRescue::rescue(bool dropUnrescued, const std::tm& localTime
     return result;
 }
 
-int RescuePlan::rescuedCount() const
-{
-    int count = 0;
-    for (const DamagedRecord& record : records)
-        count += record.copy ? 1 : 0;
-    return count;
-}
-
 }  // namespace vaultix

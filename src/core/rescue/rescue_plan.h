@@ -26,6 +26,10 @@ struct ArchivedCopy {
     std::filesystem::path archive;
     ArchiveEntry entry;  // the archive's name taken apart: its date and time
     RecordVersion version;
+
+    // The archive's date and time as the backup page shows them ("05 Mar
+    // 2025 14:07"); empty when its name carries none that is valid.
+    [[nodiscard]] std::string dateText(const MonthNames& months = englishMonthNames()) const;
 };
 
 // A record that the check of the database calls an error.

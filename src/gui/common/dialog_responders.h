@@ -9,6 +9,7 @@
 
 namespace vaultix::gui {
 
+class RescuePlanDialog;
 class SetNameDialog;
 
 // The one place where the program's dialogs can be answered in place of
@@ -20,6 +21,9 @@ struct DialogResponders {
     std::function<QString(const FileRequest&)> file;
     // May fill the dialog in; gives SetNameDialog::ResultOk or ResultCancel.
     std::function<int(SetNameDialog&)> setName;
+    // May look at the plan and set the dialog's box; gives QDialog::Accepted
+    // (Rescue) or QDialog::Rejected.
+    std::function<int(RescuePlanDialog&)> rescuePlan;
 };
 
 [[nodiscard]] DialogResponders& dialogResponders();

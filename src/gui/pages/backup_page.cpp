@@ -176,6 +176,7 @@ void BackupPage::buildControls()
     bold.setBold(true);
     judgementLabel->setFont(bold);
     buildVerifyControls();
+    buildRescueControls();
 }
 
 void BackupPage::setTabOrder()
@@ -186,7 +187,8 @@ void BackupPage::setTabOrder()
           static_cast<QWidget*>(alphabeticalButton), static_cast<QWidget*>(byDateButton),
           static_cast<QWidget*>(backupList), static_cast<QWidget*>(helpButton), static_cast<QWidget*>(deleteArchiveButton),
           static_cast<QWidget*>(restoreButton), static_cast<QWidget*>(browseButton), static_cast<QWidget*>(controlGedOnlyBox),
-          static_cast<QWidget*>(verifyButton), static_cast<QWidget*>(verifyAllButton)}) {
+          static_cast<QWidget*>(verifyButton), static_cast<QWidget*>(verifyAllButton),
+          static_cast<QWidget*>(rescueButton)}) {
         QWidget::setTabOrder(previous, next);
         previous = next;
     }
@@ -219,6 +221,7 @@ void BackupPage::connectHandlers()
     connectGuarded(helpButton, &QPushButton::clicked, this, &BackupPage::helpClicked);
     connectGuarded(verifyButton, &QPushButton::clicked, this, &BackupPage::verifyClicked);
     connectGuarded(verifyAllButton, &QPushButton::clicked, this, &BackupPage::verifyAllClicked);
+    connectGuarded(rescueButton, &QPushButton::clicked, this, &BackupPage::rescueClicked);
 }
 
 std::filesystem::path BackupPage::typedFolder() const

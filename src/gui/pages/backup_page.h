@@ -34,7 +34,8 @@ namespace vaultix::gui {
 // that judges the chosen archive and restores the database from it, whole
 // or its control.ged only (a full restore keeps the database as it was in a
 // safety archive first); the chosen archive, or all, can be verified by
-// what they hold.
+// what they hold; and the damaged records of the database can be taken
+// back from the newest of the folder's archives that holds each sound.
 //
 // Hosting it: free the record-type pages first (they hold the record files
 // that a restore overwrites), disable the Maintenance button, then
@@ -67,9 +68,9 @@ public:
     void fillList();
 
 signals:
-    // A restore replaced the database's files (or its control.ged): the
-    // session's rescan-needed flag is set, and what the window shows of the
-    // database is out of date.
+    // A restore or a rescue replaced the database's files (or its
+    // control.ged): the session's rescan-needed flag is set, and what the
+    // window shows of the database is out of date.
     void restored();
 
 private:
@@ -95,6 +96,10 @@ private:
     void verifyAllClicked();
     void buildVerifyControls();
     void showVerifyProgress(int position, int maximum);
+    // The rescue (backup_page_rescue.cpp): the plan made off the window's
+    // thread, shown in its dialog, then carried out as the dialog says.
+    void rescueClicked();
+    void buildRescueControls();
     // Where a full restore keeps the database as it was: the listed folder,
     // or the chosen archive's own when the list shows a folder that is not
     // there.
@@ -142,6 +147,7 @@ private:
     QPushButton* verifyButton;
     QPushButton* verifyAllButton;
     QProgressBar* verifyProgress;
+    QPushButton* rescueButton;
 };
 
 }  // namespace vaultix::gui
