@@ -105,7 +105,9 @@ void Reorganise(benchmark::State& state)
             state.SkipWithError("reorganise failed");
     }
 }
-BENCHMARK(Reorganise)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+// One run each time, many times: the median of single runs is the least
+// moved by another program's moment of work.
+BENCHMARK(Reorganise)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->UseRealTime();
 
 void Rescue(benchmark::State& state)
 {
@@ -126,7 +128,7 @@ void Rescue(benchmark::State& state)
             state.SkipWithError("rescue failed");
     }
 }
-BENCHMARK(Rescue)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(Rescue)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->UseRealTime();
 
 }  // namespace
 
@@ -134,5 +136,5 @@ int main(int argc, char** argv)
 {
     setUp();
     return vaultix::bench::runWithRatios(argc, argv,
-                                         {{"Rescue/iterations:5/real_time", "Reorganise/iterations:5/real_time"}});
+                                         {{"Rescue/iterations:1/repeats:15/real_time", "Reorganise/iterations:1/repeats:15/real_time"}});
 }
