@@ -105,7 +105,7 @@ public:
         printPlan(plan, io.out);
         if (plan.records.empty()) {
             io.out << "No record has errors: there is nothing to rescue.\n";
-            return exitcode::Clean;
+            return plan.warnings ? exitcode::Warnings : exitcode::Clean;
         }
         if (dryRun_)
             return exitcode::Errors;

@@ -51,6 +51,7 @@ DatabaseRescue::DatabaseRescue(FileSystem& fs, const std::filesystem::path& data
         // they hold open could not be moved aside.
         DatabaseCheck check(fs_, plan_.database.path, ui_, progress());
         defs_ = check.session().defs();
+        plan_.warnings = check.session().hasWarnings();
         observer_->stageBegun(RescueStage::LookingThroughArchives);
         // Each record type is looked through, and its archives searched,
         // on a core of its own.
@@ -73,8 +74,7 @@ DatabaseRescue::DatabaseRescue(FileSystem& fs, const std::filesystem::path& data
     }
     search.notePassedOver(searches, plan_);
     if (PreviousVersion(plan_.database, defs_, fs_).status() != PreviousVersion::Status::None)
-        plan_.refusal = "A previous version of this database is kept: Restore or Purge it on the maintenance page "
-                        "before a rescue";
+        plan_.refusal = "A previous version of this database is kept: restore or purge it before a rescue";
 }
 
 std::function<void(int, int)> DatabaseRescue::progress()

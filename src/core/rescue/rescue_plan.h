@@ -64,6 +64,7 @@ struct RescuePlan {
     std::vector<DamagedRecord> records;  // by record type, then by RIN
     std::vector<PassedArchive> passedOver;
     int archivesLookedAt = 0;  // this database's archives that were opened
+    bool warnings = false;     // the check found warnings too
     // Why no rescue may be run now (a previous version is kept, say);
     // empty when it may.
     std::string refusal;
