@@ -173,6 +173,9 @@ TEST_F(Rescue, DamagedRecordsComeBackAsReorganisingTheSoundDatabaseGivesThem)
     EXPECT_FALSE(result.check->session().hasErrors());
     EXPECT_TRUE(result.savedTexts.empty());
     EXPECT_EQ(recordFiles(db), reorganised());
+    // A plan is carried out once: its old files are the previous version.
+    EXPECT_THROW((void)rescue.rescue(false, dayAt(3)), RescueRefused);
+    EXPECT_EQ(recordFiles(db), reorganised());
 
     // The maintenance page's Restore takes the rescue back.
     const DatabaseDefinitions defs(db / "control.ged", ui);

@@ -114,6 +114,9 @@ RescueResult DatabaseRescue::rescue(bool dropUnrescued, const std::tm& localTime
 {
     if (!plan_.refusal.empty())
         throw RescueRefused(plan_.refusal);
+    // Its old files are the previous version now: a plan is carried out once.
+    if (run_)
+        throw RescueRefused("This rescue was carried out already");
     if (fs_.exists(MaintenanceJournal::path(plan_.database.path)))
         throw RescueRefused("An earlier reorganisation or restore was interrupted: open the database again to "
                             "finish it");
@@ -140,6 +143,7 @@ RescueResult DatabaseRescue::rescue(bool dropUnrescued, const std::tm& localTime
     for (const DamagedRecord* record : leftOut)
         result.savedTexts.push_back(saveFields(*record, localTime));
 
+    run_ = true;
     observer_->stageBegun(RescueStage::Rewriting);
     Reorganiser rewrite(plan_.database, defs_, fs_, ui_, observer_);
     rewrite.takeRecordsFrom(overrides);

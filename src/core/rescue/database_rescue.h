@@ -74,8 +74,8 @@ public:
     // and `localTime`, and the record is left out. Nothing is rewritten
     // when no record would be taken or left out. Throws RescueRefused when
     // the plan refuses, or a record without a copy can be neither kept nor
-    // left out; IoError when a text cannot be saved: nothing of the
-    // database has changed then.
+    // left out, or when it was run already; IoError when a text cannot be
+    // saved: nothing of the database has changed then.
     RescueResult rescue(bool dropUnrescued, const std::tm& localTime);
 
 private:
@@ -90,6 +90,7 @@ private:
     DatabaseLock lock_;
     DatabaseDefinitions defs_;
     RescuePlan plan_;
+    bool run_ = false;  // the plan was carried out
     // The archives the plan unpacked, removed while the work goes on.
     UnpackedRemoval removal_;
 };
