@@ -248,8 +248,10 @@ void BackupPage::forgetChoice()
     chosenEntryLabel->clear();
     chosenEntryLabel->setToolTip({});
     judgementLabel->clear();
+    judgementLabel->setToolTip({});
     restoreButton->setEnabled(false);
     deleteArchiveButton->setEnabled(false);
+    verifyButton->setEnabled(false);
 }
 
 void BackupPage::fillList()
