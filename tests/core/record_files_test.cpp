@@ -108,7 +108,8 @@ TEST(RecordFiles, ReadsAreBoundsChecked)
 #pragma GCC diagnostic pop
 
 // A data file read through its window gives every read the bytes the whole
-// file holds, whatever the order of the reads, and the same answer outside it.
+// file holds, whatever the order of the reads, and the same answer outside
+// it; so do its bytes held in memory.
 TEST(RecordFiles, AWindowReadsWhatTheWholeFileHolds)
 {
     const support::TempFolder dir;
@@ -141,17 +142,20 @@ TEST(RecordFiles, AWindowReadsWhatTheWholeFileHolds)
         {"scattered", scattered},
         {"by the window's edges and the file's end", edges},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const DataFile data = DataFile::open(path);
-        ASSERT_EQ(data.size(), size);
-        for (const std::int64_t position : c.positions) {
-            for (const int width : {1, 4, RecordHeaderSize}) {
-                const bool inside = position >= 0 && position + width <= size;
-                const std::uint8_t* bytes = data.at(position, width);
-                ASSERT_EQ(bytes != nullptr, inside) << position << " width " << width;
-                if (inside) {
-                    ASSERT_TRUE(std::equal(bytes, bytes + width, whole.begin() + position)) << position;
+    const auto held = std::make_shared<const Bytes>(whole);
+    for (const bool inMemory : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + std::string(inMemory ? ", in memory" : ", on disk"));
+            const DataFile data = inMemory ? DataFile::open(held) : DataFile::open(path);
+            ASSERT_EQ(data.size(), size);
+            for (const std::int64_t position : c.positions) {
+                for (const int width : {1, 4, RecordHeaderSize}) {
+                    const bool inside = position >= 0 && position + width <= size;
+                    const std::uint8_t* bytes = data.at(position, width);
+                    ASSERT_EQ(bytes != nullptr, inside) << position << " width " << width;
+                    if (inside) {
+                        ASSERT_TRUE(std::equal(bytes, bytes + width, whole.begin() + position)) << position;
+                    }
                 }
             }
         }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 
 using namespace vaultix;
 
@@ -53,6 +55,24 @@ TEST_P(Findings, RowsTotalsAndSummary)
     EXPECT_EQ(summary.warnings, c.warnings);
     EXPECT_EQ(summary.records, scanner.totals().records);
     EXPECT_EQ(session.hasErrors(), c.errors > 0);
+
+    // The same files read into memory first are scanned alike.
+    auto held = std::make_shared<RecordFileBytes>();
+    held->index = readWholeFile(scanner.paths().index);
+    held->data = std::make_shared<const Bytes>(readWholeFile(scanner.paths().data));
+    if (std::filesystem::exists(scanner.paths().space))
+        held->space = readWholeFile(scanner.paths().space);
+    RecordScanner fromMemory(session, scanner.recordType(), held);
+    SizeCheck noCheck = SizeCheck::None;
+    ASSERT_TRUE(fromMemory.checkRecords(noCheck));
+    ASSERT_EQ(fromMemory.recordRows().size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RecordRow& row = fromMemory.recordRows()[i];
+        EXPECT_EQ(row.caption() + "|" + row.status + "|" + row.remark,
+                  rows[i].caption + "|" + rows[i].status + "|" + rows[i].remark);
+    }
+    EXPECT_EQ(fromMemory.totals().errors, c.errors);
+    EXPECT_EQ(fromMemory.totals().warnings, c.warnings);
 }
 
 Bytes bytes(std::initializer_list<int> values)

@@ -440,6 +440,20 @@ void ArchiveExtraction::extractTo(FileSystem& fs, const std::filesystem::path& t
         fs.syncFolder(folder);
 }
 
+std::vector<ArchivedFileBytes> ArchiveExtraction::readDatabaseFiles(const FileChoice& choose) const
+{
+    std::vector<ArchivedFileBytes> files;
+    MemberReader reader(archive_->bytes);
+    for (const Member& member : archive_->members) {
+        if (!isDatabaseFile(member) || !choose(member.parts[1]))
+            continue;
+        ArchivedFileBytes file{member.parts[1], {}};
+        reader.read(member, file.bytes);
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
 void ArchiveExtraction::writeMember(FileSystem& fs, const std::filesystem::path& target, const Member& member,
                                     const Bytes& bytes, std::vector<std::filesystem::path>& folders,
                                     std::vector<std::filesystem::path>& files)

@@ -23,6 +23,12 @@ struct ArchivedFile {
     std::uint32_t crc = 0;
 };
 
+// A database file read from an archive into memory.
+struct ArchivedFileBytes {
+    std::string name;  // below the database folder: "Person.dat"
+    Bytes bytes;
+};
+
 // Which of the database files to extract, by their names below the
 // database folder; an empty choice takes every member.
 using FileChoice = std::function<bool(const std::string& file)>;
@@ -69,6 +75,10 @@ public:
     // and written (the folders all are); every refusal of the archive as a
     // whole stands all the same.
     void extractTo(FileSystem& fs, const std::filesystem::path& target, const FileChoice& choose = {});
+    // Reads the database files the choice takes into memory instead, in
+    // the archive's order, each checked as extraction checks it. Throws
+    // FaultyArchive.
+    [[nodiscard]] std::vector<ArchivedFileBytes> readDatabaseFiles(const FileChoice& choose) const;
 
 private:
     struct Member;

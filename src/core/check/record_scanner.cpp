@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace vaultix {
 
@@ -46,18 +48,30 @@ RecordScanner::RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int
     buildFieldTable();
 }
 
+RecordScanner::RecordScanner(ScanHost& host, int recordType, std::shared_ptr<const RecordFileBytes> files)
+    : RecordScanner(host, std::filesystem::path(), recordType)
+{
+    heldFiles_ = std::move(files);
+}
+
 void RecordScanner::loadFiles()
 {
-    index_ = IndexFile::load(paths_.index);
-    data_ = DataFile::open(paths_.data);
-    dataLoaded_ = true;
+    index_ = heldFiles_ ? IndexFile(heldFiles_->index) : IndexFile::load(paths_.index);
+    displayThroughWindow();
     filesFresh_ = true;
+}
+
+void RecordScanner::displayThroughWindow()
+{
+    data_ = heldFiles_ ? DataFile::open(heldFiles_->data) : DataFile::open(paths_.data);
+    dataLoaded_ = true;
 }
 
 bool RecordScanner::checkRecords(SizeCheck& sizeCheck)
 {
     try {
-        paths_ = recordFilePaths(dbFolder_, name_);
+        if (!heldFiles_)
+            paths_ = recordFilePaths(dbFolder_, name_);
         loadFiles();
         if (sizeCheck == SizeCheck::Pending) {
             sizeCheck = checkSizeType(index_, data_, host_->sizeType(), host_->ui()).result;
@@ -82,8 +96,10 @@ void RecordScanner::scanRecords()
     // A job of another program that writes the files is waited for, a
     // moment: its half-changed files are never scanned.
     UserInterface& ui = host_->ui();
-    const DatabaseLock reading(dbFolder_, DatabaseLock::Use::Reading, DatabaseLock::ReaderPatience,
-                               [&] { ui.notice(databaseWaitText(dbFolder_)); });
+    std::optional<DatabaseLock> reading;
+    if (!heldFiles_)
+        reading.emplace(dbFolder_, DatabaseLock::Use::Reading, DatabaseLock::ReaderPatience,
+                        [&] { ui.notice(databaseWaitText(dbFolder_)); });
     // Every scan sees the files as they are now, except the first, whose
     // files were just read.
     if (!filesFresh_)
@@ -175,7 +191,8 @@ void RecordScanner::reportReadFailure(std::int64_t position, std::int64_t width)
 void RecordScanner::ensureData()
 {
     if (!dataLoaded_) {
-        data_ = DataFile::load(paths_.data);
+        // Bytes held in memory are read where they are.
+        data_ = heldFiles_ ? DataFile::open(heldFiles_->data) : DataFile::load(paths_.data);
         dataLoaded_ = true;
     }
 }
@@ -193,18 +210,27 @@ std::string RecordScanner::readText(std::int64_t position, std::int64_t length) 
     return text;
 }
 
+std::optional<SpaceFile> RecordScanner::loadSpaceFile() const
+{
+    if (heldFiles_)
+        return heldFiles_->space ? std::optional<SpaceFile>(SpaceFile(*heldFiles_->space)) : std::nullopt;
+    try {
+        return SpaceFile::load(paths_.space);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 void RecordScanner::checkSpaceFile(int& warnings)
 {
-    SpaceFile space;
-    try {
-        space = SpaceFile::load(paths_.space);
-    } catch (const std::exception&) {
+    const std::optional<SpaceFile> space = loadSpaceFile();
+    if (!space) {
         host_->setSpaceFileMissing();
         ++warnings;
         addRecordRow(rowkey::Space, "no file", "", 0, 0);
         return;
     }
-    const auto& entries = space.entries();
+    const auto& entries = space->entries();
     // A file too short for its first entry reads as an end block of 0.
     const std::int64_t end = entries.empty() ? 0 : entries[0].first;
     for (std::size_t i = 1; i < entries.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "core/records/size_type_check.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +38,9 @@ struct RecordDisplay {
 class RecordScanner {
 public:
     RecordScanner(ScanHost& host, std::filesystem::path dbFolder, int recordType);
+    // Scans files held in memory instead: no lock is taken to read them,
+    // and paths() is empty.
+    RecordScanner(ScanHost& host, int recordType, std::shared_ptr<const RecordFileBytes> files);
 
     // Opens the files and runs the first scan. False when the record type is
     // to be left out: its files could not be scanned (reported, with a
@@ -73,11 +77,7 @@ public:
     // From now on the record display reads the data file through a window
     // that moves to where it reads, as the scan does, instead of whole:
     // for a few records of a large file. The file stays open meanwhile.
-    void displayThroughWindow()
-    {
-        data_ = DataFile::open(paths_.data);
-        dataLoaded_ = true;
-    }
+    void displayThroughWindow();
 
     void setShowAll(bool showAll) { showAll_ = showAll; }
     [[nodiscard]] bool showAll() const { return showAll_; }
@@ -156,6 +156,8 @@ private:
     void reportReadFailure(std::int64_t position, std::int64_t width);
     void ensureData();
     std::string readText(std::int64_t position, std::int64_t length) const;
+    // Nothing when there is none, or it cannot be read.
+    [[nodiscard]] std::optional<SpaceFile> loadSpaceFile() const;
     void checkSpaceFile(int& warnings);
     void checkGaps();
     void findSpareRecords(std::int64_t start, std::int64_t length);
@@ -174,6 +176,7 @@ private:
     int recordType_;
     std::string name_;
     RecordFilePaths paths_;
+    std::shared_ptr<const RecordFileBytes> heldFiles_;  // read instead of the paths'
     std::vector<FieldEntry> fieldTable_;  // [type * TableCodes + code]
 
     IndexFile index_;

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vaultix {
@@ -45,15 +46,22 @@ struct DatabaseDefinitions::Reading {
 
 DatabaseDefinitions::DatabaseDefinitions(const std::filesystem::path& controlGed, UserInterface& ui)
 {
-    read(controlGed, ui);
-}
-
-void DatabaseDefinitions::read(const std::filesystem::path& controlGed, UserInterface& ui)
-{
     if (entryKind(controlGed) == EntryKind::Missing)
         return;
-
     GedLineReader reader(controlGed);
+    read(reader, ui);
+}
+
+DatabaseDefinitions DatabaseDefinitions::fromBytes(Bytes controlGed, UserInterface& ui)
+{
+    DatabaseDefinitions defs;
+    GedLineReader reader(std::move(controlGed));
+    defs.read(reader, ui);
+    return defs;
+}
+
+void DatabaseDefinitions::read(GedLineReader& reader, UserInterface& ui)
+{
     Reading reading(ui);
     try {
         while (reader.readLine()) {

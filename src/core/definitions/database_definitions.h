@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/definitions/type_codes.h"
+#include "core/platform/file_reading.h"
 
 #include <array>
 #include <filesystem>
@@ -31,6 +32,9 @@ public:
     // not complete. Throws IoError when the file exists but cannot be opened.
     // Read failures and tables that overflow are reported through ui.
     DatabaseDefinitions(const std::filesystem::path& controlGed, UserInterface& ui);
+    // The same from a definition file's bytes (an archive's, read into
+    // memory): they are read as the file would be.
+    [[nodiscard]] static DatabaseDefinitions fromBytes(Bytes controlGed, UserInterface& ui);
 
     // The file held a level-0 EOF line.
     [[nodiscard]] bool isComplete() const { return complete_; }
@@ -74,7 +78,7 @@ private:
 
     struct Reading;
 
-    void read(const std::filesystem::path& controlGed, UserInterface& ui);
+    void read(GedLineReader& reader, UserInterface& ui);
     void readDeclaration(const GedLineReader& line, Reading& reading);
     void readEntry(const GedLineReader& line, Reading& reading);
     int declare(int category, const std::string& name, Reading& reading);

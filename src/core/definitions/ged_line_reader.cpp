@@ -1,8 +1,12 @@
 #include "core/definitions/ged_line_reader.h"
 
+#include <utility>
+
 namespace vaultix {
 
 GedLineReader::GedLineReader(const std::filesystem::path& path) : bytes_(readWholeFile(path, MaxDefinitionFileBytes)) {}
+
+GedLineReader::GedLineReader(Bytes bytes) : bytes_(std::move(bytes)) {}
 
 bool GedLineReader::readLine()
 {

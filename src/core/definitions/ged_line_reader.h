@@ -28,6 +28,8 @@ public:
     // Reads the whole file first, refused as every database file is: not a
     // regular file, or longer than a definition file can be. Throws IoError.
     explicit GedLineReader(const std::filesystem::path& path);
+    // Reads a definition file's bytes already in memory.
+    explicit GedLineReader(Bytes bytes);
 
     // True when the next line is usable and the fields below describe it.
     // False at the end of the file or for a line without the required

@@ -6,6 +6,8 @@
 #include "core/platform/path_text.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace vaultix {
 
@@ -31,10 +33,19 @@ DataFile DataFile::open(const std::filesystem::path& path)
     return data;
 }
 
+DataFile DataFile::open(std::shared_ptr<const Bytes> bytes)
+{
+    DataFile data;
+    data.size_ = bytes ? static_cast<std::int64_t>(bytes->size()) : 0;
+    data.held_ = std::move(bytes);
+    data.window_.reserve(WindowBytes);
+    return data;
+}
+
 const std::uint8_t* DataFile::moveWindow(std::int64_t position, std::int64_t width) const
 {
     // A file held whole has no bytes outside its window.
-    if (!contains(position, width) || !file_)
+    if (!contains(position, width) || (!file_ && !held_))
         return nullptr;
     const auto capacity = static_cast<std::int64_t>(window_.capacity());
     const bool onwards =
@@ -57,6 +68,13 @@ void DataFile::readWhole() const
 void DataFile::fill(std::int64_t start, std::int64_t length) const
 {
     window_.resize(static_cast<std::size_t>(length));
+    if (held_) {
+        // The bytes held in memory do not change while they are read.
+        if (!window_.empty())
+            std::memcpy(window_.data(), held_->data() + start, window_.size());
+        windowStart_ = start;
+        return;
+    }
     if (file_->readAt(static_cast<std::uint64_t>(start), window_.data(), window_.size()) < window_.size()) {
         window_.clear();
         throw IoError("Cannot read " + utf8Of(file_->path()) + ": it became shorter while it was read");

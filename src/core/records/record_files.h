@@ -94,6 +94,15 @@ struct RecordFilePaths {
     std::filesystem::path space;
 };
 
+// A record type's files read into memory (an archive's, inflated there)
+// instead of the database folder's: nobody else writes them. No space
+// file when there is none.
+struct RecordFileBytes {
+    Bytes index;
+    std::shared_ptr<const Bytes> data;
+    std::optional<Bytes> space;
+};
+
 // Whether a record type's name can name its files inside the database
 // folder: no path delimiters, no drive, no control characters, not . or ..
 [[nodiscard]] bool isPlainFileName(const std::string& name);
@@ -154,6 +163,10 @@ public:
     // reading it whole does; so does a read that finds the file shorter than
     // when opened.
     static DataFile open(const std::filesystem::path& path);
+    // Opens a data file's bytes held in memory (an archive's, inflated
+    // there) to be read through a window as a file is, without a copy of
+    // them all: several readers may share them.
+    static DataFile open(std::shared_ptr<const Bytes> bytes);
     static constexpr std::size_t WindowBytes = std::size_t{256} << 10;
 
     [[nodiscard]] std::int64_t size() const { return size_; }
@@ -193,7 +206,9 @@ private:
     mutable Bytes window_;
     mutable std::int64_t windowStart_ = 0;  // the file's position of window_[0]
     mutable int jumps_ = 0;
-    std::shared_ptr<const ReadOnlyFile> file_;  // open while read through the window
+    // What the window is read from, when it is read through one.
+    std::shared_ptr<const ReadOnlyFile> file_;
+    std::shared_ptr<const Bytes> held_;
 };
 
 // The space file: entry 0 holds the end block, the others free chunks.
