@@ -189,9 +189,7 @@ JobSweep safeRestoreSweep()
 }
 
 // A backup of the database as it is; then two records damaged in place,
-// which the rescue takes back from it (both of one record type, so that
-// one record type is unpacked: each makes folders no job syncs, which a
-// power cut multiplies into states). Finishing it is the previous
+// which the rescue takes back from it. Finishing it is the previous
 // version's Restore, which gives the damaged database back.
 JobSweep rescueSweep()
 {
@@ -205,15 +203,12 @@ JobSweep rescueSweep()
                 damageRecord(f, "Person", 3, 16, Damage::WrongRin);
             },
             [](FileSystem& files, const fs::path& folder) {
-                // What is unpacked goes below the test's own folder, so that
-                // a stop leaves nothing in the machine's.
-                const OwnTemporaryFolder temporary(folder.parent_path() / "unpacked");
                 std::tm t{};
                 t.tm_year = 125, t.tm_mon = 2, t.tm_mday = 6;
                 DatabaseRescue rescue(files, folder, folder.parent_path() / "backups", quietUser());
                 const RescueResult result = rescue.rescue(false, t);
                 if (!result.rewritten) {
-                    // The archive could not be unpacked: the plan says why.
+                    // The archive could not be read: the plan says why.
                     std::string why = "nothing rescued";
                     for (const PassedArchive& archive : rescue.plan().passedOver)
                         why += "\n" + archive.why;

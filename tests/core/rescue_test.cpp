@@ -330,27 +330,7 @@ TEST_F(Rescue, RefusedBeforeAnythingIsWritten)
     EXPECT_EQ(folderSnapshot(db), withPrevious);
 }
 
-// Counts the archives unpacked (each is one private folder made) and the
-// files written, by name.
-class CountingFileSystem : public RealFileSystem {
-public:
-    CountingFileSystem() : RealFileSystem(false) {}
-    void createFolder(const fs::path& path) override
-    {
-        if (path.filename().string().starts_with("vaultix-unpacked"))
-            ++unpacked;
-        RealFileSystem::createFolder(path);
-    }
-    void createFileUnsynced(const fs::path& path, const Bytes& bytes) override
-    {
-        ++written[path.filename().string()];
-        RealFileSystem::createFileUnsynced(path, bytes);
-    }
-    int unpacked = 0;
-    std::map<std::string, int> written;
-};
-
-TEST_F(Rescue, ArchivesHoldingTheSameFilesAreUnpackedOnceAndTheSearchStopsWhenAllAreFound)
+TEST_F(Rescue, ArchivesHoldingTheSameFilesAreReadOnceAndTheSearchStopsWhenAllAreFound)
 {
     writeDatabase(db);
     backUp(1);
@@ -361,16 +341,14 @@ TEST_F(Rescue, ArchivesHoldingTheSameFilesAreUnpackedOnceAndTheSearchStopsWhenAl
         backUp(day);  // each holds both damaged: the same files
     damage("Person", 5, Damage::GroupLength);
 
-    CountingFileSystem counting;
-    DatabaseRescue rescue(counting, db, backups, ui);
+    const auto before = folderSnapshot(dir.path());
+    DatabaseRescue rescue(files, db, backups, ui);
     // The newest, then the sound one; the one older still is not needed.
     // Family's files in the newest are the database's own: only Person's
-    // are unpacked there. Each record type is unpacked on its own.
-    EXPECT_EQ(counting.unpacked, 3);
-    EXPECT_EQ(counting.written["Person.dat"], 2);
-    EXPECT_EQ(counting.written["Family.dat"], 1);
-    EXPECT_EQ(counting.written["lists.dat"], 0);
+    // are read there. Nothing is written anywhere.
+    EXPECT_EQ(rescue.plan().recordTypesRead, 3);
     EXPECT_EQ(rescue.plan().archivesLookedAt, 6);
+    EXPECT_EQ(folderSnapshot(dir.path()), before);
     for (const auto& [type, rin] : {std::pair{"Person", 2}, std::pair{"Family", 3}}) {
         ASSERT_TRUE(planned(rescue, type, rin).copy);
         EXPECT_EQ(planned(rescue, type, rin).copy->archive.filename(), "Family.stx(250302-1200).zip");

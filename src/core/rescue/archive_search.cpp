@@ -3,14 +3,12 @@
 #include "core/backup/archive_judgement.h"
 #include "core/backup/archive_list.h"
 #include "core/backup/archive_name.h"
-#include "core/backup/unpacked_archive.h"
 #include "core/definitions/database_definitions.h"
 #include "core/platform/file_system.h"
 #include "core/platform/path_text.h"
 #include "core/records/database_files.h"
 #include "core/records/record_files.h"
 #include "core/rescue/archived_copies.h"
-#include "core/rescue/unpacked_removal.h"
 #include "core/text/ascii_case.h"
 #include "core/text/display_text.h"
 
@@ -39,7 +37,7 @@ std::string baseName(const std::string& folderName)
 }  // namespace
 
 ArchiveSearch::ArchiveSearch(FileSystem& fs, const DatabaseFolder& database, const std::filesystem::path& backupFolder)
-    : fs_(fs), database_(database), candidates_(candidates(fs, database, backupFolder)),
+    : database_(database), candidates_(candidates(fs, database, backupFolder)),
       directories_(pathsOf(candidates_))
 {
 }
@@ -98,8 +96,7 @@ std::string ArchiveSearch::unusable(const ArchiveDirectory& directory, const std
 
 ArchiveSearch::TypeSearch ArchiveSearch::searchRecordType(std::vector<DamagedRecord>& records,
                                                           const RecordFilesKey& ownFiles,
-                                                          const DatabaseDefinitions& defs,
-                                                          UnpackedRemoval& removal)
+                                                          const DatabaseDefinitions& defs)
 {
     TypeSearch search;
     if (records.empty())
@@ -123,9 +120,8 @@ ArchiveSearch::TypeSearch ArchiveSearch::searchRecordType(std::vector<DamagedRec
         std::vector<int> rins;
         for (const DamagedRecord* record : wanted)
             rins.push_back(record->rin);
-        ArchivedCopies copies =
-            findArchivedCopies(fs_, candidates_[k].archive, recordType, rins, defs, database_.sizeType);
-        removal.handOver(std::move(copies.unpacked));
+        ArchivedCopies copies = findArchivedCopies(candidates_[k].archive, recordType, rins, defs, database_.sizeType);
+        ++search.archivesRead;
         if (copies.outcome == ArchivedCopies::Outcome::NotChecked)
             copies.why = "record type " + displayText(name) + " could not be checked: " + copies.why;
         if (copies.outcome != ArchivedCopies::Outcome::Checked) {
@@ -150,6 +146,7 @@ void ArchiveSearch::notePassedOver(const std::vector<TypeSearch>& searches, Resc
     for (const TypeSearch& search : searches) {
         all.insert(all.end(), search.passedOver.begin(), search.passedOver.end());
         plan.archivesLookedAt = std::max(plan.archivesLookedAt, static_cast<int>(search.archivesLookedAt));
+        plan.recordTypesRead += static_cast<int>(search.archivesRead);
     }
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());

@@ -14,8 +14,6 @@ namespace vaultix {
 
 class DatabaseDefinitions;
 class FileSystem;
-class UnpackedArchive;
-class UnpackedRemoval;
 
 // Looks through a database's backup archives, newest first, for a sound
 // copy of each of its damaged records: a record of the same RIN that the
@@ -23,11 +21,11 @@ class UnpackedRemoval;
 // that RIN and whose length a rewrite takes. Only this database's archives
 // are opened (by their names), and of those only the ones that hold this
 // database's folder and declare its types, and whose files of the record
-// type unpack whole, are used. Of an archive only the definitions and the
-// record type's index and data files are unpacked, and only when they are
-// not those of an archive looked at already, nor the database's own (the
-// same lengths and CRCs): then they hold the same records. A record type's
-// search stops once each of its records has its copy.
+// type read whole, are used. Of an archive only the definitions and the
+// record type's index and data files are read, into memory, and only when
+// they are not those of an archive looked at already, nor the database's
+// own (the same lengths and CRCs): then they hold the same records. A
+// record type's search stops once each of its records has its copy.
 class ArchiveSearch {
 public:
     // What one record type's search found besides its copies.
@@ -35,6 +33,7 @@ public:
         // Archives passed over, by their place newest first, and why.
         std::vector<std::pair<std::size_t, std::string>> passedOver;
         std::size_t archivesLookedAt = 0;
+        std::size_t archivesRead = 0;  // whose files of the record type were read and checked
     };
 
     // Lists this database's archives in the backup folder and begins to
@@ -45,10 +44,9 @@ public:
 
     // Gives the damaged records of one record type (`records`, whose own
     // files are `ownFiles`) their copies; record types may be searched side
-    // by side. `defs` are the database's. What is unpacked goes to
-    // `removal` once it has been checked.
+    // by side. `defs` are the database's.
     [[nodiscard]] TypeSearch searchRecordType(std::vector<DamagedRecord>& records, const RecordFilesKey& ownFiles,
-                                              const DatabaseDefinitions& defs, UnpackedRemoval& removal);
+                                              const DatabaseDefinitions& defs);
 
     // The archives passed over in the searches, newest first, each reason
     // once, into the plan.
@@ -68,7 +66,6 @@ private:
     [[nodiscard]] std::string unusable(const ArchiveDirectory& directory, const std::string& recordTypeName,
                                        RecordFilesKey& files) const;
 
-    FileSystem& fs_;
     DatabaseFolder database_;
     std::vector<Candidate> candidates_;  // newest first
     ArchiveDirectories directories_;

@@ -1,19 +1,20 @@
 #include "core/rescue/archived_copies.h"
 
 #include "core/backup/archive_extraction.h"
-#include "core/backup/unpacked_archive.h"
 #include "core/check/record_scanner.h"
 #include "core/check/scan_host.h"
 #include "core/definitions/database_definitions.h"
-#include "core/platform/database_lock.h"
 #include "core/platform/file_system.h"
-#include "core/platform/io_error.h"
 #include "core/platform/path_text.h"
 #include "core/platform/user_interface.h"
+#include "core/records/database_files.h"
 #include "core/records/record_counts.h"
+#include "core/records/record_files.h"
 #include "core/rescue/record_version.h"
 #include "core/text/ascii_case.h"
 
+#include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -26,7 +27,7 @@ std::string firstLine(const std::string& text)
     return text.substr(0, text.find('\n'));
 }
 
-// The host of a record type's scan in an unpacked archive: the archive's
+// The host of a record type's scan in an archive: the archive's
 // definitions (the database's own), the database's size-type, and a user
 // who is told nothing; the first complaint is kept as the reason.
 class ArchiveScanHost : public ScanHost, public UserInterface {
@@ -59,11 +60,11 @@ private:
     RealFileSystem files_;
 };
 
-void checkUnpacked(const std::filesystem::path& folder, int recordType, const std::vector<int>& rins,
-                   const DatabaseDefinitions& defs, int sizeType, ArchivedCopies& copies)
+void checkRecordType(std::shared_ptr<const RecordFileBytes> files, int recordType, const std::vector<int>& rins,
+                     const DatabaseDefinitions& defs, int sizeType, ArchivedCopies& copies)
 {
     ArchiveScanHost host(defs, sizeType);
-    RecordScanner scanner(host, folder, recordType);
+    RecordScanner scanner(host, recordType, std::move(files));
     SizeCheck noCheck = SizeCheck::None;
     if (!scanner.checkRecords(noCheck)) {
         copies.outcome = ArchivedCopies::Outcome::NotChecked;
@@ -86,46 +87,62 @@ void checkUnpacked(const std::filesystem::path& folder, int recordType, const st
     }
 }
 
-bool isFileOf(const std::string& file, const std::string& stem, const char* extension)
+// The definitions and the record type's files of an archive, read into
+// memory; what the archive does not hold stays empty.
+struct ReadRecordType {
+    std::optional<Bytes> controlGed;
+    std::optional<Bytes> index;
+    std::optional<Bytes> data;
+};
+
+ReadRecordType readRecordType(const std::filesystem::path& archive, const std::string& stem)
 {
-    return equalIgnoringAsciiCase(file, stem + extension);
+    const ArchiveExtraction extraction(archive);
+    if (extraction.databaseFolderName().empty())
+        throw FaultyArchive("no database folder in " + utf8Of(archive.filename()));
+    const auto fileOf = [&](const std::string& file, const char* extension) {
+        return equalIgnoringAsciiCase(file, stem + extension);
+    };
+    ReadRecordType read;
+    const auto chosen = [&](const std::string& file) {
+        return equalIgnoringAsciiCase(file, ControlGedName) || fileOf(file, IndexFileKind.extension) ||
+               fileOf(file, DataFileKind.extension);
+    };
+    for (ArchivedFileBytes& file : extraction.readDatabaseFiles(chosen)) {
+        std::optional<Bytes>& slot = equalIgnoringAsciiCase(file.name, ControlGedName) ? read.controlGed
+                                     : fileOf(file.name, IndexFileKind.extension)     ? read.index
+                                                                                       : read.data;
+        slot = std::move(file.bytes);
+    }
+    return read;
 }
 
 }  // namespace
 
 ArchivedCopies::ArchivedCopies() = default;
 ArchivedCopies::ArchivedCopies(Outcome how, std::string reason) : outcome(how), why(std::move(reason)) {}
-ArchivedCopies::ArchivedCopies(ArchivedCopies&&) noexcept = default;
-ArchivedCopies& ArchivedCopies::operator=(ArchivedCopies&&) noexcept = default;
-ArchivedCopies::~ArchivedCopies() = default;
 
-ArchivedCopies findArchivedCopies(FileSystem& fs, const std::filesystem::path& archive, int recordType,
-                                  const std::vector<int>& rins, const DatabaseDefinitions& ownDefs, int sizeType)
+ArchivedCopies findArchivedCopies(const std::filesystem::path& archive, int recordType, const std::vector<int>& rins,
+                                  const DatabaseDefinitions& ownDefs, int sizeType)
 {
-    const std::string stem = utf8Of(recordFileStem(ownDefs.typeName(recordType)));
-    const auto chosen = [&](const std::string& file) {
-        return equalIgnoringAsciiCase(file, ControlGedName) || isFileOf(file, stem, IndexFileKind.extension) ||
-               isFileOf(file, stem, DataFileKind.extension);
-    };
-    ArchivedCopies copies;
+    ReadRecordType read;
     try {
-        copies.unpacked = std::make_unique<UnpackedArchive>(fs, archive, chosen);
-        const std::filesystem::path folder = copies.unpacked->databaseFolder();
-        SilentUserInterface quiet;
-        const DatabaseDefinitions defs(folder / ControlGedName, quiet);
-        if (!defs.isComplete() || !defs.declaresSameTypes(ownDefs)) {
-            copies.outcome = ArchivedCopies::Outcome::OtherDefinitions;
-            copies.why = "its definitions are not the database's own";
-            return copies;
-        }
-        checkUnpacked(folder, recordType, rins, defs, sizeType, copies);
+        read = readRecordType(archive, utf8Of(recordFileStem(ownDefs.typeName(recordType))));
     } catch (const FaultyArchive& fault) {
         return {ArchivedCopies::Outcome::Faulty, "damaged or not a whole backup: " + firstLine(fault.what())};
-    } catch (const FolderReplaced&) {
-        throw;
-    } catch (const IoError& error) {
-        return {ArchivedCopies::Outcome::NotUnpacked, "could not be unpacked: " + firstLine(error.what())};
     }
+    SilentUserInterface quiet;
+    const DatabaseDefinitions defs =
+        read.controlGed ? DatabaseDefinitions::fromBytes(std::move(*read.controlGed), quiet) : DatabaseDefinitions();
+    if (!defs.isComplete() || !defs.declaresSameTypes(ownDefs))
+        return {ArchivedCopies::Outcome::OtherDefinitions, "its definitions are not the database's own"};
+    if (!read.index || !read.data)
+        return {ArchivedCopies::Outcome::NotChecked, "its index or data file is missing"};
+    auto files = std::make_shared<RecordFileBytes>();
+    files->index = std::move(*read.index);
+    files->data = std::make_shared<const Bytes>(std::move(*read.data));
+    ArchivedCopies copies;
+    checkRecordType(std::move(files), recordType, rins, defs, sizeType, copies);
     return copies;
 }
 

@@ -4,15 +4,12 @@
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace vaultix {
 
 class DatabaseDefinitions;
-class FileSystem;
-class UnpackedArchive;
 
 // What one record type of an archive holds of the records wanted.
 struct ArchivedCopies {
@@ -21,7 +18,6 @@ struct ArchivedCopies {
         NotChecked,        // the record type's files could not be checked
         OtherDefinitions,  // the archive's, then
         Faulty,            // the archive's
-        NotUnpacked,
     };
     Outcome outcome = Outcome::Checked;
     std::string why;
@@ -29,20 +25,16 @@ struct ArchivedCopies {
     // type lists nothing for, whose header names its RIN and whose length a
     // rewrite takes.
     std::map<int, RecordVersion> sound;
-    // What was unpacked, removed when this goes.
-    std::unique_ptr<UnpackedArchive> unpacked;
 
     ArchivedCopies();
     ArchivedCopies(Outcome how, std::string reason);
-    ArchivedCopies(ArchivedCopies&&) noexcept;
-    ArchivedCopies& operator=(ArchivedCopies&&) noexcept;
-    ~ArchivedCopies();
 };
 
-// Unpacks the definitions and one record type's index and data files of an
-// archive on their own, and checks that record type for the RINs wanted,
-// with the database's size-type. Never throws for what the archive holds.
-[[nodiscard]] ArchivedCopies findArchivedCopies(FileSystem& fs, const std::filesystem::path& archive, int recordType,
+// Reads the definitions and one record type's index and data files of an
+// archive into memory, every refusal of a restore applied to the archive,
+// and checks that record type for the RINs wanted, with the database's
+// size-type. Nothing is written. Never throws for what the archive holds.
+[[nodiscard]] ArchivedCopies findArchivedCopies(const std::filesystem::path& archive, int recordType,
                                                 const std::vector<int>& rins, const DatabaseDefinitions& ownDefs,
                                                 int sizeType);
 

@@ -64,7 +64,7 @@ DatabaseRescue::DatabaseRescue(FileSystem& fs, const std::filesystem::path& data
             DatabaseCheck::Damage damage = check.damageOf(k);
             records[k] = std::move(damage.records);
             if (damage.files)
-                searches[k] = search.searchRecordType(records[k], *damage.files, defs_, removal_);
+                searches[k] = search.searchRecordType(records[k], *damage.files, defs_);
             const std::lock_guard lock(progressMutex);
             observer_->progress(static_cast<int>(++done), static_cast<int>(count));
         });
@@ -159,7 +159,6 @@ RescueResult DatabaseRescue::rescue(bool dropUnrescued, const std::tm& localTime
     } catch (const IoError& error) {
         result.checkFailure = error.what();
     }
-    removal_.finish();
     return result;
 }
 

@@ -5,7 +5,6 @@
 #include "core/platform/database_lock.h"
 #include "core/rescue/database_check.h"
 #include "core/rescue/rescue_plan.h"
-#include "core/rescue/unpacked_removal.h"
 
 #include <ctime>
 #include <filesystem>
@@ -91,8 +90,6 @@ private:
     DatabaseDefinitions defs_;
     RescuePlan plan_;
     bool run_ = false;  // the plan was carried out
-    // The archives the plan unpacked, removed while the work goes on.
-    UnpackedRemoval removal_;
 };
 
 // The name of the text that keeps the fields of a record left out:

@@ -64,6 +64,9 @@ struct RescuePlan {
     std::vector<DamagedRecord> records;  // by record type, then by RIN
     std::vector<PassedArchive> passedOver;
     int archivesLookedAt = 0;  // this database's archives that were opened
+    // The record types whose files were read from an archive and checked,
+    // once for each archive.
+    int recordTypesRead = 0;
     bool warnings = false;     // the check found warnings too
     // Why no rescue may be run now (a previous version is kept, say);
     // empty when it may.
