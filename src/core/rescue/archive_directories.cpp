@@ -1,5 +1,8 @@
 #include "core/rescue/archive_directories.h"
 
+#include "core/platform/parallel_work.h"
+
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -21,14 +24,17 @@ ArchiveDirectory readDirectory(const std::filesystem::path& archive)
 }  // namespace
 
 ArchiveDirectories::ArchiveDirectories(std::vector<std::filesystem::path> archives)
-    : archives_(std::move(archives)), read_(archives_.size()), failures_(archives_.size())
+    : archives_(std::move(archives)), read_(archives_.size()), failures_(archives_.size()),
+      ready_(archives_.size(), false)
 {
-    if (archives_.empty())
-        return;
+    // A quarter of the cores, at least two: the check of the database runs
+    // on the others meanwhile.
+    const std::size_t readers = std::min(archives_.size(), std::max<std::size_t>(2, coreCount() / 4));
     try {
-        reader_ = std::thread([this] { readAll(); });
+        for (std::size_t k = 0; k < readers; ++k)
+            readers_.emplace_back([this] { readAll(); });
     } catch (const std::system_error&) {
-        // Without a thread each is read when it is taken.
+        // Fewer threads, or none: the asking threads read the rest.
     }
 }
 
@@ -38,47 +44,45 @@ ArchiveDirectories::~ArchiveDirectories()
         const std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    if (reader_.joinable())
-        reader_.join();
+    for (std::thread& reader : readers_)
+        reader.join();
 }
 
 void ArchiveDirectories::readAll()
 {
-    for (std::size_t k = 0; k < archives_.size(); ++k) {
-        {
-            const std::lock_guard lock(mutex_);
-            if (stopping_)
-                return;
-        }
-        ArchiveDirectory directory;
-        std::exception_ptr failure;
-        try {
-            directory = readDirectory(archives_[k]);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        {
-            const std::lock_guard lock(mutex_);
-            read_[k] = std::move(directory);
-            failures_[k] = failure;
-            done_ = k + 1;
-        }
-        changed_.notify_all();
+    std::unique_lock lock(mutex_);
+    while (readNext(lock)) {
     }
+}
+
+bool ArchiveDirectories::readNext(std::unique_lock<std::mutex>& lock)
+{
+    if (stopping_ || next_ == archives_.size())
+        return false;
+    const std::size_t k = next_++;
+    lock.unlock();
+    ArchiveDirectory directory;
+    std::exception_ptr failure;
+    try {
+        directory = readDirectory(archives_[k]);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    lock.lock();
+    read_[k] = std::move(directory);
+    failures_[k] = failure;
+    ready_[k] = true;
+    changed_.notify_all();
+    return true;
 }
 
 const ArchiveDirectory& ArchiveDirectories::at(std::size_t k)
 {
     std::unique_lock lock(mutex_);
-    if (!reader_.joinable()) {
-        // Without a thread of its own, each is read when it is first asked for.
-        while (done_ <= k) {
-            read_[done_] = readDirectory(archives_.at(done_));
-            ++done_;
-        }
+    while (!ready_.at(k) && next_ <= k && readNext(lock)) {
     }
-    changed_.wait(lock, [&] { return done_ > k; });
-    if (failures_.at(k))
+    changed_.wait(lock, [&] { return ready_[k]; });
+    if (failures_[k])
         std::rethrow_exception(failures_[k]);
     return read_[k];
 }

@@ -13,17 +13,18 @@
 
 namespace vaultix {
 
-// An archive as its directory describes it, before anything is unpacked.
+// An archive as its directory describes it, before anything else is read.
 struct ArchiveDirectory {
     std::string fault;   // why it cannot be read at all; empty when it can
     std::string folder;  // the database folder it holds
     std::vector<ArchivedFile> files;
 };
 
-// The directories of archives, read one after the other, in order, on a
-// thread of their own from the moment they are asked for: reading one reads
-// the whole archive, and they are there by the time the search comes to
-// them. Reading stops when this goes.
+// The directories of archives, read in order on a few threads of their own
+// from the moment they are asked for: reading one reads the whole archive,
+// and they are there by the time the search comes to them. A thread that
+// asks for one not yet read reads the next ones itself rather than wait.
+// Reading stops when this goes.
 class ArchiveDirectories {
 public:
     explicit ArchiveDirectories(std::vector<std::filesystem::path> archives);
@@ -39,15 +40,19 @@ public:
 
 private:
     void readAll();
+    // Takes the next archive no thread has taken and reads it, unlocking
+    // meanwhile; false when none is left.
+    bool readNext(std::unique_lock<std::mutex>& lock);
 
     std::vector<std::filesystem::path> archives_;
     std::vector<ArchiveDirectory> read_;
     std::vector<std::exception_ptr> failures_;
-    std::size_t done_ = 0;  // how many have been read
+    std::vector<bool> ready_;
+    std::size_t next_ = 0;  // the first archive no thread has taken
     bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::thread reader_;
+    std::vector<std::thread> readers_;
 };
 
 }  // namespace vaultix
