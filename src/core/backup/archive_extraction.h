@@ -45,7 +45,8 @@ public:
 };
 
 // A backup archive opened and checked before anything is written: every
-// member's name and kind is known to be safe to extract.
+// member's name and kind is known to be safe to extract. Its const members
+// may be called from several threads at once.
 class ArchiveExtraction {
 public:
     // Throws FaultyArchive.

@@ -16,12 +16,17 @@ ArchiveDirectory readDirectory(const std::filesystem::path& archive)
         const ArchiveExtraction extraction(archive);
         return {{}, extraction.databaseFolderName(), extraction.databaseFileFacts()};
     } catch (const FaultyArchive& fault) {
-        const std::string text = fault.what();
-        return {"damaged or not a whole backup: " + text.substr(0, text.find('\n')), {}, {}};
+        return {damagedArchiveText(fault), {}, {}};
     }
 }
 
 }  // namespace
+
+std::string damagedArchiveText(const FaultyArchive& fault)
+{
+    const std::string text = fault.what();
+    return "damaged or not a whole backup: " + text.substr(0, text.find('\n'));
+}
 
 ArchiveDirectories::ArchiveDirectories(std::vector<std::filesystem::path> archives)
     : archives_(std::move(archives)), read_(archives_.size()), failures_(archives_.size()),

@@ -20,6 +20,9 @@ struct ArchiveDirectory {
     std::vector<ArchivedFile> files;
 };
 
+// How a rescue names an archive it cannot use for its faults, in a line.
+[[nodiscard]] std::string damagedArchiveText(const FaultyArchive& fault);
+
 // The directories of archives, read in order on a few threads of their own
 // from the moment they are asked for: reading one reads the whole archive,
 // and they are there by the time the search comes to them. A thread that

@@ -38,7 +38,7 @@ std::string baseName(const std::string& folderName)
 
 ArchiveSearch::ArchiveSearch(FileSystem& fs, const DatabaseFolder& database, const std::filesystem::path& backupFolder)
     : database_(database), candidates_(candidates(fs, database, backupFolder)),
-      directories_(pathsOf(candidates_))
+      directories_(pathsOf(candidates_)), opened_(candidates_.size())
 {
 }
 
@@ -94,6 +94,18 @@ std::string ArchiveSearch::unusable(const ArchiveDirectory& directory, const std
     return {};
 }
 
+std::shared_ptr<const ArchiveExtraction> ArchiveSearch::opened(std::size_t k)
+{
+    OpenedArchive& opened = opened_.at(k);
+    const std::lock_guard lock(opened.mutex);
+    std::shared_ptr<const ArchiveExtraction> extraction = opened.extraction.lock();
+    if (!extraction) {
+        extraction = std::make_shared<const ArchiveExtraction>(candidates_[k].archive);
+        opened.extraction = extraction;
+    }
+    return extraction;
+}
+
 ArchiveSearch::TypeSearch ArchiveSearch::searchRecordType(std::vector<DamagedRecord>& records,
                                                           const RecordFilesKey& ownFiles,
                                                           const DatabaseDefinitions& defs)
@@ -120,7 +132,12 @@ ArchiveSearch::TypeSearch ArchiveSearch::searchRecordType(std::vector<DamagedRec
         std::vector<int> rins;
         for (const DamagedRecord* record : wanted)
             rins.push_back(record->rin);
-        ArchivedCopies copies = findArchivedCopies(candidates_[k].archive, recordType, rins, defs, database_.sizeType);
+        ArchivedCopies copies;
+        try {
+            copies = findArchivedCopies(*opened(k), recordType, rins, defs, database_.sizeType);
+        } catch (const FaultyArchive& fault) {
+            copies = {ArchivedCopies::Outcome::Faulty, damagedArchiveText(fault)};
+        }
         ++search.archivesRead;
         if (copies.outcome == ArchivedCopies::Outcome::NotChecked)
             copies.why = "record type " + displayText(name) + " could not be checked: " + copies.why;

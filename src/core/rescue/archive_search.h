@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,10 +67,19 @@ private:
     // anybody, or nothing; `files` then are its index and data files.
     [[nodiscard]] std::string unusable(const ArchiveDirectory& directory, const std::string& recordTypeName,
                                        RecordFilesKey& files) const;
+    // Archive k opened: record types that read it at the same time share
+    // it, and it is read once for them all. Throws FaultyArchive.
+    [[nodiscard]] std::shared_ptr<const ArchiveExtraction> opened(std::size_t k);
+
+    struct OpenedArchive {
+        std::mutex mutex;
+        std::weak_ptr<const ArchiveExtraction> extraction;  // while a record type reads it
+    };
 
     DatabaseFolder database_;
     std::vector<Candidate> candidates_;  // newest first
     ArchiveDirectories directories_;
+    std::vector<OpenedArchive> opened_;  // by candidate
 };
 
 }  // namespace vaultix

@@ -10,6 +10,7 @@
 #include "core/records/database_files.h"
 #include "core/records/record_counts.h"
 #include "core/records/record_files.h"
+#include "core/rescue/archive_directories.h"
 #include "core/rescue/record_version.h"
 #include "core/text/ascii_case.h"
 
@@ -95,11 +96,10 @@ struct ReadRecordType {
     std::optional<Bytes> data;
 };
 
-ReadRecordType readRecordType(const std::filesystem::path& archive, const std::string& stem)
+ReadRecordType readRecordType(const ArchiveExtraction& archive, const std::string& stem)
 {
-    const ArchiveExtraction extraction(archive);
-    if (extraction.databaseFolderName().empty())
-        throw FaultyArchive("no database folder in " + utf8Of(archive.filename()));
+    if (archive.databaseFolderName().empty())
+        throw FaultyArchive("no database folder");
     const auto fileOf = [&](const std::string& file, const char* extension) {
         return equalIgnoringAsciiCase(file, stem + extension);
     };
@@ -108,7 +108,7 @@ ReadRecordType readRecordType(const std::filesystem::path& archive, const std::s
         return equalIgnoringAsciiCase(file, ControlGedName) || fileOf(file, IndexFileKind.extension) ||
                fileOf(file, DataFileKind.extension);
     };
-    for (ArchivedFileBytes& file : extraction.readDatabaseFiles(chosen)) {
+    for (ArchivedFileBytes& file : archive.readDatabaseFiles(chosen)) {
         std::optional<Bytes>& slot = equalIgnoringAsciiCase(file.name, ControlGedName) ? read.controlGed
                                      : fileOf(file.name, IndexFileKind.extension)     ? read.index
                                                                                        : read.data;
@@ -122,14 +122,14 @@ ReadRecordType readRecordType(const std::filesystem::path& archive, const std::s
 ArchivedCopies::ArchivedCopies() = default;
 ArchivedCopies::ArchivedCopies(Outcome how, std::string reason) : outcome(how), why(std::move(reason)) {}
 
-ArchivedCopies findArchivedCopies(const std::filesystem::path& archive, int recordType, const std::vector<int>& rins,
+ArchivedCopies findArchivedCopies(const ArchiveExtraction& archive, int recordType, const std::vector<int>& rins,
                                   const DatabaseDefinitions& ownDefs, int sizeType)
 {
     ReadRecordType read;
     try {
         read = readRecordType(archive, utf8Of(recordFileStem(ownDefs.typeName(recordType))));
     } catch (const FaultyArchive& fault) {
-        return {ArchivedCopies::Outcome::Faulty, "damaged or not a whole backup: " + firstLine(fault.what())};
+        return {ArchivedCopies::Outcome::Faulty, damagedArchiveText(fault)};
     }
     SilentUserInterface quiet;
     const DatabaseDefinitions defs =

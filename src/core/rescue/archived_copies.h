@@ -2,13 +2,13 @@
 
 #include "core/rescue/rescue_plan.h"
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace vaultix {
 
+class ArchiveExtraction;
 class DatabaseDefinitions;
 
 // What one record type of an archive holds of the records wanted.
@@ -31,10 +31,10 @@ struct ArchivedCopies {
 };
 
 // Reads the definitions and one record type's index and data files of an
-// archive into memory, every refusal of a restore applied to the archive,
-// and checks that record type for the RINs wanted, with the database's
+// opened archive into memory, each checked as a restore checks it, and
+// checks that record type for the RINs wanted, with the database's
 // size-type. Nothing is written. Never throws for what the archive holds.
-[[nodiscard]] ArchivedCopies findArchivedCopies(const std::filesystem::path& archive, int recordType,
+[[nodiscard]] ArchivedCopies findArchivedCopies(const ArchiveExtraction& archive, int recordType,
                                                 const std::vector<int>& rins, const DatabaseDefinitions& ownDefs,
                                                 int sizeType);
 
